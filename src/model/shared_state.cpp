@@ -1,0 +1,12 @@
+#include "model/shared_state.h"
+
+std::atomic<int> SyncedFlag{0};
+std::array<std::atomic<int>, StateFlagCount> StateFlags{};
+std::atomic<int> LanguageFlag{0};
+
+void ResetSharedState()
+{
+    SyncedFlag = 0;
+    for (auto& f : StateFlags) f = 0;
+    LanguageFlag = 0;
+}
