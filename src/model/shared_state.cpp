@@ -3,6 +3,7 @@
 std::atomic<int> SyncedFlag{0};
 std::array<std::atomic<int>, StateFlagCount> StateFlags{};
 std::atomic<int> LanguageFlag{0};
+std::recursive_mutex SendLock;
 
 void ResetSharedState()
 {

@@ -3,6 +3,7 @@
 // setters run on the UI thread, the change scan and the reply dispatch on the worker.
 #include <array>
 #include <atomic>
+#include <mutex>
 
 // 1 while the model's edits should reach the device (after the version check and after every
 // completed full read); every model setter copies it into the item's dirty flag.
@@ -16,6 +17,10 @@ extern std::array<std::atomic<int>, StateFlagCount> StateFlags;
 
 // 0 English, 1 Simplified Chinese, 2 Traditional Chinese.
 extern std::atomic<int> LanguageFlag;
+
+// The one lock of the program, around every send-queue operation. Recursive, like the critical
+// section it stands for. No thread holds it while it waits for another thread.
+extern std::recursive_mutex SendLock;
 
 // Puts every flag above back to its start-up value (tests call it between cases).
 void ResetSharedState();
