@@ -1,0 +1,34 @@
+#pragma once
+// A byte-stream archive for the model's Serialize operations: one object both stores and loads,
+// so a class writes its field list once. Values are little-endian; a load past the end yields
+// zeros and sets Failed() instead of reading outside the buffer.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ModelArchive {
+public:
+    // A storing archive that appends to its own buffer.
+    ModelArchive();
+    // A loading archive over a copy of the given bytes.
+    explicit ModelArchive(std::vector<std::uint8_t> bytes);
+
+    bool IsStoring() const { return storing_; }
+    bool Failed() const { return failed_; }
+    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+
+    // Store the value, or replace it with the next value loaded.
+    void Int(int& value);
+    void Real(double& value);
+    void Text(std::string& value);
+
+private:
+    void Put(const void* data, std::size_t size);
+    bool Take(void* data, std::size_t size);
+
+    std::vector<std::uint8_t> bytes_;
+    std::size_t readPos_ = 0;
+    bool storing_ = true;
+    bool failed_ = false;
+};
