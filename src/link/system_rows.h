@@ -1,0 +1,30 @@
+#pragma once
+// The program's copies of the device's system items that live outside the parameter image.
+// Frames of class 9 are written from here and data replies are stored here. The reply dispatch
+// (worker) writes without a lock; the UI reads after the message that follows the store.
+#include <cstdint>
+
+constexpr int VersionTextSize = 12;   // the device sends 11 bytes; the view blanks all 12
+constexpr int ModeTableSize = 98;
+constexpr int SystemRowSize = 8;
+constexpr int PollStatusSize = 30;
+
+struct SystemRowSet {
+    std::uint8_t versionText[VersionTextSize];  // item 4
+    std::uint8_t modeTable[ModeTableSize];      // item 64 (byte 96: selected mode)
+    std::uint8_t inputRow[SystemRowSize];       // item 2 (byte 0: input source)
+    std::uint8_t levelRow[SystemRowSize];       // item 5 (byte 6: master output on)
+    std::uint8_t speakerRow1[SystemRowSize];    // item 6: positions of output channels 1..8
+    std::uint8_t speakerRow2[SystemRowSize];    // item 7: positions of channels 9..12 in bytes 0..3
+    std::uint8_t currentPreset;                 // item 52: preset the live data came from, 0 none
+    std::uint8_t optionRow[SystemRowSize];      // item 8 (byte 4: input choice)
+    std::uint8_t presetSelect[SystemRowSize];   // item 97: byte 0 1 begin / 0 end, byte 1 slot
+};
+
+extern SystemRowSet SystemRows;
+
+// Payload of the idle poll's reply, one byte per int.
+extern int PollStatusBlock[PollStatusSize];
+
+// Zeroes SystemRows and PollStatusBlock (start-up values come from the default image builder).
+void ResetSystemRows();
