@@ -1,0 +1,53 @@
+#pragma once
+// Numbered messages between windows: posted ones queue in FIFO order through the Qt event queue
+// of the receiver's thread; sent ones are a direct call on the receiver's thread and, from any
+// other thread, a blocking call that a stop can interrupt (the worker must never deadlock a UI
+// thread that is busy stopping it).
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class QObject;
+class QWidget;
+
+class MessagePort;  // the receiver's QObject on its thread (messages.cpp)
+
+class MessageTarget {
+public:
+    // Binds the target to the calling thread: messages are handled there.
+    MessageTarget();
+    virtual ~MessageTarget();
+    MessageTarget(const MessageTarget&) = delete;
+    MessageTarget& operator=(const MessageTarget&) = delete;
+
+    // The one entry for numbered messages; the result is what a send returns (posts drop it).
+    virtual std::intptr_t OnMessage(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) = 0;
+
+    MessagePort* Port() const { return port_.get(); }
+
+private:
+    std::unique_ptr<MessagePort> port_;
+};
+
+// Queues msg for target and returns at once; safe from any thread. Messages from one thread to
+// one target arrive in the order they were posted. False when target is null. The target must
+// outlive posts made from other threads (the view stops the worker before it is destroyed).
+bool PostMessage(MessageTarget* target, unsigned msg, std::intptr_t wParam, std::intptr_t lParam);
+
+// Handles msg on the target's thread and returns the handler's result. On that thread it is a
+// plain call. From another thread it waits until the handler ran, or returns 0 without running
+// it when *stop becomes true, InterruptSends(target) is called or the target is destroyed.
+// A handler that already started always finishes before the sender resumes (lParam may point
+// into the sender's stack).
+std::intptr_t SendMessage(MessageTarget* target, unsigned msg, std::intptr_t wParam,
+                          std::intptr_t lParam, const std::atomic<bool>* stop = nullptr);
+
+// Gives up every send that waits for target and has not started; those senders get 0. Call it
+// on the target's thread before waiting for a thread that may be sending to it.
+void InterruptSends(MessageTarget* target);
+
+// The message target behind a widget (the widget itself or null), and the usual way a control
+// talks to the window that holds it.
+MessageTarget* TargetOf(QWidget* widget);
+bool PostToParent(QWidget* control, unsigned msg, std::intptr_t wParam, std::intptr_t lParam);
+std::intptr_t SendToParent(QWidget* control, unsigned msg, std::intptr_t wParam, std::intptr_t lParam);
