@@ -1,0 +1,30 @@
+#include "link/link_state.h"
+
+std::atomic<int> LinkType{LinkNone};
+std::atomic<int> TransferOn{0};
+std::atomic<int> NetLinkUp{0};
+std::atomic<int> FirmwareMode{0};
+std::atomic<int> EmptyReplySeen{0};
+std::atomic<int> UpdateExitPending{0};
+std::atomic<int> PostUpdatePause{0};
+std::atomic<int> UpdateReconnectActive{0};
+std::atomic<int> LastIapCommand{0};
+std::atomic<int> TransferBusy{0};
+std::atomic<int> DeviceConnected{0};
+std::array<std::uint8_t, NetReceiveBufferSize> NetReceiveBuffer{};
+
+void ResetLinkState()
+{
+    LinkType = LinkNone;
+    TransferOn = 0;
+    NetLinkUp = 0;
+    FirmwareMode = 0;
+    EmptyReplySeen = 0;
+    UpdateExitPending = 0;
+    PostUpdatePause = 0;
+    UpdateReconnectActive = 0;
+    LastIapCommand = 0;
+    TransferBusy = 0;
+    DeviceConnected = 0;
+    NetReceiveBuffer.fill(0);
+}

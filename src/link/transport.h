@@ -1,0 +1,101 @@
+#pragma once
+// The two kinds of wire the transfer worker drives. The worker runs one request/reply
+// transaction at a time and is the only thread that touches a transport while it runs.
+//
+// USB HID: the device speaks in 65-byte reports (byte 0 report id 0, bytes 1..64 data). A frame
+// goes out as ceil(len/64) output reports; a reply comes back as input reports whose 64 data bytes
+// are fed to the reply assembler (the frame may start anywhere and span reports).
+//
+// TCP: a frame goes out whole in one send; replies come back as a byte stream read in chunks.
+//
+// Every time-out below is in link milliseconds (see link_clock.h): an implementation turns it
+// into a wall-clock wait with LinkTime().ToReal(ms), so tests may run the 3-5 s limits fast.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The outcome of one transport call.
+enum class IoStatus {
+    Ok,          // done (for reads: data arrived)
+    TimedOut,    // nothing within the time-out
+    WouldBlock,  // non-blocking socket had nothing (treated like a time-out)
+    Closed,      // the peer closed the connection / the device went away
+    Reset,       // the connection was reset by the peer
+    Aborted,     // the connection was aborted locally
+    Failed,      // any other error
+};
+
+constexpr std::size_t HidReportSize = 65;
+constexpr std::size_t HidReportData = 64;
+
+// One opened HID device. Implemented over hidapi (platform), by the simulated device's fake
+// front end (tests) and by scripted fakes.
+class HidTransport {
+public:
+    virtual ~HidTransport() = default;
+    // True while the device handle is open for reading and writing.
+    virtual bool IsOpen() = 0;
+    // Opens the device the link was started with again (the connection target); never another
+    // device. True when the handle is open afterwards.
+    virtual bool Reopen() = 0;
+    // Closes the handle; IsOpen() answers false afterwards. Safe to call when closed.
+    virtual void Close() = 0;
+    // Writes one whole 65-byte output report. Ok only when the report was written completely
+    // within timeoutMs; a write never completes in the background after this returns.
+    virtual IoStatus WriteReport(const std::uint8_t* report, int timeoutMs) = 0;
+    // Reads one 65-byte input report into report (report[0] the report id). Ok when a report
+    // arrived within timeoutMs, TimedOut when none, Closed/Failed when the handle broke. A read
+    // that returned never writes into report later.
+    virtual IoStatus ReadReport(std::uint8_t* report, int timeoutMs) = 0;
+    // Throws away input reports that already arrived (after a time-out, so that a late reply
+    // does not mix into the next transaction).
+    virtual void DiscardInput() = 0;
+};
+
+// A TCP client connection: the byte stream under the network link. Implemented over POSIX
+// sockets (platform) and by fakes; owned and driven by CNet_Socket.
+class StreamSocket {
+public:
+    virtual ~StreamSocket() = default;
+    // Connects to address:port (dotted IPv4) within connectTimeoutMs, with the given send and
+    // receive time-outs for every later call. Ok on success; on failure nothing stays open.
+    virtual IoStatus Open(const std::string& address, std::uint16_t port, int connectTimeoutMs,
+                          int sendTimeoutMs, int receiveTimeoutMs) = 0;
+    virtual bool IsOpen() = 0;
+    virtual void Close() = 0;
+    // Changes the receive time-out of the open connection.
+    virtual IoStatus SetReceiveTimeout(int ms) = 0;
+    // Sends all length bytes (one send as far as the peer allows). Ok only when all went out.
+    virtual IoStatus Send(const std::uint8_t* data, std::size_t length) = 0;
+    // Receives up to capacity bytes. Ok with received > 0 when data arrived; Closed (received 0)
+    // when the peer closed the connection; TimedOut after the receive time-out; Reset, Aborted,
+    // WouldBlock or Failed on those errors.
+    virtual IoStatus Receive(std::uint8_t* buffer, std::size_t capacity, std::size_t& received) = 0;
+};
+
+// Error codes that CNet_Socket::Receive answers, kept as the link has always reported them.
+constexpr int NetWouldBlock = 10035;
+constexpr int NetAborted = 10053;
+constexpr int NetReset = 10054;
+constexpr int NetTimedOut = 10060;
+
+// What the transfer worker (and the firmware steps) need of the network link: the operations of
+// CNet_Socket. Fakes implement it in tests.
+class NetTransport {
+public:
+    virtual ~NetTransport() = default;
+    // Pings the device (when the reachable flag is set) and opens the TCP connection.
+    virtual bool Connect() = 0;
+    virtual bool Close() = 0;
+    // One send of the buffer; false when it fails.
+    virtual bool Send(const std::uint8_t* data, int length) = 0;
+    // One receive of up to 400 bytes into NetReceiveBuffer. Stores the byte count (or -1 on an
+    // error) through count and answers the count, 0 when the peer closed the connection, or one of
+    // the error codes above (NetTimedOut when the receive time-out passed); 0 for other errors.
+    virtual int Receive(int& count) = 0;
+    // The same with at most 16 bytes (firmware steps).
+    virtual int ReceiveSmall(int& count) = 0;
+    virtual bool SetReceiveTimeout(int ms) = 0;
+    // The device address lies in a subnet of one of the PC's network adapters.
+    virtual bool IsDeviceInSubnet() = 0;
+};
