@@ -8,6 +8,9 @@
 //
 // TCP: a frame goes out whole in one send; replies come back as a byte stream read in chunks.
 //
+// The report size constants (HidReportSize 65, HidPieceSize 64) live with the send item
+// (link/send_data.h).
+//
 // Every time-out below is in link milliseconds (see link_clock.h): an implementation turns it
 // into a wall-clock wait with LinkTime().ToReal(ms), so tests may run the 3-5 s limits fast.
 #include <cstddef>
@@ -24,9 +27,6 @@ enum class IoStatus {
     Aborted,     // the connection was aborted locally
     Failed,      // any other error
 };
-
-constexpr std::size_t HidReportSize = 65;
-constexpr std::size_t HidReportData = 64;
 
 // One opened HID device. Implemented over hidapi (platform), by the simulated device's fake
 // front end (tests) and by scripted fakes.
