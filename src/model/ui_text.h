@@ -1,0 +1,16 @@
+#pragma once
+// The text to show for a simplified-Chinese literal under the current language.
+#include <string>
+#include <string_view>
+
+// LanguageFlag 1: the text unchanged. Any other value: its traditional-Chinese form (UTF-8), every
+// other character, "%" included, left as it is. Safe on any thread.
+std::string UiText(std::string_view simplified);
+
+// Simplified to traditional Chinese, UTF-8 in and out. When no conversion table can be found the
+// text comes back unchanged.
+std::string SimplifiedToTraditional(std::string_view text);
+// Traditional to simplified Chinese, UTF-8 in and out (unchanged without a table).
+std::string TraditionalToSimplified(std::string_view text);
+// True when the simplified-to-traditional table was found.
+bool TraditionalTextAvailable();
