@@ -1,5 +1,7 @@
 #include "model/globals.h"
 
+#include "link/link_state.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,7 +25,6 @@ std::atomic<std::int64_t> CounterFrequency{1000000000};
 
 ReplyStatusRecord ReplyStatusFlags;
 
-std::atomic<int> NetLinkUp{0};
 std::array<std::atomic<int>, 3> UsbLinkFlags{};
 std::array<std::atomic<int>, 2> NetLinkSpareFlags{};
 

@@ -212,9 +212,9 @@ extern ReplyStatusRecord ReplyStatusFlags;
 void ClearReplyStatus();
 
 // ---------------------------------------------------------------------------------------------
-// Link-state ints: 1 while the TCP link is open; three USB-link ints and two further TCP-link ints
-// that the resets clear and nothing reads.
-extern std::atomic<int> NetLinkUp;
+// Link-state ints: three USB-link ints and two further TCP-link ints that the resets clear and
+// nothing reads. NetLinkUp (1 while the TCP link is open) lives with the link state
+// (link/link_state.h); ResetNetLinkFlags clears it too.
 extern std::array<std::atomic<int>, 3> UsbLinkFlags;
 extern std::array<std::atomic<int>, 2> NetLinkSpareFlags;
 void ResetUsbLinkFlags();
