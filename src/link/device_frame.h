@@ -66,6 +66,7 @@ enum SystemItem : int {
     SysOptionRow = 8,
     SysCurrentPreset = 52,
     SysModeTable = 64,
+    SysWifiRestore = 65,   // the WIFI module's default restore (eight zero payload bytes)
     SysPresetSelect = 97,
     SysSlotEcho = 98,
     SysHandshake = 204,
@@ -85,6 +86,15 @@ struct FrameFields {
     std::uint8_t item = 0;
     std::uint8_t linkFlag = 0;
 };
+
+// Where the row of a parameter class lies in a 5000-byte image: class 1 the microphone row, 2 the
+// effect row (one each: channel 0), 3 music-input rows 0..3, 4 output rows 0..11. False for any
+// other class or channel.
+struct ClassRow {
+    int offset = 0;
+    int size = 0;
+};
+bool FindClassRow(int dataClass, int channel, ClassRow& row);
 
 // XOR of frame bytes 4..length-3 (command byte to last payload byte).
 std::uint8_t FrameChecksum(const std::uint8_t* frame, int length);
@@ -114,7 +124,7 @@ SendItemPtr BuildBlockReadFrame(int slot, int dataClass, int channel, bool intoL
 // A 24-byte read request of system item `item` for `slot`.
 SendItemPtr BuildSystemReadFrame(int item, int slot);
 
-// A write of system item `item` (0, 2, 5, 6, 7, 8, 52, 64, 97, 98) from SystemRows (item 0: the
+// A write of system item `item` (0, 2, 5, 6, 7, 8, 52, 64, 65, 97, 98) from SystemRows (item 0: the
 // name of the slot's image, the live image for slot 0). Null for any other item or a slot
 // outside 0..6.
 SendItemPtr BuildSystemWriteFrame(int item, int slot);

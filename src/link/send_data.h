@@ -41,6 +41,10 @@ public:
     bool IsRefused() const { return refused_; }
     void SetRefused(bool on) { refused_ = on; }
     int GetSendPosition() const { return sendPosition_; }
+    // Marks an item whose reply may take up to 50 s (the WIFI module's default restore). Set
+    // before the item is appended, so the worker never sees it unmarked.
+    bool IsLongWait() const { return longWait_; }
+    void SetLongWait(bool on) { longWait_ = on; }
 
     // Puts the next piece of the frame into a 65-byte HID output report: clears the report, copies
     // up to 64 frame bytes from the send position into report bytes 1..64 and advances. Returns
@@ -64,6 +68,7 @@ private:
     int sendPosition_ = 0;
     int firmwareStep_ = 0;
     bool refused_ = false;
+    bool longWait_ = false;
     std::atomic<bool> retired_{false};
 };
 
