@@ -1,0 +1,140 @@
+#include "platform/gui/messages.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QThread>
+#include <QWidget>
+
+#include <chrono>
+#include <condition_variable>
+#include <list>
+#include <mutex>
+
+namespace {
+
+// One cross-thread send, shared by the waiting sender and the event that carries it.
+struct PendingSend {
+    enum State { Waiting, Running, Done, Cancelled };
+    std::mutex mutex;
+    std::condition_variable cv;
+    State state = Waiting;
+    std::intptr_t result = 0;
+};
+
+const QEvent::Type MessageEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class MessageEvent : public QEvent {
+public:
+    MessageEvent(unsigned m, std::intptr_t w, std::intptr_t l, std::shared_ptr<PendingSend> s = {})
+        : QEvent(MessageEventType), msg(m), wParam(w), lParam(l), send(std::move(s)) {}
+    unsigned msg;
+    std::intptr_t wParam;
+    std::intptr_t lParam;
+    std::shared_ptr<PendingSend> send;
+};
+
+}  // namespace
+
+class MessagePort : public QObject {
+public:
+    explicit MessagePort(MessageTarget* target) : target_(target) {}
+    ~MessagePort() override { CancelAll(); }
+
+    bool event(QEvent* e) override {
+        if (e->type() != MessageEventType) return QObject::event(e);
+        auto* m = static_cast<MessageEvent*>(e);
+        if (!m->send) {
+            target_->OnMessage(m->msg, m->wParam, m->lParam);
+            return true;
+        }
+        Forget(m->send);
+        {
+            std::lock_guard lock(m->send->mutex);
+            if (m->send->state != PendingSend::Waiting) return true;  // the sender gave up
+            m->send->state = PendingSend::Running;
+        }
+        std::intptr_t result = target_->OnMessage(m->msg, m->wParam, m->lParam);
+        {
+            std::lock_guard lock(m->send->mutex);
+            m->send->result = result;
+            m->send->state = PendingSend::Done;
+        }
+        m->send->cv.notify_all();
+        return true;
+    }
+
+    void Track(const std::shared_ptr<PendingSend>& s) {
+        std::lock_guard lock(sendsMutex_);
+        sends_.push_back(s);
+    }
+    void Forget(const std::shared_ptr<PendingSend>& s) {
+        std::lock_guard lock(sendsMutex_);
+        sends_.remove(s);
+    }
+    void CancelAll() {
+        std::list<std::shared_ptr<PendingSend>> sends;
+        {
+            std::lock_guard lock(sendsMutex_);
+            sends.swap(sends_);
+        }
+        for (auto& s : sends) Cancel(*s);
+    }
+    static void Cancel(PendingSend& s) {
+        {
+            std::lock_guard lock(s.mutex);
+            if (s.state == PendingSend::Waiting) s.state = PendingSend::Cancelled;
+        }
+        s.cv.notify_all();
+    }
+
+private:
+    MessageTarget* target_;
+    std::mutex sendsMutex_;
+    std::list<std::shared_ptr<PendingSend>> sends_;
+};
+
+MessageTarget::MessageTarget() : port_(std::make_unique<MessagePort>(this)) {}
+MessageTarget::~MessageTarget() = default;
+
+bool PostMessage(MessageTarget* target, unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
+    if (!target) return false;
+    QCoreApplication::postEvent(target->Port(), new MessageEvent(msg, wParam, lParam));
+    return true;
+}
+
+std::intptr_t SendMessage(MessageTarget* target, unsigned msg, std::intptr_t wParam,
+                          std::intptr_t lParam, const std::atomic<bool>* stop) {
+    if (!target) return 0;
+    MessagePort* port = target->Port();
+    if (port->thread() == QThread::currentThread()) return target->OnMessage(msg, wParam, lParam);
+
+    auto send = std::make_shared<PendingSend>();
+    port->Track(send);
+    QCoreApplication::postEvent(port, new MessageEvent(msg, wParam, lParam, send));
+    std::unique_lock lock(send->mutex);
+    for (;;) {
+        if (send->state == PendingSend::Done) return send->result;
+        if (send->state == PendingSend::Cancelled) return 0;
+        if (send->state == PendingSend::Waiting && stop && stop->load()) {
+            send->state = PendingSend::Cancelled;  // the queued event drops it
+            return 0;
+        }
+        // A stop flag is polled; InterruptSends and the handler wake the wait at once.
+        send->cv.wait_for(lock, std::chrono::milliseconds(stop ? 5 : 100));
+    }
+}
+
+void InterruptSends(MessageTarget* target) {
+    if (target) target->Port()->CancelAll();
+}
+
+MessageTarget* TargetOf(QWidget* widget) { return dynamic_cast<MessageTarget*>(widget); }
+
+bool PostToParent(QWidget* control, unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
+    return control && PostMessage(TargetOf(control->parentWidget()), msg, wParam, lParam);
+}
+
+std::intptr_t SendToParent(QWidget* control, unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
+    return control ? SendMessage(TargetOf(control->parentWidget()), msg, wParam, lParam) : 0;
+}
