@@ -1,0 +1,26 @@
+#pragma once
+// What the network link asks of the operating system besides the socket: the list of the PC's
+// network adapters (address and mask) and one echo request to the device. Implemented over
+// getifaddrs and the system ping (platform), faked in tests.
+#include <string>
+#include <vector>
+
+struct NetAdapter {
+    std::string address;  // dotted IPv4, empty when the adapter has none
+    std::string mask;     // dotted IPv4 mask
+};
+
+class AdapterSource {
+public:
+    virtual ~AdapterSource() = default;
+    // The adapters in the system's order; false when the list cannot be read.
+    virtual bool ListAdapters(std::vector<NetAdapter>& adapters) = 0;
+};
+
+class Pinger {
+public:
+    virtual ~Pinger() = default;
+    // One echo request to address; true when a reply came within timeoutMs (link milliseconds).
+    // A pinger that cannot run, or does not finish in time, answers false.
+    virtual bool Ping(const std::string& address, int timeoutMs) = 0;
+};

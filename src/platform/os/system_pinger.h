@@ -1,0 +1,11 @@
+#pragma once
+// One echo request through the system's ping program ("ping -c 1 -W 1 <address>"), answered when
+// its output holds a reply line ("ttl=" in any letter case). The program runs without a shell;
+// only a dotted IPv4 address is passed to it. A ping that has not ended within the limit is
+// killed and counts as no answer.
+#include "link/net_probe.h"
+
+class SystemPinger : public Pinger {
+public:
+    bool Ping(const std::string& address, int timeoutMs) override;
+};
