@@ -7,8 +7,8 @@
 // other character, "%" included, left as it is. Safe on any thread.
 std::string UiText(std::string_view simplified);
 
-// Simplified to traditional Chinese, UTF-8 in and out. When no conversion table can be found the
-// text comes back unchanged.
+// Simplified to traditional Chinese, UTF-8 in and out. The OpenCC tables are looked for in
+// $VOXA_OPENCC_DIR, then where OpenCC keeps them; when none is found the text comes back unchanged.
 std::string SimplifiedToTraditional(std::string_view text);
 // Traditional to simplified Chinese, UTF-8 in and out (unchanged without a table).
 std::string TraditionalToSimplified(std::string_view text);
