@@ -1,0 +1,82 @@
+// voxa-devsim: the simulated device on 127.0.0.1, for manual runs and any client that wants a
+// device to talk to. Prints one line when it listens and runs until stopped (Ctrl-C, SIGTERM).
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "devsim/sim_device.h"
+#include "devsim/sim_tcp_server.h"
+
+namespace {
+
+void Usage()
+{
+    std::fprintf(stderr,
+                 "usage: voxa-devsim [--port N] [--delay MS] [--version TEXT]\n"
+                 "  --port N       TCP port on 127.0.0.1 (0 picks a free one; default 8899)\n"
+                 "  --delay MS     every reply waits MS milliseconds\n"
+                 "  --version TEXT the version the device reports (default VURI-BV1.00)\n");
+}
+
+bool ParseInt(const char* s, long lo, long hi, long& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(s, &end, 10);
+    if (errno || !end || *end || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    long port = 8899;
+    long delay = 0;
+    std::string version;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--port" && hasValue && ParseInt(argv[i + 1], 0, 65535, port)) {
+            ++i;
+        } else if (a == "--delay" && hasValue && ParseInt(argv[i + 1], 0, 600000, delay)) {
+            ++i;
+        } else if (a == "--version" && hasValue) {
+            version = argv[++i];
+        } else {
+            Usage();
+            return a == "--help" || a == "-h" ? 0 : 2;
+        }
+    }
+
+    // Block the stop signals before any thread starts, then wait for them here.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+    devsim::SimDevice device;
+    if (!version.empty()) device.SetVersion({version.begin(), version.end()});
+    device.SetDelay(static_cast<int>(delay));
+    devsim::SimTcpServer server(device);
+    std::string error;
+    const std::uint16_t bound = server.Start(static_cast<std::uint16_t>(port), &error);
+    if (bound == 0) {
+        std::fprintf(stderr, "voxa-devsim: cannot listen on 127.0.0.1:%ld: %s\n", port, error.c_str());
+        return 1;
+    }
+    std::printf("voxa-devsim listening on 127.0.0.1:%u\n", static_cast<unsigned>(bound));
+    std::fflush(stdout);
+
+    int sig = 0;
+    sigwait(&stop, &sig);
+    server.Stop();
+    const devsim::SimCounters c = device.Counters();
+    std::fprintf(stderr, "voxa-devsim: stopped after %d connections, %d frames (%d bad)\n", server.Connections(),
+                 c.frames, c.badFrames);
+    return 0;
+}

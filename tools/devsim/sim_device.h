@@ -1,0 +1,134 @@
+#pragma once
+// The simulated device's protocol core: it takes the bytes the program sends, finds the frames,
+// acts on them against its own parameter image, six presets and system items, and builds the
+// replies byte for byte as the device would. The front ends (fake HID, loopback TCP) only move
+// bytes. Every member is thread-safe, so a test can look and steer while a link runs.
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "devsim/sim_faults.h"
+#include "devsim/sim_firmware.h"
+#include "devsim/sim_frame.h"
+
+namespace devsim {
+
+constexpr int SimImageSize = 5000;
+constexpr int SimSlots = 7;  // 0 the live data, 1..6 the machine presets
+
+// One reply ready to go out, with what the front end must do with it.
+struct SimReply {
+    std::vector<std::uint8_t> bytes;
+    int delayMs = 0;
+    bool closeAfter = false;               // the link breaks once these bytes are out
+    std::vector<std::size_t> splitAt;      // TCP: start a new segment at these offsets
+    int hidLeadBytes = 0;                  // HID: zero bytes ahead of the reply
+};
+
+struct SimCounters {
+    int frames = 0;        // well-formed requests received
+    int badFrames = 0;     // frames with a wrong checksum or end byte
+    int itemWrites = 0;
+    int blockWrites = 0;
+    int systemWrites = 0;
+    int blockReads = 0;
+    int systemReads = 0;   // the idle poll and the handshake included
+    int polls = 0;
+    int handshakes = 0;
+    int firmwarePackets = 0;
+    int acks = 0;
+    int dataReplies = 0;
+    int refused = 0;
+    int dropped = 0;
+    int corrupted = 0;
+    int emptied = 0;
+    int stalled = 0;
+    int cuts = 0;
+};
+
+class SimDevice {
+public:
+    SimDevice();
+
+    // --- link side (front ends) ---
+    // Bytes received from the program; answers the replies to send, in order.
+    std::vector<SimReply> Receive(const std::uint8_t* data, std::size_t n);
+    // A new connection (or the device was plugged in again): half-received frames are forgotten.
+    void LinkReset();
+
+    // --- state ---
+    // Device defaults: live image from the program's default image where available, blank preset
+    // names, the default system rows, version "VURI-BV1.00", handshake answer 0.
+    void LoadDefaults();
+    std::vector<std::uint8_t> Image(int slot) const;             // 0 live, 1..6 presets
+    void SetImage(int slot, const std::vector<std::uint8_t>& image);
+    std::array<std::uint8_t, 8> Row(int item) const;              // system items 2,5,6,7,8,97,98
+    void SetRow(int item, const std::array<std::uint8_t, 8>& row);
+    int CurrentPreset() const;
+    void SetCurrentPreset(int p);
+    std::vector<std::uint8_t> ModeTable() const;
+    void SetVersion(const std::vector<std::uint8_t>& text);       // the answer to item 4
+    void SetHandshakeReply(const std::vector<std::uint8_t>& payload);
+    void SetPollLength(int n);                                    // payload length of the poll reply
+    std::vector<std::uint8_t> PollReply() const;
+
+    // --- what the device saw ---
+    SimCounters Counters() const;
+    std::vector<SimFrame> Log() const;  // every well-formed request, in order
+    void ClearLog();
+    std::vector<std::string> Violations() const;  // requests no correct program sends
+    FirmwareReport Firmware() const;
+    void ResetFirmware();
+    // Waits until pred(log) holds (checked under the lock on every new frame) or the time is up.
+    bool WaitForLog(const std::function<bool(const std::vector<SimFrame>&)>& pred,
+                    std::chrono::milliseconds timeout) const;
+    bool WaitForFrames(std::size_t count, std::chrono::milliseconds timeout) const;
+
+    // --- faults ---
+    void RefuseNext(int n, FrameMatch m = {});
+    void DropNext(int n, FrameMatch m = {});
+    void CorruptNext(int n, FrameMatch m = {});
+    void EmptyNext(int n, FrameMatch m = {});
+    void CutNext(int n, int afterBytes, FrameMatch m = {});
+    void SetStall(bool on);
+    void SetDelay(int ms);
+    void SetSplit(std::vector<std::size_t> offsets);
+    void SetHidLeadBytes(int n);
+    void SetMangle(std::function<void(const SimFrame&, SimFrame&)> fn);
+    void ClearFaults();
+    FaultSwitches Faults() const;
+
+private:
+    bool Handle(const SimFrame& req, SimFrame& reply, bool apply);
+    bool HandleWrite(const SimFrame& req, SimFrame& reply, bool apply);
+    bool HandleRead(const SimFrame& req, SimFrame& reply, bool apply);
+    void HandleSystemWrite(const SimFrame& req);
+    void HandleSystemRead(const SimFrame& req, SimFrame& reply);
+    std::uint8_t* RowPtr(int slot, int dataClass, int channel, int& size);
+    void Violation(const SimFrame& req, const std::string& what);
+    std::vector<std::uint8_t> PollReplyLocked() const;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    FrameScanner m_scanner;
+    std::vector<std::uint8_t> m_images;  // SimSlots * SimImageSize
+    std::array<std::array<std::uint8_t, 8>, 256> m_rows{};
+    std::vector<std::uint8_t> m_modeTable;
+    int m_currentPreset = 0;
+    std::vector<std::uint8_t> m_version;
+    std::vector<std::uint8_t> m_handshake;
+    int m_pollLength = 30;
+    int m_selectOpen = -1;  // slot opened by a preset-select "begin", -1 when none
+    FaultSwitches m_faults;
+    SimCounters m_counters;
+    std::vector<SimFrame> m_log;
+    std::vector<std::string> m_violations;
+    FirmwareReceiver m_firmware;
+};
+
+}  // namespace devsim

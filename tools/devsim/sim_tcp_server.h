@@ -1,0 +1,57 @@
+#pragma once
+// The simulated device's WIFI module: a TCP server on 127.0.0.1 only (never any other address).
+// One client at a time; a client that leaves makes room for the next. Requests go to the
+// protocol core, replies go back raw, with the core's delays, splits and cuts.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "devsim/sim_device.h"
+
+namespace devsim {
+
+class SimTcpServer {
+public:
+    explicit SimTcpServer(SimDevice& device);
+    ~SimTcpServer();
+    SimTcpServer(const SimTcpServer&) = delete;
+    SimTcpServer& operator=(const SimTcpServer&) = delete;
+
+    // Listens on 127.0.0.1:port (0 picks a free port). Answers the port, or 0 with *error set.
+    std::uint16_t Start(std::uint16_t port, std::string* error = nullptr);
+    void Stop();
+    std::uint16_t Port() const { return m_port; }
+
+    // The module drops the client connection now.
+    void DropConnection();
+    // While off, connections are accepted and closed at once (the module is busy or broken).
+    void SetAcceptConnections(bool on);
+    // Connections accepted (and served) so far. Reply delays are link milliseconds, turned into
+    // wall time with the installed link clock (the real one in the stand-alone program).
+    int Connections() const { return m_connections.load(); }
+    bool WaitForConnections(int n, std::chrono::milliseconds timeout);
+    bool ClientConnected() const { return m_clientFd.load() >= 0; }
+
+private:
+    void Run();
+    void Serve(int fd);
+    bool SendReply(int fd, const SimReply& reply);
+    bool WaitDelay(int linkMs);
+
+    SimDevice& m_device;
+    int m_listenFd = -1;
+    std::uint16_t m_port = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_dropRequested{false};
+    std::atomic<bool> m_accept{true};
+    std::atomic<int> m_connections{0};
+    std::atomic<int> m_clientFd{-1};
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+};
+
+}  // namespace devsim
