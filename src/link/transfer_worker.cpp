@@ -1,0 +1,414 @@
+#include "link/transfer_worker.h"
+
+#include <algorithm>
+
+#include "link/device_frame.h"
+#include "link/ktv_command.h"
+#include "link/link_clock.h"
+#include "link/link_host.h"
+#include "link/link_state.h"
+#include "link/worker_messages.h"
+#include "model/shared_state.h"
+#include "model/view_port.h"
+
+namespace {
+
+// A report wait is cut into slices so that a stop does not wait for a whole 5 s report wait.
+constexpr std::int64_t ReportSliceMs = 100;
+// How often the stopping UI thread answers messages sent to it while the worker ends.
+constexpr auto PumpInterval = std::chrono::milliseconds(2);
+
+constexpr int WiFiRestoreItem = 65;
+
+// The WIFI-module default restore (system item 65) waits up to 50 s for its answer. The mark is
+// read from the frame itself, so the item can never go out without it.
+bool NeedsLongWait(const CSendData& item)
+{
+    const std::uint8_t* frame = item.GetFrame();
+    return item.GetLength() > FrameOffItem && frame[FrameOffCommand] == FrameCmdWrite &&
+           frame[FrameOffClass] == ClassSystem && frame[FrameOffTarget] == WiFiRestoreItem;
+}
+
+// Closes the transaction on every way out of it.
+struct TransactionEnd {
+    TransferPeer& peer;
+    ~TransactionEnd() { peer.EndTransaction(); }
+};
+
+}  // namespace
+
+KtvTransferPeer::KtvTransferPeer(CKTVCommand& command, std::function<SendItemPtr()> nextCommand)
+    : command_(command), nextCommand_(std::move(nextCommand))
+{
+}
+
+SendItemPtr KtvTransferPeer::BeginTransaction() { return command_.BeginTransaction(); }
+void KtvTransferPeer::EndTransaction() { command_.EndTransaction(); }
+void KtvTransferPeer::Append(SendItemPtr item) { command_.PushSendItem(std::move(item)); }
+
+void KtvTransferPeer::PopIf(const SendItemPtr& item)
+{
+    std::lock_guard lock(SendLock);
+    if (item && command_.Head() == item) command_.Pop();
+}
+
+SendItemPtr KtvTransferPeer::NextCommand() { return nextCommand_ ? nextCommand_() : nullptr; }
+
+FeedResult KtvTransferPeer::Result(bool accepted) const
+{
+    if (accepted) return FeedResult::Accepted;
+    return command_.LastOutcome() == ReplyOutcome::Refused ? FeedResult::Refused : FeedResult::Waiting;
+}
+
+FeedResult KtvTransferPeer::FeedUsbReport(std::uint8_t* report)
+{
+    return Result(command_.FeedUsbReport(report, static_cast<int>(HidReportSize)));
+}
+
+FeedResult KtvTransferPeer::FeedNetworkBytes(int n) { return Result(command_.FeedNetworkBytes(n)); }
+
+TransferWorker::TransferWorker(TransferPeer& peer) : peer_(peer) {}
+
+TransferWorker::~TransferWorker() { StopTransfer(StopMode::ThreadOnly); }
+
+bool TransferWorker::Exists() const
+{
+    std::lock_guard lock(mutex_);
+    return thread_.joinable();
+}
+
+bool TransferWorker::StartTransfer()
+{
+    EmptyReplySeen = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable()) {
+            for (bool& e : events_) e = false;
+            events_[FirmwareMode ? EvFirmware : EvParameter] = true;
+            quit_ = false;
+            running_ = true;
+            resumed_ = false;
+            ended_ = false;
+            thread_ = std::thread([this] { Run(); });
+        }
+    }
+    TransferOn = 1;
+    DeviceConnected = 1;
+    CurrentLinkHost().TransferRunningChanged(true);
+    return true;
+}
+
+void TransferWorker::JoinWhilePumping()
+{
+    std::thread worker;
+    {
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable()) return;
+        quit_ = true;
+        events_[EvQuit] = true;
+        cv_.notify_all();
+    }
+    // The worker may be inside the reply dispatch, blocked in a message sent to this thread:
+    // keep answering such messages until it has left its loop.
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            if (cv_.wait_for(lock, PumpInterval, [this] { return ended_.load(); })) break;
+        }
+        CurrentLinkHost().PumpSentMessages();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        worker = std::move(thread_);
+    }
+    if (worker.joinable()) worker.join();
+}
+
+void TransferWorker::StopTransfer(StopMode mode)
+{
+    if (mode == StopMode::ThreadOnly) {
+        JoinWhilePumping();
+        return;
+    }
+    JoinWhilePumping();
+    {
+        std::lock_guard lock(mutex_);
+        for (bool& e : events_) e = false;
+        running_ = false;
+        resumed_ = true;
+        quit_ = false;
+    }
+    TransferOn = 0;
+    DeviceConnected = 0;
+    CurrentLinkHost().TransferRunningChanged(false);
+    if (startPing_) startPing_();
+}
+
+bool TransferWorker::Sleep(std::int64_t ms)
+{
+    std::unique_lock lock(mutex_);
+    return !LinkWaitFor(cv_, lock, ms, [this] { return quit_.load(); });
+}
+
+void TransferWorker::SuspendUntilStopped()
+{
+    std::lock_guard lock(mutex_);
+    events_[EvSuspend] = true;
+    cv_.notify_all();
+}
+
+void TransferWorker::ResetFirmwareStep()
+{
+    std::lock_guard lock(mutex_);
+    events_[EvFirmware] = false;
+}
+
+void TransferWorker::ResetParameterStep()
+{
+    std::lock_guard lock(mutex_);
+    events_[EvParameter] = false;
+}
+
+void TransferWorker::Run()
+{
+    for (;;) {
+        running_ = true;
+        resumed_ = true;
+        Event event;
+        {
+            std::unique_lock lock(mutex_);
+            const bool any = LinkWaitFor(cv_, lock, EventWaitMs, [this] {
+                return events_[EvQuit] || events_[EvSuspend] || events_[EvFirmware] || events_[EvParameter];
+            });
+            if (!any) continue;
+            if (events_[EvQuit]) event = EvQuit;
+            else if (events_[EvSuspend]) event = EvSuspend;
+            else if (events_[EvFirmware]) event = EvFirmware;
+            else event = EvParameter;
+
+            if (event == EvSuspend) {
+                // Instead of suspending itself, the worker waits for the stop; nothing else wakes it.
+                resumed_ = false;
+                cv_.wait(lock, [this] { return events_[EvQuit]; });
+                continue;
+            }
+        }
+        if (event == EvQuit) break;
+
+        if (event == EvFirmware) {
+            if (PostUpdatePause) {
+                ResetFirmwareStep();
+                continue;
+            }
+            if (LinkType == LinkUsb) {
+                if (TransferOn && firmware_) firmware_->RunUsbStep(*this);
+                else Sleep(LinkDownPauseMs);
+            } else if (LinkType == LinkNetwork) {
+                if (NetLinkUp && firmware_) firmware_->RunNetStep(*this);
+                else Sleep(LinkDownPauseMs);
+            } else {
+                Sleep(LinkDownPauseMs);
+            }
+            continue;
+        }
+
+        // Parameter step.
+        if (UpdateExitPending || EmptyReplySeen) {
+            ResetParameterStep();
+            continue;
+        }
+        if (LinkType == LinkUsb) {
+            UsbTransaction();
+        } else if (LinkType == LinkNetwork) {
+            if (NetLinkUp) NetTransaction();
+            else Sleep(LinkDownPauseMs);
+        } else {
+            Sleep(LinkDownPauseMs);
+        }
+        turns_.fetch_add(1, std::memory_order_relaxed);
+        Sleep(StepPauseMs);
+    }
+    std::lock_guard lock(mutex_);
+    running_ = false;
+    ended_ = true;
+    cv_.notify_all();
+}
+
+void TransferWorker::PostLinkFailed(int lParam) { MainViewPort().PostToView(WM_LINK_FAILED, 0, lParam); }
+
+void TransferWorker::ReportLongWait(const SendItemPtr& item, bool accepted)
+{
+    if (!item || !NeedsLongWait(*item)) return;
+    MainViewPort().PostToView(WM_DEVICE_ITEM_RESULT, 0, accepted ? 1 : 0);
+    // A refused restore is reported and dropped rather than repeated for ever.
+    if (!accepted) peer_.PopIf(item);
+}
+
+IoStatus TransferWorker::ReadReport(std::uint8_t* report, std::int64_t waitMs)
+{
+    const std::int64_t start = LinkTime().NowMs();
+    for (;;) {
+        if (quit_) return IoStatus::Aborted;
+        const std::int64_t left = waitMs - (LinkTime().NowMs() - start);
+        if (left <= 0) return IoStatus::TimedOut;
+        const IoStatus status = hid_->ReadReport(report, static_cast<int>(std::min(left, ReportSliceMs)));
+        if (status != IoStatus::TimedOut) return status;
+    }
+}
+
+void TransferWorker::UsbTransaction()
+{
+    if (!hid_) return;
+    const std::int64_t start = LinkTime().NowMs();
+
+    if (!hid_->IsOpen()) {
+        // One reopen attempt per turn, always of the device this link was opened with.
+        if (hid_->Reopen()) {
+            if (SendItemPtr head = peer_.BeginTransaction()) head->Rewind();
+            peer_.EndTransaction();
+        } else {
+            PostLinkFailed(0);
+        }
+        return;
+    }
+    if (!TransferOn) return;
+
+    SendItemPtr head = peer_.BeginTransaction();
+    TransactionEnd end{peer_};
+    if (!head) {
+        if (SendItemPtr next = peer_.NextCommand()) peer_.Append(std::move(next));
+        return;
+    }
+
+    std::uint8_t report[HidReportSize];
+    while (head->NextHidPiece(report)) {
+        if (!TransferOn || quit_) return;
+        if (head->IsRetired()) return;  // cleared by the UI: never send the rest of it
+        const IoStatus written = hid_->WriteReport(report, ReportWriteLimitMs);
+        if (written != IoStatus::Ok) {
+            // A piece that did not go out whole would corrupt the frame on the wire: the whole
+            // frame goes again once the link is back.
+            head->Rewind();
+            if (TransferOn) PostLinkFailed(0);
+            return;
+        }
+    }
+
+    const bool longWait = NeedsLongWait(*head);
+    const std::int64_t limit = longWait ? LongWaitLimitMs : UsbReplyLimitMs;
+    const std::int64_t reportWait = longWait ? LongWaitLimitMs : ReportWaitMs;
+    for (;;) {
+        if (!TransferOn) return;
+        const IoStatus status = ReadReport(report, reportWait);
+        if (status == IoStatus::Aborted) return;  // stop requested
+        if (!TransferOn) return;
+        if (status == IoStatus::Ok) {
+            const FeedResult fed = peer_.FeedUsbReport(report);
+            if (fed == FeedResult::Accepted) {
+                if (longWait) ReportLongWait(head, true);
+                return;
+            }
+            if (fed == FeedResult::Refused) {
+                // The refused head stays queued, rewound; the next turn writes it again.
+                if (longWait) ReportLongWait(head, false);
+                return;
+            }
+            if (LinkTime().NowMs() - start > limit) {
+                LinkSleep(10);
+                if (TransferOn) PostLinkFailed(0);
+                return;
+            }
+            continue;
+        }
+        if (status == IoStatus::TimedOut) {
+            // A reply that comes after this must not be taken for the next request's.
+            hid_->DiscardInput();
+            head->Rewind();
+            if (TransferOn) PostLinkFailed(0);
+            return;
+        }
+        // The handle broke (device gone): report once and leave the turn.
+        head->Rewind();
+        PostLinkFailed(0);
+        return;
+    }
+}
+
+void TransferWorker::Reconnect()
+{
+    net_->Close();
+    if (!Sleep(ReconnectPauseMs)) return;
+    net_->Connect();
+}
+
+void TransferWorker::NetTransaction()
+{
+    if (!net_) return;
+    const std::int64_t start = LinkTime().NowMs();
+
+    SendItemPtr head = peer_.BeginTransaction();
+    TransactionEnd end{peer_};
+    if (!head) {
+        if (SendItemPtr next = peer_.NextCommand()) peer_.Append(std::move(next));
+        return;
+    }
+    if (head->GetFirmwareStep() != 0) return;
+    if (head->IsRetired()) return;
+
+    const int sends = head->GetSendCount() + 1;
+    head->SetSendCount(sends);
+    if (sends == NetSendLimit) {
+        NetLinkUp = 0;
+        PostLinkFailed(0);
+        return;
+    }
+    if (sends > NetSendLimit) return;
+
+    if (!net_->Send(head->GetFrame(), head->GetLength())) {
+        Reconnect();
+        return;
+    }
+
+    const bool longWait = NeedsLongWait(*head);
+    const std::int64_t limit = longWait ? LongWaitLimitMs : NetReplyLimitMs;
+    for (;;) {
+        if (quit_) return;
+        int count = 0;
+        const int got = net_->Receive(count);
+        if (got > 0 && count > 0) {
+            const FeedResult fed = peer_.FeedNetworkBytes(std::min(got, static_cast<int>(NetReceiveBufferSize)));
+            if (fed == FeedResult::Accepted) {
+                if (longWait) ReportLongWait(head, true);
+                return;
+            }
+            if (fed == FeedResult::Refused) {
+                if (longWait) ReportLongWait(head, false);
+                return;
+            }
+            // Whole seconds, as the limit has always been counted.
+            if ((LinkTime().NowMs() - start) / 1000 >= limit / 1000) {
+                if (!DeviceConnected) return;
+                if (net_->IsDeviceInSubnet()) {
+                    Reconnect();
+                } else {
+                    NetLinkUp = 0;
+                    PostLinkFailed(2);
+                }
+                return;
+            }
+            continue;
+        }
+        const bool timedOut = got == NetTimedOut || got == NetWouldBlock;
+        if (timedOut && longWait && LinkTime().NowMs() - start < limit) continue;
+        // A time-out, and equally a closed or reset connection (which would otherwise answer at
+        // once, again and again, until the reply limit): reconnect while the device's address is
+        // still local, else give the link up.
+        if (net_->IsDeviceInSubnet()) {
+            Reconnect();
+        } else {
+            NetLinkUp = 0;
+            PostLinkFailed(0);
+        }
+        return;
+    }
+}
