@@ -150,6 +150,7 @@ public:
     const GraphRect& GetLabelRect() const { return labelRect_; }
     const std::array<GraphPoint, FilterPointCount>& GetPoints() const { return points_; }
     GraphPoint GetDragOffset() const { return dragOffset_; }
+    GraphPoint GetEdgeOffset() const { return edgeOffset_; }
 
 private:
     void Mark();
@@ -161,6 +162,7 @@ private:
 
     std::array<double, PlotPointCount> curve_{};
     GraphPoint dragOffset_{};
+    GraphPoint edgeOffset_{};
     GraphRect handleRect_{};
     GraphRect lowEdgeRect_{};
     GraphRect highEdgeRect_{};

@@ -16,6 +16,8 @@ public:
 
     bool IsStoring() const { return storing_; }
     bool Failed() const { return failed_; }
+    // For a loader that finds the stream does not fit the object it loads into.
+    void Fail() { failed_ = true; }
     const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 
     // Store the value, or replace it with the next value loaded.
