@@ -1,0 +1,45 @@
+#pragma once
+// The content every shared data area holds from start-up until the first full read from the
+// device replaces it: the live parameter image, the preset names, the copies of the system items,
+// the speaker assignments and the view's selection globals.
+#include <array>
+#include <cstdint>
+
+#include "model/parameter_image.h"
+
+// The twelve output rows the live image starts with, one per output channel.
+extern const std::array<std::array<std::uint8_t, OutputRowSize>, OutputRowCount> DefaultOutputRows;
+
+// System items read at start-up: the full read (0, 52, 2, 5, 6, 7), then the version (4) last.
+constexpr int StartupReadCount = 7;
+extern const std::array<int, StartupReadCount> StartupReadList;
+constexpr int StartupFullReadCount = 6;  // the entries before the version
+
+// Per-channel state that the loads reset; nothing reads it.
+struct ChannelStateRecordData {
+    int first = -1;
+    std::array<int, OutputRowCount> channels{};
+};
+namespace ChannelStateRecord {
+ChannelStateRecordData& Get();
+void Reset();
+}  // namespace ChannelStateRecord
+
+// Writes the default live image (all 5000 bytes) into `live` and the six preset names into
+// `presets` (PresetSlotCount images, the rest of each left as it is).
+void WriteDefaultImageBytes(std::uint8_t* live, std::uint8_t* presets);
+
+// The start-up step: the default live image, preset names, system rows, selection globals, frame
+// header, speaker assignments and link flags. Runs once, before the model is loaded.
+void BuildDefaultImage();
+
+// For every output channel whose assigned position is a tweeter (1, 7, 13, 16, 19): a high-pass
+// below 20 Hz becomes 20 Hz (then a low-pass below 20 Hz becomes 20000 Hz) and a high-pass slope
+// of 8 becomes 1, in the live image's crossover item of that channel.
+void ClampTweeterCrossovers();
+
+// Zeroes the six link-state ints (the USB-link and TCP-link flags, NetLinkUp among them).
+void ResetAllLinkFlags();
+
+// The speaker positions channels 1..12 take at start-up.
+extern const std::array<std::uint8_t, OutputRowCount> StartupSpeakerAssignments;

@@ -1,0 +1,532 @@
+#include "model/ktv_out_data.h"
+
+#include <cstdio>
+
+#include "link/device_frame.h"
+#include "model/ktv_data.h"
+#include "model/model_archive.h"
+#include "model/model_lock.h"
+#include "model/names.h"
+#include "model/shared_state.h"
+#include "model/value_tables.h"
+
+namespace {
+
+// Default crossover pair of a speaker position: {high-pass, low-pass} in Hz.
+struct CrossoverPair {
+    int hp;
+    int lp;
+};
+
+CrossoverPair SpeakerCrossover(int position)
+{
+    switch (position) {
+    case 1: case 7: case 13: case 16: case 19: return {3400, 20000};
+    case 2: case 8: return {600, 1900};
+    case 3: case 9: case 14: case 17: case 20: return {70, 320};
+    case 4: case 10: return {600, 20000};
+    case 5: case 11: return {70, 1900};
+    case 6: case 12: case 15: case 18: case 21: return {70, 20000};
+    case 22: case 23: case 24: return {27, 55};
+    default: return {20, 20000};
+    }
+}
+
+bool IsTweeterPosition(int position)
+{
+    return position == 1 || position == 7 || position == 13 || position == 16 || position == 19;
+}
+
+std::string Printf(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string PrintInt(const char* format, int value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+}  // namespace
+
+CKTV_OutData::CKTV_OutData()
+{
+    for (auto& m : mix_) m.store(100);
+    eq_.CreateOutputSet(BandItemCount - 1, ItemCrossover, 9, 20, 20000);
+}
+
+void CKTV_OutData::Mark(std::atomic<int>& flag) { flag.store(SyncedFlag.load()); }
+
+void CKTV_OutData::SetChannelIndex(int channel)
+{
+    channel_ = channel;
+    if (channel == 0 || channel == 2 || channel == 4) {
+        inLeft_ = 1;
+        inLeftOff_ = 0;
+    }
+    if (channel == 1 || channel == 3 || channel == 5) {
+        inRight_ = 1;
+        inRightOff_ = 0;
+    }
+}
+
+void CKTV_OutData::SetOutputOn(std::uint8_t on)
+{
+    on_.store(on);
+    Mark(basicDirty_);
+}
+
+void CKTV_OutData::SetPolarity(std::uint8_t polarity)
+{
+    polarity_.store(polarity);
+    Mark(basicDirty_);
+}
+
+void CKTV_OutData::SetGain(std::int16_t gain)
+{
+    gain_.store(gain);
+    gainOff_.store(gain == 0 ? 1 : 0);
+    Mark(basicDirty_);
+}
+
+void CKTV_OutData::SetDelay(std::int16_t delay)
+{
+    delay_.store(delay);
+    Mark(basicDirty_);
+}
+
+void CKTV_OutData::HandEqModeToBands(int mode)
+{
+    for (int j = 0; j < BandItemCount; ++j)
+        if (CFilter* f = eq_.GetAt(j)) f->SetLabelMode(mode);
+}
+
+void CKTV_OutData::SetEqMode(std::uint8_t mode)
+{
+    eqMode_.store(mode);
+    HandEqModeToBands(mode);
+    Mark(basicDirty_);
+}
+
+void CKTV_OutData::CopyLimiterToLinked()
+{
+    if (channel_ < 0 || channel_ >= ChannelLinkCount) return;
+    const int group = ChannelLinkTable[static_cast<std::size_t>(channel_)].load();
+    for (int i = 0; i < ChannelLinkCount; ++i) {
+        if (i == channel_ || ChannelLinkTable[static_cast<std::size_t>(i)].load() != group) continue;
+        CKTV_OutData* other = ChannelLinkRecords[static_cast<std::size_t>(i)];
+        if (!other || other == this) continue;
+        other->limiterThreshold_.store(limiterThreshold_.load());
+        other->limiterAttack_.store(limiterAttack_.load());
+        other->limiterRelease_.store(limiterRelease_.load());
+        Mark(other->limiterDirty_);
+    }
+}
+
+void CKTV_OutData::SetLimiterThreshold(std::int16_t value)
+{
+    if (limiterThreshold_.load() == value) return;
+    limiterThreshold_.store(value);
+    CopyLimiterToLinked();
+    Mark(limiterDirty_);
+}
+
+void CKTV_OutData::SetLimiterAttack(std::int16_t value)
+{
+    if (limiterAttack_.load() == value) return;
+    limiterAttack_.store(value);
+    Mark(limiterDirty_);
+}
+
+void CKTV_OutData::SetLimiterRelease(std::int16_t value)
+{
+    if (limiterRelease_.load() == value) return;
+    limiterRelease_.store(value);
+    CopyLimiterToLinked();
+    Mark(limiterDirty_);
+}
+
+void CKTV_OutData::SetMixLevel(int n, std::uint8_t level)
+{
+    if (n < 1 || n > MixLevelCount) return;
+    auto& slot = mix_[static_cast<std::size_t>(n - 1)];
+    if (slot.load() == level) return;
+    slot.store(level);
+    Mark(n <= 8 ? mixLowDirty_ : mixHighDirty_);
+}
+
+int CKTV_OutData::GetMixLevel(int n) const
+{
+    if (n < 1 || n > MixLevelCount) return 0;
+    return mix_[static_cast<std::size_t>(n - 1)].load();
+}
+
+void CKTV_OutData::SetName(const std::string& name)
+{
+    name_ = name;
+    Mark(nameDirty_);
+}
+
+void CKTV_OutData::SetInLeftOff(int flag)
+{
+    inLeftOff_ = flag;
+    inLeft_ = flag == 0 ? 1 : 0;
+    Mark(inputGroupDirty_);
+}
+
+void CKTV_OutData::SetInRightOff(int flag)
+{
+    inRightOff_ = flag;
+    inRight_ = flag == 0 ? 1 : 0;
+    Mark(inputGroupDirty_);
+}
+
+void CKTV_OutData::SetSpeakerType(int position)
+{
+    speakerPosition_.store(static_cast<std::uint8_t>(position));
+    if (CFilter* hp = GetHighPass()) hp->SetDragStyle(IsTweeterPosition(position) ? 11 : 12);
+}
+
+void CKTV_OutData::ApplySpeakerType(int position)
+{
+    speakerPosition_.store(static_cast<std::uint8_t>(position));
+    const CrossoverPair pair = SpeakerCrossover(position);
+    CFilter* hp = GetHighPass();
+    CFilter* lp = GetLowPass();
+    if (!hp || !lp) return;
+    hp->SetDragStyle(IsTweeterPosition(position) ? 11 : 12);
+    hp->SetFreq(pair.hp, true);
+    hp->SetXoverType(CrossoverBessel, true);
+    hp->SetSlope(1, true);
+    lp->SetFreq(pair.lp, true);
+    lp->SetXoverType(CrossoverBessel, true);
+    lp->SetSlope(1, true);
+}
+
+void CKTV_OutData::ResetDirty(int value)
+{
+    std::lock_guard hold(ModelLock());
+    inputGroupDirty_.store(value);
+    basicDirty_.store(value);
+    limiterDirty_.store(value);
+    mixHighDirty_.store(value);
+    mixLowDirty_.store(value);
+    for (int i = 0; i < eq_.GetCount(); ++i) eq_.GetAt(i)->StepSentFreq(value);
+}
+
+void CKTV_OutData::BypassAllBands(int on)
+{
+    for (int i = 0; i < eq_.GetCount(); ++i) eq_.GetAt(i)->SetGroupBypass(on);
+}
+
+int CKTV_OutData::UpdateAllBypassed()
+{
+    int all = 1;
+    for (int i = 0; i < eq_.GetCount(); ++i)
+        if (!eq_.GetAt(i)->IsBypassed()) all = 0;
+    allBypassed_ = all;
+    return all;
+}
+
+void CKTV_OutData::CopyEqFrom(CKTV_OutData& other)
+{
+    if (&other == this) return;
+    eq_.CopyFrom(other.eq_);
+    gainOff_.store(gain_.load() == 0 ? 1 : 0);
+    const int mode = other.eqMode_.load();
+    eqMode_.store(static_cast<std::uint8_t>(mode));
+    HandEqModeToBands(mode);
+    UpdateCurve();
+}
+
+void CKTV_OutData::LoadCrossover(const CrossoverRecord& record)
+{
+    CFilter* hp = GetHighPass();
+    CFilter* lp = GetLowPass();
+    if (!hp || !lp) return;
+    hp->SetFreq(record.hpFreq, false);
+    hp->SetXoverType(record.hpType, false);
+    hp->SetSlope(record.hpSlope, false);
+    lp->SetFreq(record.lpFreq, false);
+    lp->SetXoverType(record.lpType, false);
+    lp->SetSlope(record.lpSlope, false);
+    hp->StepSentFreq(0);
+    lp->StepSentFreq(0);
+}
+
+void CKTV_OutData::GetCrossover(CrossoverRecord& out) const
+{
+    const CFilter* hp = eq_.GetAt(eq_.GetCount() - 2);
+    const CFilter* lp = eq_.GetAt(eq_.GetCount() - 1);
+    if (!hp || !lp) return;
+    out.hpFreq = static_cast<std::int16_t>(hp->GetSentFreq());
+    out.hpType = static_cast<std::uint8_t>(hp->GetXoverType());
+    out.hpSlope = hp->GetSlopeByte();
+    out.lpFreq = static_cast<std::int16_t>(lp->GetSentFreq());
+    out.lpType = static_cast<std::uint8_t>(lp->GetXoverType());
+    out.lpSlope = lp->GetSlopeByte();
+}
+
+void CKTV_OutData::GetLimiter(LimiterValues& out) const
+{
+    out.threshold = limiterThreshold_.load();
+    out.attack = limiterAttack_.load();
+    out.release = limiterRelease_.load();
+}
+
+bool CKTV_OutData::ClaimCrossover()
+{
+    CFilter* hp = GetHighPass();
+    CFilter* lp = GetLowPass();
+    if (!hp || !lp) return false;
+    // Both are claimed and stepped: one item carries the pair.
+    const bool a = hp->ClaimSend();
+    const bool b = lp->ClaimSend();
+    return a || b;
+}
+
+// ---- image and frames
+
+std::uint8_t* CKTV_OutData::Row() const
+{
+    const int c = channel_ < 0 || channel_ >= OutputRowCount ? 0 : channel_;
+    return LiveParameterImage + OutputRowStart(c);
+}
+
+SendItemPtr CKTV_OutData::Frame(int item) const { return BuildItemWriteFrame(ClassOutput, channel_, item); }
+
+void CKTV_OutData::WriteBasic(std::uint8_t* row) const
+{
+    row[OutRow::On] = on_.load();
+    row[OutRow::Polarity] = polarity_.load();
+    WriteI16(row + OutRow::Gain, gainOff_.load() ? 0 : gain_.load());
+    WriteI16(row + OutRow::Delay, delay_.load());
+    row[OutRow::EqMode] = eqMode_.load();
+    row[OutRow::SpeakerPosition] = speakerPosition_.load();
+}
+
+void CKTV_OutData::WriteCrossover(std::uint8_t* row) const
+{
+    CrossoverRecord rec;
+    GetCrossover(rec);
+    rec.Write(row + OutRow::Crossover);
+}
+
+void CKTV_OutData::WriteMix(std::uint8_t* row, int first) const
+{
+    std::uint8_t* at = row + (first == 0 ? OutRow::MixLow : OutRow::MixHigh);
+    for (int k = 0; k < 8; ++k) at[k] = mix_[static_cast<std::size_t>(first + k)].load();
+}
+
+void CKTV_OutData::WriteLimiter(std::uint8_t* row) const
+{
+    WriteI16(row + OutRow::LimiterThreshold, limiterThreshold_.load());
+    WriteI16(row + OutRow::LimiterAttack, limiterAttack_.load());
+    WriteI16(row + OutRow::LimiterRelease, limiterRelease_.load());
+}
+
+SendItemPtr CKTV_OutData::StoreBasicItem(bool frame)
+{
+    std::lock_guard hold(ModelLock());
+    WriteBasic(Row());
+    return frame ? Frame(ItemBasic) : nullptr;
+}
+
+SendItemPtr CKTV_OutData::StoreCrossoverItem(bool frame)
+{
+    std::lock_guard hold(ModelLock());
+    WriteCrossover(Row());
+    return frame ? Frame(ItemCrossover) : nullptr;
+}
+
+SendItemPtr CKTV_OutData::StoreMixItemLow(bool frame)
+{
+    std::lock_guard hold(ModelLock());
+    WriteMix(Row(), 0);
+    return frame ? Frame(ItemMixLow) : nullptr;
+}
+
+SendItemPtr CKTV_OutData::StoreMixItemHigh(bool frame)
+{
+    std::lock_guard hold(ModelLock());
+    WriteMix(Row(), 8);
+    return frame ? Frame(ItemMixHigh) : nullptr;
+}
+
+SendItemPtr CKTV_OutData::StoreLimiterItem(bool frame)
+{
+    std::lock_guard hold(ModelLock());
+    WriteLimiter(Row());
+    return frame ? Frame(ItemLimiter) : nullptr;
+}
+
+SendItemPtr CKTV_OutData::StoreBandItem(int band, int item)
+{
+    if (band < 0 || band >= BandItemCount) return nullptr;
+    std::lock_guard hold(ModelLock());
+    eq_.PackBand(band).Write(Row() + ItemSize * band);
+    return Frame(item);
+}
+
+SendItemPtr CKTV_OutData::SendNameItem() { return Frame(ItemOutputName); }
+
+SendItemPtr CKTV_OutData::SendCrossoverFinal()
+{
+    std::lock_guard hold(ModelLock());
+    CFilter* hp = GetHighPass();
+    CFilter* lp = GetLowPass();
+    if (hp && lp) {
+        CrossoverRecord rec;
+        hp->SetSentFreq(hp->GetFreq());
+        lp->SetSentFreq(lp->GetFreq());
+        rec.hpFreq = static_cast<std::int16_t>(hp->GetFreq());
+        rec.hpType = static_cast<std::uint8_t>(hp->GetXoverType());
+        rec.hpSlope = hp->GetSlopeByte();
+        rec.lpFreq = static_cast<std::int16_t>(lp->GetFreq());
+        rec.lpType = static_cast<std::uint8_t>(lp->GetXoverType());
+        rec.lpSlope = lp->GetSlopeByte();
+        rec.Write(Row() + OutRow::Crossover);
+        hp->StepSentFreq(0);
+        lp->StepSentFreq(0);
+    }
+    return Frame(ItemCrossover);
+}
+
+void CKTV_OutData::StoreToImage()
+{
+    std::lock_guard hold(ModelLock());
+    std::uint8_t* row = Row();
+    for (int j = 0; j < BandItemCount; ++j) eq_.PackBand(j).Write(row + ItemSize * j);
+    WriteBasic(row);
+    WriteCrossover(row);
+    WriteLimiter(row);
+    WriteMix(row, 0);
+    WriteMix(row, 8);
+}
+
+void CKTV_OutData::LoadFromRow(const std::uint8_t* row)
+{
+    if (!row) return;
+    std::lock_guard hold(ModelLock());
+    for (int j = 0; j < BandItemCount; ++j) eq_.UnpackBand(BandRecord::Read(row + ItemSize * j), j);
+    name_ = WholeFieldToString(row + OutRow::Name, OutRow::NameSize);
+    on_.store(row[OutRow::On]);
+    polarity_.store(row[OutRow::Polarity]);
+    delay_.store(ReadI16(row + OutRow::Delay));
+    const std::int16_t gain = ReadI16(row + OutRow::Gain);
+    gain_.store(gain);
+    gainOff_.store(gain == 0 ? 1 : 0);
+    eqMode_.store(row[OutRow::EqMode]);
+    HandEqModeToBands(row[OutRow::EqMode]);
+    speakerPosition_.store(row[OutRow::SpeakerPosition]);
+    LoadCrossover(CrossoverRecord::Read(row + OutRow::Crossover));
+    limiterThreshold_.store(ReadI16(row + OutRow::LimiterThreshold));
+    limiterAttack_.store(ReadI16(row + OutRow::LimiterAttack));
+    limiterRelease_.store(ReadI16(row + OutRow::LimiterRelease));
+    for (int k = 0; k < 8; ++k) mix_[static_cast<std::size_t>(k)].store(row[OutRow::MixLow + k]);
+    for (int k = 0; k < 8; ++k) mix_[static_cast<std::size_t>(8 + k)].store(row[OutRow::MixHigh + k]);
+}
+
+// ---- graph
+
+void CKTV_OutData::LayoutCurve(const GraphRect& rect)
+{
+    graphHeight_ = rect.Height();
+    graphWidth_ = rect.Width();
+    for (int i = 0; i < PlotPointCount; ++i) {
+        const double f = PlotFrequencyTable[static_cast<std::size_t>(i)];
+        points_[static_cast<std::size_t>(i)] = {FreqToPixel(f, graphWidth_) + PlotLeftMargin, graphHeight_ / 2};
+        exactPoints_[static_cast<std::size_t>(i)].x = FreqToPixelExact(f, graphWidth_) + PlotLeftMargin;
+    }
+    eq_.SetPlotArea(rect);
+    UpdateCurve();
+}
+
+void CKTV_OutData::UpdateCurve()
+{
+    eq_.CalcCombinedCurveExact();
+    const auto& exact = eq_.GetExactPoints();
+    for (int i = 0; i < PlotPointCount; ++i)
+        exactPoints_[static_cast<std::size_t>(i)].y = exact[static_cast<std::size_t>(i)].y;
+}
+
+// ---- archive
+
+void CKTV_OutData::Serialize(ModelArchive& archive)
+{
+    auto field = [&archive](auto& atom) {
+        int v = atom.load();
+        archive.Int(v);
+        if (!archive.IsStoring()) atom.store(static_cast<std::remove_reference_t<decltype(atom.load())>>(v));
+    };
+    archive.Text(name_);
+    field(polarity_);
+    field(on_);
+    field(gain_);
+    field(gainOff_);
+    field(delay_);
+    field(eqMode_);
+    field(speakerPosition_);
+    field(limiterThreshold_);
+    field(limiterAttack_);
+    field(limiterRelease_);
+    archive.Int(inLeft_);
+    archive.Int(inRight_);
+    for (auto& m : mix_) field(m);
+    archive.Int(inLeftOff_);
+    archive.Int(inRightOff_);
+    eq_.Serialize(archive);
+}
+
+// ---- texts
+
+std::string CKTV_OutData::FormatGain() const
+{
+    if (gainOff_.load()) return "-60.0dB";
+    return Printf("%0.1fdB", gain_.load() * 0.1 - 60);
+}
+
+std::string CKTV_OutData::FormatPolarity() const
+{
+    const bool normal = polarity_.load() == 0;
+    if (LanguageFlag.load() != 0) return normal ? "正相" : "反相";
+    return normal ? "Pol+" : "Pol-";
+}
+
+std::string CKTV_OutData::FormatOutputOn() const { return on_.load() ? "On" : "OFF"; }
+
+std::string CKTV_OutData::FormatDelay() const
+{
+    const int code = delay_.load();
+    return Printf("%0.1fms", code <= 99 ? code * 0.1 : code - 100 + 10.0);
+}
+
+std::string CKTV_OutData::FormatLimiterThreshold() const
+{
+    return Printf("%0.1fdBu", limiterThreshold_.load() * 0.1 - 30);
+}
+
+std::string CKTV_OutData::FormatLimiterAttack() const
+{
+    const int code = limiterAttack_.load();
+    if (code > 6) return PrintInt("%dms", code - 6);
+    return Printf("%0.1fms", (code + 3) * 0.1);
+}
+
+std::string CKTV_OutData::FormatLimiterRelease() const
+{
+    static const char* const texts[] = {"Atk * 2", "Atk * 4", "Atk * 6", "Atk * 8", "Atk * 16", "Atk * 32"};
+    const int code = limiterRelease_.load();
+    return code >= 0 && code <= 5 ? texts[code] : "";
+}
+
+std::string CKTV_OutData::FormatInLeft() const { return inLeftOff_ ? "0%" : PrintInt("%d%%", inLeft_); }
+
+std::string CKTV_OutData::FormatInRight() const { return inRightOff_ ? "0%" : PrintInt("%d%%", inRight_); }
+
+// There is no third input assignment on this device; it always reads as off.
+std::string CKTV_OutData::FormatInThird() const { return "0%"; }

@@ -1,0 +1,119 @@
+#pragma once
+// The microphone input: 9 bands and a crossover pair with its basic, level and settings items,
+// mirrored to the 112-byte mic row. The system loads, stores and draws it; nothing edits it and
+// the change scan never looks at it, so it runs on the UI thread only.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "link/send_data.h"
+#include "model/ktv_eq.h"
+#include "model/parameter_image.h"
+
+class ModelArchive;
+
+constexpr int MicFilterCount = 11;  // 9 bands, high-pass, low-pass
+
+class CMIC_InData {
+public:
+    CMIC_InData();
+    virtual ~CMIC_InData() = default;
+    CMIC_InData(const CMIC_InData&) = delete;
+    CMIC_InData& operator=(const CMIC_InData&) = delete;
+
+    void SetChannelIndex(int channel) { channel_ = channel; }
+    int GetChannelIndex() const { return channel_; }
+    void SetColor(std::uint32_t rgb) { colour_ = rgb; }
+    void SetCurveColor(std::uint32_t argb) { curveColour_ = argb; }
+    std::uint32_t GetColor() const { return colour_; }
+    std::uint32_t GetCurveColor() const { return curveColour_; }
+
+    // At most 8 characters are kept; marks the name.
+    void SetName(const std::string& name);
+    // Marking setters that nothing in the system calls.
+    void SetLevelStep(int v);
+    void SetPolarity(int v);
+    void SetMode(int v);
+    void SetOn(int v);
+    void SetDelay(int v);
+    void SetGain(int v);
+    void SetLevelDbu(int v);
+    void SetSettingA(int v);
+    void SetSettingB(int v);
+    void SetSettingC(int v);
+    void ResetDirty(int value);
+
+    const std::string& GetName() const { return name_; }
+    int GetLevelStep() const { return levelStep_; }
+    int GetPolarity() const { return polarity_; }
+    int GetMode() const { return mode_; }
+    int GetOn() const { return on_; }
+    int GetDelay() const { return delay_; }
+    int GetGain() const { return gainOff_ ? 0 : gain_; }
+    int GetGainOffFlag() const { return gainOff_; }
+    int GetLevelDbu() const { return levelDbu_; }
+    int GetSettingA() const { return settingA_; }
+    int GetSettingB() const { return settingB_; }
+    int GetSettingC() const { return settingC_; }
+    int IsBasicDirty() const { return basicDirty_; }
+    int IsNameDirty() const { return nameDirty_; }
+    int IsLevelDirty() const { return levelDirty_; }
+    int IsSettingsDirty() const { return settingsDirty_; }
+    CKTVEQ& GetEq() { return eq_; }
+    const CKTVEQ& GetEq() const { return eq_; }
+    // Filter i (0..10); null outside the set.
+    CFilter* GetBand(int i) { return eq_.GetAt(i); }
+    CFilter* GetHighPass() { return eq_.GetHighPass(); }
+    CFilter* GetLowPass() { return eq_.GetLowPass(); }
+    int UpdateAllBypassed();
+
+    void StoreToImage();
+    // Reads the record from a 112-byte mic row; every filter ends clean.
+    void LoadFromRow(const std::uint8_t* row);
+    // Frames nothing in the system sends (the mic is never transferred).
+    SendItemPtr StoreNameItem(bool frame);
+    SendItemPtr StoreBandItem(int band, int item);
+    SendItemPtr SendWholeRow();
+
+    void LayoutCurve(const GraphRect& rect);
+    void UpdateCurve();
+    const std::array<GraphPoint, PlotPointCount>& GetCurvePoints() const { return points_; }
+    const std::array<GraphPointF, PlotPointCount>& GetExactCurvePoints() const { return exactPoints_; }
+
+    void Serialize(ModelArchive& archive);
+
+    std::string FormatGain() const;
+    std::string FormatOn() const;
+    std::string FormatLevelDbu() const;
+    std::string FormatLevel() const;
+
+private:
+    std::uint8_t* Row() const;
+    void Mark(int& flag);
+
+    std::array<GraphPoint, PlotPointCount> points_{};
+    std::array<GraphPointF, PlotPointCount> exactPoints_{};
+    int graphHeight_ = 0;
+    int graphWidth_ = 0;
+    CKTVEQ eq_;
+    std::string name_;
+    int levelStep_ = 0;
+    int polarity_ = 0;
+    int mode_ = 1;
+    int on_ = 1;
+    int delay_ = 0;
+    int gain_ = 400;
+    int gainOff_ = 0;
+    int levelDbu_ = 40;
+    int settingA_ = 500;
+    int settingB_ = 0;
+    int settingC_ = 0;
+    int basicDirty_ = 0;
+    int nameDirty_ = 0;
+    int levelDirty_ = 0;
+    int settingsDirty_ = 0;
+    int channel_ = 0;
+    std::uint32_t colour_ = 0;
+    std::uint32_t curveColour_ = 0;
+    int allBypassed_ = 0;
+};
