@@ -6,6 +6,7 @@
 
 #include "link/system_rows.h"
 #include "model/globals.h"
+#include "model/ktv_data.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
 
@@ -34,10 +35,11 @@ constexpr int PasswordLength = 6;
 constexpr int PasswordFieldSize = 16;
 constexpr int SystemWritePresetNameLength = 15;
 
-// The model's side of a build: the link group of an output channel and the mark that the live
-// data no longer matches a stored preset.
-int OutputLinkGroup(int channel) { return channel; }
-void MarkImageChanged() {}
+int OutputLinkGroup(int channel) {
+    return ChannelLinkTable[static_cast<std::size_t>(channel)].load();
+}
+// The live data no longer match a stored preset.
+void MarkImageChanged() { ImageChangedFlag.store(1); }
 
 bool ValidSlot(int slot) { return slot >= 0 && slot <= PresetSlotCount; }
 
