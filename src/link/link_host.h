@@ -36,6 +36,8 @@ public:
     // Range 0..upper and position 0 for the progress window's bar, and for the view's own
     // progress bar too when viewBar is set.
     virtual void ResetTransferProgress(int upper, bool viewBar) = 0;
+    // The progress window fills its bar by itself while the device restores its WIFI module.
+    virtual void SetProgressFactoryMode() {}
 
     // Lets the user choose the complete-preset file that a read of all presets will write;
     // false when cancelled.
