@@ -1,0 +1,269 @@
+#include "link/connection.h"
+
+#include <mutex>
+
+#include "link/ktv_command.h"
+#include "link/link_clock.h"
+#include "link/link_state.h"
+#include "link/net_socket.h"
+#include "link/parameter_transfers.h"
+#include "link/transfer_worker.h"
+#include "link/worker_messages.h"
+#include "model/globals.h"
+#include "model/ktv_data.h"
+#include "model/shared_state.h"
+#include "model/ui_text.h"
+#include "model/view_port.h"
+
+namespace {
+constexpr const char* NothingToOpenEn = "No connection can be opened";
+constexpr const char* NothingToOpenCn = "没有连接可以打开";
+constexpr const char* FirmwareFailedEn = "The firmware update failed";
+constexpr const char* FirmwareFailedCn = "固件更新失败";
+constexpr const char* UpdateDoneEn = "Update successfully";
+constexpr const char* UpdateDoneCn = "更新完成";
+
+std::string Localised(const char* english, const char* chinese)
+{
+    return LanguageFlag == 0 ? std::string(english) : UiText(chinese);
+}
+}  // namespace
+
+ConnectionManager::ConnectionManager(CKTVCommand& command, CKTV_Data& model, TransferWorker& worker,
+                                     ParameterTransfers& transfers, CNet_Socket& net, UsbLinkOps& usb)
+    : command_(command), model_(model), worker_(worker), transfers_(transfers), net_(net), usb_(usb)
+{
+}
+
+void ConnectionManager::ShowText(const char* english, const char* chinese, int kind)
+{
+    MainViewPort().ShowNotice(Localised(english, chinese), kind);
+}
+
+LinkLook ConnectionManager::LinkStateLook(int language, bool connected)
+{
+    LinkLook look;
+    auto set = [&look](int a, int b, int c) {
+        look.bitmaps[0] = a;
+        look.bitmaps[1] = b;
+        look.bitmaps[2] = c;
+    };
+    if (language == 1) {
+        connected ? set(8741, 8750, 8750) : set(8751, 8740, 8740);
+        look.text = connected ? ConnectedTextCn : NotConnectedTextCn;
+    } else if (language == 2) {
+        connected ? set(1351, 1352, 1352) : set(1353, 1354, 1354);
+        look.text = UiText(connected ? ConnectedTextCn : NotConnectedTextCn);
+    } else {
+        connected ? set(8743, 8752, 8752) : set(8753, 8742, 8742);
+        look.text = connected ? ConnectedTextEn : NotConnectedTextEn;
+    }
+    look.blink = !connected;
+    return look;
+}
+
+void ConnectionManager::ShowLinkState(bool connected)
+{
+    CurrentLinkHost().ShowLinkLook(LinkStateLook(LanguageFlag, connected));
+}
+
+void ConnectionManager::CloseByLinkType()
+{
+    switch (LinkType.load()) {
+    case LinkUsb:
+        usb_.CloseUsbLink();
+        break;
+    case LinkNetwork:
+        CloseNetworkLink();
+        break;
+    case LinkSerial:
+        // Nothing opens the serial link; closing it only drops the flags.
+        DeviceConnected = 0;
+        LinkType = LinkNone;
+        ShowLinkState(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void ConnectionManager::ToggleConnection()
+{
+    StateFlags[15] = 0;
+    if (DeviceConnected) {
+        worker_.StopTransfer(StopMode::Full);
+        LinkSleep(DisconnectPauseMs);
+        CloseByLinkType();
+        return;
+    }
+    deviceListB_ = usb_.FreeDevices();
+    const std::size_t n = deviceListB_.size();
+    const bool reachable = net_.IsReachable();
+    LinkHost& host = CurrentLinkHost();
+    if (n == 1 && reachable) {
+        host.TrackLinkMenu({{LinkMenuUsb, "USB"}, {LinkMenuNetwork, ConnectionTypeText}});
+    } else if (n >= 2) {
+        std::vector<LinkMenuItem> items;
+        for (std::size_t i = 0; i < n && DeviceMenuFirst + i <= DeviceMenuLast; ++i)
+            items.push_back({static_cast<unsigned>(DeviceMenuFirst + i), "USB" + std::to_string(i + 1)});
+        if (reachable) items.push_back({LinkMenuNetwork, DeviceIpAddress.Get()});
+        host.TrackLinkMenu(items);
+    } else if (n == 1) {
+        if (!usb_.ConnectUsbDevice(deviceListB_[0])) transfers_.ShowUsbFailure();
+    } else if (reachable) {
+        ConnectNetwork();
+    } else {
+        ShowText(NothingToOpenEn, NothingToOpenCn, 2000);
+    }
+}
+
+void ConnectionManager::OnDeviceMenuItem(unsigned id)
+{
+    if (id < DeviceMenuFirst || id > DeviceMenuLast) return;
+    const std::size_t index = id - DeviceMenuFirst;
+    if (index >= deviceListB_.size()) return;  // a stale menu: the list changed since
+    if (!usb_.ConnectUsbDevice(deviceListB_[index])) ShowText(UsbFailTextEn, UsbFailTextCn, 2000);
+}
+
+void ConnectionManager::OnLinkTypeUsb()
+{
+    if (LinkType != LinkNone) return;  // a link is already open
+    LinkType = LinkUsb;
+    if (usb_.OpenFirstHidDevice()) {
+        usb_.StartUsbLink();
+    } else {
+        ShowText(UsbFailTextEn, UsbFailTextCn, 2000);
+        LinkType = LinkNone;
+    }
+}
+
+void ConnectionManager::OnLinkTypeNetwork() { ConnectNetwork(); }
+
+void ConnectionManager::OnLinkFailed(int)
+{
+    if (!DeviceConnected) return;
+    worker_.StopTransfer(StopMode::Full);
+    if (FirmwareMode) {
+        FirmwareMode = 0;
+        ShowText(FirmwareFailedEn, FirmwareFailedCn, 2001);
+        CurrentLinkHost().SetFirmwareStatus(Localised(FirmwareFailedEn, FirmwareFailedCn));
+    }
+    FirmwareMode = 0;
+    transfers_.ShowLinkFailure();
+    CloseByLinkType();
+    command_.ClearSendQueue();
+}
+
+void ConnectionManager::OnTransferStep() { TransferBusy = 0; }
+
+void ConnectionManager::OnFirmwareUpdateDone(int lParam)
+{
+    if (lParam != static_cast<int>(FirmwareDoneCode)) return;
+    worker_.StopTransfer(StopMode::Full);
+    FirmwareMode = 0;
+    CloseByLinkType();
+    ShowText(UpdateDoneEn, UpdateDoneCn, 2000);
+}
+
+void ConnectionManager::OnSettingsMenuButton() { CurrentLinkHost().TrackSettingsMenu(); }
+
+void ConnectionManager::OnFactoryReset()
+{
+    LinkHost& host = CurrentLinkHost();
+    if (!host.ConfirmFactoryReset()) return;
+    host.StartViewTimer(FactoryResetTimer, 1000);
+    if (!DeviceConnected) ShowText(NothingToOpenEn, NothingToOpenCn, 2000);
+}
+
+void ConnectionManager::ConnectAndStart()
+{
+    if (LinkType == LinkUsb) {
+        if (!usb_.OpenFirstHidDevice()) {
+            transfers_.ShowLinkFailure();
+            return;
+        }
+        transfers_.ResetCounter();
+        DeviceConnected = 1;
+        command_.SetOwner(nullptr);
+        {
+            std::lock_guard lock(SendLock);
+            transfers_.QueueStartupReads(0);
+        }
+    } else if (LinkType == LinkNetwork) {
+        if (!ConnectNetwork()) return;
+    } else {
+        return;
+    }
+    worker_.StartTransfer();
+}
+
+bool ConnectionManager::ConnectNetwork()
+{
+    if (LinkType != LinkNone) return false;
+    LinkType = LinkNetwork;
+    if (net_.IsDeviceInSubnet() && net_.Connect()) {
+        command_.SetOwner(nullptr);
+        command_.ClearSendQueue();
+        model_.SetAllDirty(0);
+        transfers_.ResetCounter();
+        DeviceConnected = 1;
+        reconnectRetries_ = 0;
+        {
+            std::lock_guard lock(SendLock);
+            NetLinkUp = 1;
+            transfers_.QueueStartupReads(0);
+        }
+        worker_.StartTransfer();
+        ShowLinkState(true);
+        return true;
+    }
+    ShowText(WifiFailTextEn, WifiFailTextCn, 2000);
+    LinkType = LinkNone;
+    return false;
+}
+
+bool ConnectionManager::CloseNetworkLink()
+{
+    net_.Close();
+    DeviceConnected = 0;
+    TransferBusy = 0;
+    SyncedFlag = 0;
+    LinkHost& host = CurrentLinkHost();
+    host.ClearLinkWidgets();
+    model_.SetAllDirty(0);
+    ShowLinkState(false);
+    host.HideProgress();
+    LinkType = LinkNone;
+    NetLinkUp = 0;
+    return true;
+}
+
+void ConnectionManager::OnNetReachable()
+{
+    if (ConnectNetwork()) MainViewPort().PostToView(WM_NET_CONNECTED, 0, 0);
+}
+
+void ConnectionManager::OnNetConnected() { net_.StopPing(1); }
+
+bool ConnectionManager::ReconnectNetwork()
+{
+    net_.Close();
+    LinkSleep(DisconnectPauseMs);
+    if (!net_.Connect()) return false;
+    CurrentLinkHost().HideProgress();
+    return true;
+}
+
+void ConnectionManager::OnReconnectRetry()
+{
+    ++reconnectRetries_;
+    if (reconnectRetries_ < 3 && ReconnectNetwork()) {
+        command_.ResetAssembler();
+        worker_.StartTransfer();
+        return;
+    }
+    worker_.StopTransfer(StopMode::Full);
+    CloseNetworkLink();
+    reconnectRetries_ = 0;
+    transfers_.ShowLinkFailure();
+}

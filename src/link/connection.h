@@ -1,0 +1,91 @@
+#pragma once
+// Connection management of the main view: the connect button, the device menu and the link-type
+// menu, the automatic network connect, closing a link after a transport failure, the link-state
+// display, the ends of block transfers and firmware updates, and the factory reset's connection
+// test. Everything here runs on the UI thread; the worker reports only by posted messages, so a
+// close always runs after the worker has been stopped.
+#include <string>
+#include <vector>
+
+#include "link/link_host.h"
+
+class CKTVCommand;
+class CKTV_Data;
+class CNet_Socket;
+class ParameterTransfers;
+class TransferWorker;
+
+// What connection management needs of the USB HID side.
+class UsbLinkOps {
+public:
+    virtual ~UsbLinkOps() = default;
+    // Enumerates the matching devices and answers the free ones, in enumeration order.
+    virtual std::vector<std::string> FreeDevices() = 0;
+    // Opens the device at path and runs the USB link start; false when it cannot be opened.
+    virtual bool ConnectUsbDevice(const std::string& path) = 0;
+    // Opens the remembered device or the first free one (LinkType becomes 1); false when none.
+    virtual bool OpenFirstHidDevice() = 0;
+    // The USB link start after a successful open (queue cleared, marks reset, handshake queued,
+    // input report zeroed, link state shown, worker started).
+    virtual void StartUsbLink() = 0;
+    // Closes the HID link (handles, in-use mark, flags, LinkType 0).
+    virtual void CloseUsbLink() = 0;
+};
+
+// Command ids of the link menus.
+constexpr unsigned LinkMenuUsb = 732;
+constexpr unsigned LinkMenuNetwork = 733;
+constexpr unsigned DeviceMenuFirst = 6600;
+constexpr unsigned DeviceMenuLast = 6700;
+constexpr unsigned FirmwareDoneCode = 57;
+constexpr int FactoryResetTimer = 10000;
+
+class ConnectionManager {
+public:
+    static constexpr int DisconnectPauseMs = 500;
+
+    ConnectionManager(CKTVCommand& command, CKTV_Data& model, TransferWorker& worker, ParameterTransfers& transfers,
+                      CNet_Socket& net, UsbLinkOps& usb);
+
+    // The connect button (also the version check on a mismatch).
+    void ToggleConnection();
+    void OnDeviceMenuItem(unsigned id);
+    void OnLinkTypeUsb();
+    void OnLinkTypeNetwork();
+    void OnLinkFailed(int lParam);
+    void ShowLinkState(bool connected);
+    void OnTransferStep();
+    void OnFirmwareUpdateDone(int lParam);
+    void OnSettingsMenuButton();
+    void OnFactoryReset();
+    void ConnectAndStart();
+    // Closes the link by LinkType; every caller has stopped the worker before.
+    void CloseByLinkType();
+
+    // The network link.
+    bool ConnectNetwork();
+    bool CloseNetworkLink();
+    void OnNetReachable();
+    void OnNetConnected();
+    bool ReconnectNetwork();
+    void OnReconnectRetry();
+
+    // The free devices offered by the last connect-button press (the device menu's items).
+    const std::vector<std::string>& DeviceListB() const { return deviceListB_; }
+
+    // How the connect button and the link-state text look for a language (0 English,
+    // 1 Simplified, 2 Traditional Chinese) and state.
+    static LinkLook LinkStateLook(int language, bool connected);
+
+private:
+    void ShowText(const char* english, const char* chinese, int kind);
+
+    CKTVCommand& command_;
+    CKTV_Data& model_;
+    TransferWorker& worker_;
+    ParameterTransfers& transfers_;
+    CNet_Socket& net_;
+    UsbLinkOps& usb_;
+    std::vector<std::string> deviceListB_;
+    int reconnectRetries_ = 0;
+};
