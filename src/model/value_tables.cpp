@@ -217,8 +217,15 @@ int SnapRatioStepView(int step)
     return SnapRatioStep(step);
 }
 
+// A spin never steps by more than the whole range; a larger step would overflow the search.
+static int LimitStep(int step)
+{
+    return step > MaxDelayUnits ? MaxDelayUnits : (step < -MaxDelayUnits ? -MaxDelayUnits : step);
+}
+
 int StepDelayByCentimetre(int delay, int step)
 {
+    step = LimitStep(step);
     if (AtRangeEnd(delay, step))
         return delay;
     const DelaySearch s = SearchDelay(delay, step, ShownCentimetres);
@@ -227,11 +234,14 @@ int StepDelayByCentimetre(int delay, int step)
 
 int StepDelayByInch(int delay, int step)
 {
+    step = LimitStep(step);
     if (AtRangeEnd(delay, step))
         return delay;
     const DelaySearch s = SearchDelay(delay, step, ShownInches);
-    if (s.finalPos <= 0 || s.finalPos >= MaxDelayUnits)
-        return s.finalPos;
+    if (s.finalPos <= 0)
+        return 0;
+    if (s.finalPos >= MaxDelayUnits)
+        return MaxDelayUnits;
     const double metres = ShownInches(s.last) / 39.3696;
     return MsToUnits(1000.0 * metres / (331.4 + 0.6 * 25.0));
 }
