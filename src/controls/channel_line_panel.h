@@ -1,0 +1,50 @@
+#pragma once
+// The narrow panel beside the output-channel editor's response graph: twelve toggle buttons,
+// CH1 to CH12, that choose which other output channels' curves the graph shows besides the edited
+// channel. A checked button sets its channel's ChannelCurveShown flag. UI thread only.
+#include <QImage>
+#include <QWidget>
+#include <array>
+
+#include "platform/gui/dialog_template.h"
+
+class CBitButton;
+class OutputEditor;
+
+class CChangnal_Line : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int TemplateId = 967;
+    static constexpr int BackgroundBitmapId = 968;
+    static constexpr int ChannelCount = 12;
+
+    struct ChannelButtonSpec {
+        int controlId;
+        unsigned normal, hover, checked;
+    };
+    // Top to bottom, in channel order.
+    static const std::array<ChannelButtonSpec, ChannelCount> ButtonTable;
+    static DialogTemplate Template();
+
+    explicit CChangnal_Line(QWidget* parent = nullptr);
+    ~CChangnal_Line() override;
+
+    // Builds the controls from the template, loads the background and gives each button its
+    // bitmaps; returns true (default focus).
+    bool OnInitDialog();
+    void SetOwner(OutputEditor* owner) { m_owner = owner; }
+    OutputEditor* Owner() const { return m_owner; }
+
+    // The toggle rule of channel c's button (0..11).
+    void OnChannelButton(int channel);
+    CBitButton* Button(int channel) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    OutputEditor* m_owner = nullptr;
+    QImage m_background;
+    std::array<CBitButton*, ChannelCount> m_buttons{};
+};
