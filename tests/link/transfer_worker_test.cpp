@@ -1,0 +1,284 @@
+// The transfer worker against the simulated device, over the fake HID front end and over a
+// loopback TCP connection. Link time runs 50 times faster than the wall clock, so the 3-5 s
+// limits pass in about 100 ms.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "devsim/sim_device.h"
+#include "devsim/sim_hid.h"
+#include "devsim/sim_tcp_server.h"
+#include "link/device_frame.h"
+#include "link/ktv_command.h"
+#include "link/link_clock.h"
+#include "link/link_host.h"
+#include "link/link_state.h"
+#include "link/net_socket.h"
+#include "link/transfer_worker.h"
+#include "link/worker_messages.h"
+#include "support/link_fakes.h"
+#include "model/globals.h"
+#include "model/shared_state.h"
+#include "platform/os/tcp_socket.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr double Speed = 50.0;
+
+bool IsPoll(const devsim::SimFrame& f) { return f.command == FrameCmdRead && f.dataClass == ClassSystem && f.target == SysPoll; }
+
+class WorkerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSharedState();
+        ResetLinkState();
+        SetLinkClock(&clock);
+        SetMainViewPort(&port);
+        SetLinkHost(&host);
+        device.LoadDefaults();
+        ASSERT_TRUE(hid.Open());
+        worker.SetHidTransport(&hid);
+    }
+    void TearDown() override
+    {
+        worker.StopTransfer(StopMode::Full);
+        SetLinkHost(nullptr);
+        SetMainViewPort(nullptr);
+        SetLinkClock(nullptr);
+        DeviceIpAddress.Set(DefaultDeviceIpAddress);
+        DevicePort = DefaultDevicePort;
+    }
+    void StartUsb()
+    {
+        LinkType = LinkUsb;
+        worker.StartTransfer();
+    }
+    int CountFrames(const std::function<bool(const devsim::SimFrame&)>& match)
+    {
+        int n = 0;
+        for (const auto& f : device.Log()) n += match(f);
+        return n;
+    }
+
+    ScaledLinkClock clock{Speed};
+    RecordingViewPort port;
+    RecordingLinkHost host{&port};
+    devsim::SimDevice device;
+    devsim::SimHidDevice hid{device};
+    CKTVCommand command;
+    KtvTransferPeer peer{command, [] { return BuildItemWriteFrame(ClassIdlePoll, 0, 0); }};
+    TransferWorker worker{peer};
+};
+
+TEST_F(WorkerTest, IdleLinkPollsEveryOtherTurn)
+{
+    StartUsb();
+    ASSERT_TRUE(device.WaitForLog([](const auto& log) { return log.size() >= 10; }, 5s));
+    worker.StopTransfer(StopMode::Full);
+    const int polls = CountFrames(IsPoll);
+    EXPECT_EQ(polls, static_cast<int>(device.Log().size()));
+    // One turn appends the poll, the next sends it.
+    EXPECT_NEAR(static_cast<double>(worker.Turns()), 2.0 * polls, 2.0);
+    EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 0);
+    EXPECT_FALSE(worker.Exists());
+    EXPECT_EQ(TransferOn.load(), 0);
+    EXPECT_EQ(DeviceConnected.load(), 0);
+}
+
+TEST_F(WorkerTest, RefusedItemGoesOutAgainFromItsFirstByte)
+{
+    devsim::FrameMatch level;
+    level.command = FrameCmdWrite;
+    level.dataClass = ClassSystem;
+    level.target = SysLevelRow;
+    device.RefuseNext(2, level);
+    command.PushSendItem(BuildSystemWriteFrame(SysLevelRow, 0));
+    StartUsb();
+    auto isLevel = [](const devsim::SimFrame& f) { return f.command == FrameCmdWrite && f.target == SysLevelRow; };
+    ASSERT_TRUE(device.WaitForLog([&](const auto& log) {
+        int n = 0;
+        for (const auto& f : log) n += isLevel(f);
+        return n >= 3;
+    }, 5s));
+    ASSERT_TRUE(device.WaitForLog([](const auto& log) { return log.size() >= 5; }, 5s));
+    worker.StopTransfer(StopMode::Full);
+    EXPECT_EQ(CountFrames(isLevel), 3);  // two refusals, then accepted and popped
+    EXPECT_EQ(device.Counters().badFrames, 0);
+    EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 0);
+}
+
+TEST_F(WorkerTest, SilentDeviceFailsAfterTheReportWait)
+{
+    device.SetStall(true);
+    StartUsb();
+    const std::int64_t start = clock.NowMs();
+    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 5s));
+    EXPECT_GE(clock.NowMs() - start, TransferWorker::ReportWaitMs);
+    EXPECT_EQ(port.Posted().front().lParam, 0);
+}
+
+TEST_F(WorkerTest, CorruptReplyIsDroppedAndTheLimitDecides)
+{
+    // A reply that fails its check is not taken; with no good reply the transaction fails.
+    devsim::FrameMatch any;
+    device.CorruptNext(1000, any);
+    StartUsb();
+    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 5s));
+    EXPECT_EQ(command.Count(), 1);  // the poll is still queued: a failure is never a success
+}
+
+TEST_F(WorkerTest, EmptyReplyStopsParameterSteps)
+{
+    devsim::FrameMatch poll;
+    poll.dataClass = ClassSystem;
+    poll.target = SysPoll;
+    device.EmptyNext(1, poll);
+    StartUsb();
+    ASSERT_TRUE(device.WaitForLog([](const auto& log) { return !log.empty(); }, 5s));
+    std::this_thread::sleep_for(100ms);
+    const auto seen = device.Log().size();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(device.Log().size(), seen);
+    EXPECT_EQ(EmptyReplySeen.load(), 1);
+    // The next start sends again.
+    worker.StopTransfer(StopMode::Full);
+    command.ClearSendQueue();
+    StartUsb();
+    ASSERT_TRUE(device.WaitForLog([&](const auto& log) { return log.size() > seen; }, 5s));
+}
+
+TEST_F(WorkerTest, StartingTwiceKeepsOneWorker)
+{
+    StartUsb();
+    ASSERT_TRUE(worker.Exists());
+    worker.StartTransfer();
+    ASSERT_TRUE(device.WaitForLog([](const auto& log) { return log.size() >= 4; }, 5s));
+    worker.StopTransfer(StopMode::Full);
+    EXPECT_FALSE(worker.Exists());
+    EXPECT_EQ(device.Counters().badFrames, 0);
+}
+
+TEST_F(WorkerTest, StopReturnsWhileTheWorkerWaitsForTheView)
+{
+    // The speaker row's reply is sent to the view and waited for; the stop keeps answering.
+    port.SetAnswerSentAtOnce(false);
+    command.PushSendItem(BuildSystemReadFrame(SysSpeakerTypes1, 0));
+    StartUsb();
+    for (int i = 0; i < 500 && port.SentWaiting() == 0; ++i) std::this_thread::sleep_for(2ms);
+    ASSERT_EQ(port.SentWaiting(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    worker.StopTransfer(StopMode::Full);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_GT(host.pumps.load(), 0);
+    EXPECT_FALSE(worker.Exists());
+}
+
+TEST_F(WorkerTest, UnpluggedDeviceReportsOnceAndTheStopEnds)
+{
+    StartUsb();
+    ASSERT_TRUE(device.WaitForLog([](const auto& log) { return log.size() >= 2; }, 5s));
+    hid.Unplug();
+    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 5s));
+    worker.StopTransfer(StopMode::Full);
+    EXPECT_FALSE(worker.Exists());
+}
+
+TEST_F(WorkerTest, StopCutsALongReportWaitShort)
+{
+    device.SetStall(true);
+    SetLinkClock(nullptr);  // real time: the 5 s report wait must not hold the stop
+    StartUsb();
+    std::this_thread::sleep_for(50ms);
+    const auto start = std::chrono::steady_clock::now();
+    worker.StopTransfer(StopMode::Full);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
+
+// ---- network
+
+class NetWorkerTest : public WorkerTest {
+protected:
+    void SetUp() override
+    {
+        WorkerTest::SetUp();
+        port0 = server.Start(0);
+        ASSERT_NE(port0, 0);
+        DeviceIpAddress.Set("127.0.0.1");
+        DevicePort = port0;
+        net.SetReachable(true);
+        worker.SetNetTransport(&net);
+    }
+    void TearDown() override
+    {
+        WorkerTest::TearDown();
+        net.Close();
+        server.Stop();
+    }
+    bool OpenNet()
+    {
+        if (!net.Connect()) return false;
+        LinkType = LinkNetwork;
+        NetLinkUp = 1;
+        worker.StartTransfer();
+        return true;
+    }
+
+    devsim::SimTcpServer server{device};
+    std::uint16_t port0 = 0;
+    PosixStreamSocket socket;
+    FakeAdapters adapters;
+    FakePinger pinger;
+    CNet_Socket net{socket, adapters, pinger};
+};
+
+TEST_F(NetWorkerTest, PollsGoOutOverTcp)
+{
+    ASSERT_TRUE(OpenNet());
+    ASSERT_TRUE(device.WaitForLog([](const auto& log) { return log.size() >= 5; }, 5s));
+    worker.StopTransfer(StopMode::Full);
+    EXPECT_EQ(CountFrames(IsPoll), static_cast<int>(device.Log().size()));
+    EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 0);
+    EXPECT_EQ(pinger.lastAddress, "127.0.0.1");
+}
+
+TEST_F(NetWorkerTest, UnansweredItemIsSentTwiceThenTheLinkFails)
+{
+    devsim::FrameMatch any;
+    device.DropNext(1000, any);
+    command.PushSendItem(BuildSystemWriteFrame(SysLevelRow, 0));
+    ASSERT_TRUE(OpenNet());
+    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 10s));
+    worker.StopTransfer(StopMode::Full);
+    EXPECT_EQ(device.Log().size(), 2u);
+    EXPECT_GE(server.Connections(), 2);  // a reconnect between the two sends
+    EXPECT_EQ(NetLinkUp.load(), 0);
+    EXPECT_EQ(port.Posted().front().lParam, 0);
+}
+
+TEST_F(NetWorkerTest, TimeOutWithTheAddressGoneGivesTheLinkUp)
+{
+    devsim::FrameMatch any;
+    device.DropNext(1000, any);
+    ASSERT_TRUE(OpenNet());
+    adapters.Set({{"192.168.1.20", "255.255.255.0"}});
+    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 10s));
+    EXPECT_EQ(NetLinkUp.load(), 0);
+    EXPECT_EQ(port.Posted().front().lParam, 0);
+}
+
+TEST_F(NetWorkerTest, PeerCloseReconnectsWithoutWaitingForTheReplyLimit)
+{
+    devsim::FrameMatch any;
+    device.CutNext(1, 0, any);
+    ASSERT_TRUE(OpenNet());
+    ASSERT_TRUE(server.WaitForConnections(2, 5s));
+    ASSERT_TRUE(device.WaitForLog([](const auto& log) { return log.size() >= 3; }, 5s));
+    worker.StopTransfer(StopMode::Full);
+    EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 0);
+}
+
+}  // namespace

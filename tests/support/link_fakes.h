@@ -1,0 +1,126 @@
+#pragma once
+// Fakes for link tests: a view port that records what the link posts, a link host that records
+// what the link asks of the view, a pinger and an adapter list under the test's control.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "link/link_host.h"
+#include "link/net_probe.h"
+#include "model/view_port.h"
+
+struct PostedMessage {
+    unsigned msg;
+    std::intptr_t wParam;
+    std::intptr_t lParam;
+};
+
+class RecordingViewPort : public ViewPort {
+public:
+    void PostToView(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
+    // Sent messages wait until the UI side answers them (PumpSent), as a window's would.
+    std::intptr_t SendToView(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
+    void ShowNotice(const std::string& text, int kind) override;
+
+    // Answers every message waiting in SendToView (the UI thread's message handling).
+    void PumpSent();
+    // Sent messages are answered at once instead of waiting for PumpSent.
+    void SetAnswerSentAtOnce(bool on) { answerAtOnce_ = on; }
+
+    std::vector<PostedMessage> Posted() const;
+    int CountPosted(unsigned msg) const;
+    bool WaitForPosted(unsigned msg, std::chrono::milliseconds timeout) const;
+    std::vector<std::pair<std::string, int>> Notices() const;
+    int SentWaiting() const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable cv_;
+    std::vector<PostedMessage> posted_;
+    std::vector<std::pair<std::string, int>> notices_;
+    int waiting_ = 0;
+    unsigned answered_ = 0;
+    unsigned sentSerial_ = 0;
+    std::atomic<bool> answerAtOnce_{true};
+};
+
+class RecordingLinkHost : public LinkHost {
+public:
+    explicit RecordingLinkHost(RecordingViewPort* port = nullptr) : port_(port) {}
+    void MuteMasterDuringTransfer(int restore) override;
+    void ShowProgress(int which) override { calls.push_back("ShowProgress " + std::to_string(which)); }
+    void HideProgress() override { calls.push_back("HideProgress"); }
+    void ResetTransferProgress(int upper, bool viewBar) override
+    {
+        progressUpper = upper;
+        calls.push_back(std::string("ResetTransferProgress ") + std::to_string(upper) + (viewBar ? " view" : ""));
+    }
+    void SetProgressFactoryMode() override { calls.push_back("FactoryMode"); }
+    bool ChooseAllPresetsFile() override { return chooseFile; }
+    void ShowLinkLook(const LinkLook& look) override { looks.push_back(look); }
+    void ClearLinkWidgets() override { calls.push_back("ClearLinkWidgets"); }
+    void TrackLinkMenu(const std::vector<LinkMenuItem>& items) override { menus.push_back(items); }
+    void TrackSettingsMenu() override { calls.push_back("SettingsMenu"); }
+    void SetFirmwareStatus(const std::string& text) override { firmwareStatus = text; }
+    bool ConfirmFactoryReset() override { return confirmReset; }
+    void StartViewTimer(int id, int periodMs) override
+    {
+        calls.push_back("Timer " + std::to_string(id) + " " + std::to_string(periodMs));
+    }
+    void PumpSentMessages() override
+    {
+        ++pumps;
+        if (port_) port_->PumpSent();
+    }
+    void TransferRunningChanged(bool running) override { calls.push_back(running ? "Running" : "Stopped"); }
+
+    std::vector<std::string> calls;
+    std::vector<LinkLook> looks;
+    std::vector<std::vector<LinkMenuItem>> menus;
+    std::string firmwareStatus;
+    bool chooseFile = true;
+    bool confirmReset = true;
+    int progressUpper = -1;
+    std::atomic<int> pumps{0};
+    // Set to append the master mute's item-5 write the way the view does.
+    std::function<void(int)> mute;
+
+private:
+    RecordingViewPort* port_;
+};
+
+class FakePinger : public Pinger {
+public:
+    bool Ping(const std::string& address, int) override
+    {
+        ++pings;
+        lastAddress = address;
+        return answer.load();
+    }
+    std::atomic<bool> answer{true};
+    std::atomic<int> pings{0};
+    std::string lastAddress;
+};
+
+class FakeAdapters : public AdapterSource {
+public:
+    bool ListAdapters(std::vector<NetAdapter>& adapters) override
+    {
+        std::lock_guard lock(mutex);
+        adapters = list;
+        return readable;
+    }
+    void Set(std::vector<NetAdapter> adapters)
+    {
+        std::lock_guard lock(mutex);
+        list = std::move(adapters);
+    }
+    std::mutex mutex;
+    std::vector<NetAdapter> list{{"127.0.0.1", "255.0.0.0"}};
+    bool readable = true;
+};
