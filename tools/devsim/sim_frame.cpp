@@ -44,7 +44,7 @@ std::size_t FrameScanner::FindCompleteFrame(std::size_t from) const
     const std::size_t size = m_buf.size();
     for (std::size_t p = from; p + 14 <= size; ++p) {
         if (m_buf[p] != SyncByte || m_buf[p + 1] != SyncByte || m_buf[p + 2] != SyncByte ||
-            m_buf[p + 3] != StartByte)
+            m_buf[p + 3] != StartByte || (p > 0 && m_buf[p - 1] == SyncByte))
             continue;
         const std::size_t total = (m_buf[p + 12] | (m_buf[p + 13] << 8)) + FrameOverhead;
         if (size - p < total) continue;
@@ -65,9 +65,12 @@ void FrameScanner::Drain(Result& out)
             ++pos;
             continue;
         }
-        if (size - pos < 4) break;  // maybe a start split across pieces
-        if (m_buf[pos + 1] != SyncByte || m_buf[pos + 2] != SyncByte || m_buf[pos + 3] != StartByte) {
-            ++pos;
+        // Exactly three sync bytes, then the start byte (78 78 78 78 EE is no start).
+        std::size_t run = 1;
+        while (pos + run < size && m_buf[pos + run] == SyncByte) ++run;
+        if (pos + run == size) break;  // maybe a start split across pieces
+        if (run != 3 || m_buf[pos + 3] != StartByte) {
+            pos += run;
             continue;
         }
         if (size - pos < 14) break;
