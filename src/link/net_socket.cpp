@@ -160,19 +160,19 @@ bool CNet_Socket::PingStep(const std::atomic<bool>& runFlag)
             bool post = true;
             // After a firmware update the device needs a moment before it takes a connection.
             if (PostUpdatePause) {
-                post = thread_.WaitWhileRunning(PostUpdateWaitMs);
+                post = thread_.WaitWhileRunning(runFlag, PostUpdateWaitMs);
                 if (post) PostUpdatePause = 0;
             }
             if (post && runFlag) MainViewPort().PostToView(WM_NET_REACHABLE, 0, 0);
         }
         if (!runFlag) return false;
         reachable_ = result;
-        thread_.WaitWhileRunning(StepWaitMs);
+        thread_.WaitWhileRunning(runFlag, StepWaitMs);
         return reachable_;
     }
     if (!runFlag) return false;
     reachable_ = false;
-    thread_.WaitWhileRunning(StepWaitMs);
+    thread_.WaitWhileRunning(runFlag, StepWaitMs);
     return false;
 }
 

@@ -49,10 +49,10 @@ void CPing_Net_Thread::Quit()
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
-bool CPing_Net_Thread::WaitWhileRunning(std::int64_t ms)
+bool CPing_Net_Thread::WaitWhileRunning(const std::atomic<bool>& runFlag, std::int64_t ms)
 {
     std::unique_lock lock(mutex_);
-    const bool stopped = LinkWaitFor(cv_, lock, ms, [this] { return !runFlag_.load() || quit_; });
+    const bool stopped = LinkWaitFor(cv_, lock, ms, [this, &runFlag] { return !runFlag.load() || quit_; });
     return !stopped;
 }
 

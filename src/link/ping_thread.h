@@ -31,8 +31,9 @@ public:
     unsigned TimerId() const { return timerId_.load(); }
     bool HasEnded() const { return ended_.load(); }
 
-    // Waits up to ms link milliseconds or until the run flag clears; false when it cleared.
-    bool WaitWhileRunning(std::int64_t ms);
+    // Waits up to ms link milliseconds or until runFlag (normally this thread's run flag) clears
+    // or the thread quits; false when cut short.
+    bool WaitWhileRunning(const std::atomic<bool>& runFlag, std::int64_t ms);
     const std::atomic<bool>& RunFlag() const { return runFlag_; }
 
 private:
