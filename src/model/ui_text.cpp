@@ -85,3 +85,11 @@ std::string UiText(std::string_view simplified) {
     // The converted text is used as it stands: nothing in it is interpreted, so "%" stays "%".
     return SimplifiedToTraditional(simplified);
 }
+
+int LanguageFromLocale(std::string_view name) {
+    if (name.size() < 2 || name[0] != 'z' || name[1] != 'h') return 0;
+    if (name.size() > 2 && name[2] != '_' && name[2] != '-' && name[2] != '.') return 0;
+    auto has = [name](std::string_view part) { return name.find(part) != std::string_view::npos; };
+    if (has("Hant") || has("TW") || has("HK") || has("MO")) return 2;
+    return 1;
+}

@@ -14,3 +14,8 @@ std::string SimplifiedToTraditional(std::string_view text);
 std::string TraditionalToSimplified(std::string_view text);
 // True when the simplified-to-traditional table was found.
 bool TraditionalTextAvailable();
+
+// The language a locale name asks for: 1 for simplified Chinese (zh_CN, zh_SG, zh-Hans...), 2 for
+// traditional Chinese (zh_TW, zh_HK, zh_MO, zh-Hant...), 0 (English) for everything else. The
+// start-up sets LanguageFlag from the system locale through it.
+int LanguageFromLocale(std::string_view localeName);

@@ -109,4 +109,17 @@ TEST_F(UiTextTest, SafeFromTwoThreadsAtOnce) {
     for (int f : failures) EXPECT_EQ(f, 0);
 }
 
+TEST(LanguageFromLocale, ChineseLocalesPickTheirScript) {
+    struct Case {
+        const char* locale;
+        int language;
+    };
+    const Case cases[] = {
+        {"zh_CN.UTF-8", 1}, {"zh_SG", 1}, {"zh-Hans-CN", 1}, {"zh", 1},     {"zh_TW.UTF-8", 2},
+        {"zh_HK", 2},       {"zh-Hant", 2}, {"zh_MO", 2},     {"en_US.UTF-8", 0}, {"C", 0},
+        {"", 0},            {"zhx_CN", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LanguageFromLocale(c.locale), c.language) << c.locale;
+}
+
 }  // namespace
