@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the fuzz preset (clang, libFuzzer, address and undefined-behaviour sanitizers) and runs
+# every fuzz target for a bounded time. FUZZ_SECONDS sets the time per target (default 60).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-60}
+cmake --preset fuzz
+cmake --build --preset fuzz
+shopt -s nullglob
+targets=(build/fuzz/bin/fuzz_*)
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "no fuzz targets built"
+  exit 1
+fi
+for target in "${targets[@]}"; do
+  name=$(basename "$target")
+  corpus=build/fuzz/corpus/$name
+  mkdir -p "$corpus"
+  echo "== $name for ${seconds}s"
+  "$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+    -artifact_prefix="build/fuzz/$name-" "$corpus"
+done
