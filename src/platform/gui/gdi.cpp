@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -102,7 +103,8 @@ QFont MakeFont(const QString& face, int cellHeight, int weight, bool italic) {
     QFont font;
     // Chinese texts fall back to a CJK face with the same line height.
     font.setFamilies({FontFaceFor(face), QStringLiteral("WenQuanYi Micro Hei")});
-    font.setWeight(weight >= 600 ? QFont::Bold : weight <= 300 ? QFont::Light : QFont::Normal);
+    // The weight scales match; heavier than 900 (some dialogs ask for 1200) is the heaviest face.
+    font.setWeight(QFont::Weight(std::clamp(weight <= 0 ? 400 : weight, 100, 900)));
     font.setItalic(italic);
     font.setHintingPreference(QFont::PreferFullHinting);
     if (cellHeight < 0) {

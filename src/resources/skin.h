@@ -1,0 +1,29 @@
+#pragma once
+// The program's own skin, drawn at start-up and registered by resource id: channel-line panel and
+// its CH1..CH12 buttons (each checked button in its channel's curve colour), the graph's picture,
+// slider tracks and thumbs, combo buttons, the hand cursor, the string table and the menus.
+// One dark look throughout; colour-keyed bitmaps use magenta in their top-left pixel.
+
+// Draws and registers everything once; later calls do nothing. Needs a QGuiApplication (text).
+void InstallSkin();
+
+// The key colour of transparent skin bitmaps (0x00BBGGRR).
+constexpr unsigned SkinKeyColour = 0x00FF00FF;
+
+// Resource ids that the skin provides.
+namespace SkinId {
+constexpr int GraphPicture = 1268;            // 565 x 74
+constexpr int ChannelLineBackground = 968;    // 40 x 360
+constexpr int HandCursor = 213;
+constexpr int ComboNormal = 1273, ComboHover = 1274;
+constexpr int UnitComboNormal = 1148, UnitComboHover = 1147;
+constexpr int GainTrack = 357, GainTrackActive = 1337, GainThumb = 358, GainThumbActive = 282;
+constexpr int LinkGroupMenu = 962;
+constexpr int SpeakerMenuChinese = 106, SpeakerMenuEnglish = 107;
+}  // namespace SkinId
+
+// The channel-line buttons: normal, hover and checked bitmap of channel 0..11.
+struct ChannelButtonIds {
+    int normal, hover, checked;
+};
+ChannelButtonIds ChannelLineButtonIds(int channel);

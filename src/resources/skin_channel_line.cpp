@@ -1,0 +1,67 @@
+// The channel-line panel: its background and the twelve CH buttons, whose checked look takes the
+// colour of the channel's curve in the response graph.
+#include <QImage>
+#include <QPainter>
+
+#include "model/globals.h"
+#include "platform/gui/resources.h"
+#include "resources/skin.h"
+#include "resources/skin_paint.h"
+
+namespace {
+// Normal, hover and checked ids of CH1..CH12 (CH6 and CH7 have their checked ids crossed).
+constexpr ChannelButtonIds ButtonIds[12] = {
+    {969, 970, 971},    {972, 973, 974},    {975, 976, 977},    {978, 979, 980},
+    {981, 982, 983},    {984, 985, 987},    {988, 989, 986},    {990, 991, 992},
+    {1193, 1194, 1195}, {1196, 1197, 1198}, {1199, 1200, 1201}, {1202, 1203, 1204},
+};
+constexpr int ButtonWidth = 32, ButtonHeight = 22;
+
+QColor CurveColour(int channel) {
+    const std::uint32_t argb = OutputCurveColours[std::size_t(channel)];
+    return QColor(int(ArgbRed(argb)), int(ArgbGreen(argb)), int(ArgbBlue(argb)));
+}
+
+QImage Button(int channel, int state) {
+    QImage image = skin::Canvas(ButtonWidth, ButtonHeight, skin::Base);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = CurveColour(channel);
+    const QRectF r(0.5, 0.5, ButtonWidth - 1, ButtonHeight - 1);
+    QColor textColour = skin::Text;
+    switch (state) {
+    case 0: skin::Panel(p, r, skin::Raised, skin::Base, skin::Edge, 4); break;
+    case 1: skin::Panel(p, r, skin::Raised.lighter(130), skin::Raised, colour, 4); break;
+    default:
+        skin::Panel(p, r, colour.lighter(115), colour.darker(130), colour.lighter(150), 4);
+        textColour = colour.lightness() > 150 ? QColor(20, 22, 28) : QColor(255, 255, 255);
+        break;
+    }
+    // A small colour tab on the left ties the button to its curve even when unchecked.
+    if (state != 2) p.fillRect(QRectF(3, 5, 2, ButtonHeight - 10), colour);
+    skin::Label(p, QRect(4, 0, ButtonWidth - 4, ButtonHeight), QStringLiteral("CH%1").arg(channel + 1),
+                textColour, 12, 700);
+    return image;
+}
+
+QImage Background() {
+    QImage image = skin::Canvas(40, 360, skin::Base);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    skin::Panel(p, QRectF(0.5, 0.5, 39, 319), QColor(38, 42, 51), QColor(26, 28, 34), skin::Edge, 5);
+    return image;
+}
+}  // namespace
+
+ChannelButtonIds ChannelLineButtonIds(int channel) {
+    return ButtonIds[std::size_t(std::clamp(channel, 0, 11))];
+}
+
+void InstallChannelLineSkin() {
+    RegisterBitmapResource(SkinId::ChannelLineBackground, Background());
+    for (int c = 0; c < 12; ++c) {
+        RegisterBitmapResource(ButtonIds[c].normal, Button(c, 0));
+        RegisterBitmapResource(ButtonIds[c].hover, Button(c, 1));
+        RegisterBitmapResource(ButtonIds[c].checked, Button(c, 2));
+    }
+}

@@ -1,0 +1,120 @@
+// Slider, combo-button and graph art, and the hand cursor.
+#include <QBitmap>
+#include <QCursor>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <cmath>
+
+#include "platform/gui/resources.h"
+#include "resources/skin.h"
+#include "resources/skin_paint.h"
+
+namespace {
+// The gain fader's track: a scale on the left, the groove at x = 45. Keyed (no anti-aliasing, so
+// no edge pixel blends with the key).
+QImage Track(bool lit) {
+    constexpr int W = 60, H = 230;
+    QImage image = skin::Canvas(W, H);
+    QPainter p(&image);
+    p.setPen(skin::Muted);
+    for (int i = 0; i <= 10; ++i) {
+        const int y = 17 + i * (H - 34) / 10;
+        p.drawLine(i % 5 == 0 ? 18 : 24, y, 30, y);
+    }
+    const QColor groove = lit ? skin::Accent : QColor(18, 20, 24);
+    p.fillRect(QRect(42, 10, 7, H - 20), skin::Edge);
+    p.fillRect(QRect(43, 11, 5, H - 22), groove);
+    return image;
+}
+
+QImage Thumb(bool lit) {
+    constexpr int W = 24, H = 14;
+    QImage image = skin::Canvas(W, H);
+    QPainter p(&image);
+    p.fillRect(QRect(1, 0, W - 2, H), lit ? skin::Accent.darker(110) : QColor(170, 176, 188));
+    p.fillRect(QRect(0, 1, W, H - 2), lit ? skin::Accent.darker(110) : QColor(170, 176, 188));
+    p.fillRect(QRect(2, 2, W - 4, 4), lit ? skin::Accent.lighter(140) : QColor(214, 218, 226));
+    p.fillRect(QRect(2, H / 2, W - 4, 1), lit ? QColor(255, 255, 255) : QColor(40, 44, 52));
+    return image;
+}
+
+QImage Combo(int w, int h, bool hover) {
+    QImage image = skin::Canvas(w, h, skin::Base);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    skin::Panel(p, QRectF(0.5, 0.5, w - 1, h - 1), hover ? skin::Raised.lighter(125) : skin::Raised,
+                skin::Base, hover ? skin::Accent : skin::Edge, 4);
+    // The drop arrow on the right.
+    QPainterPath arrow;
+    const qreal cx = w - 12, cy = h / 2.0;
+    arrow.moveTo(cx - 4, cy - 2);
+    arrow.lineTo(cx + 4, cy - 2);
+    arrow.lineTo(cx, cy + 3);
+    arrow.closeSubpath();
+    p.fillPath(arrow, hover ? skin::Accent : skin::Muted);
+    p.setPen(skin::Edge);
+    p.drawLine(QPointF(w - 23.5, 4), QPointF(w - 23.5, h - 4));
+    return image;
+}
+
+// A neutral picture: a stylised response curve over a grid, no lettering.
+QImage GraphPicture() {
+    constexpr int W = 565, H = 74;
+    QImage image = skin::Canvas(W, H, skin::Base);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    skin::Panel(p, QRectF(0.5, 0.5, W - 1, H - 1), QColor(36, 40, 49), QColor(24, 26, 32), skin::Edge, 8);
+    p.setPen(QPen(QColor(52, 58, 70), 1));
+    for (int x = 20; x < W; x += 28) p.drawLine(x, 6, x, H - 6);
+    for (int y = 13; y < H; y += 16) p.drawLine(6, y, W - 6, y);
+    QPainterPath wave;
+    for (int x = 8; x <= W - 8; ++x) {
+        const double t = (x - 8) / double(W - 16);
+        const double y = H / 2.0 - 18 * std::sin(t * 9.0) * std::exp(-1.6 * t) - 6 * std::sin(t * 31.0) * t;
+        if (x == 8) wave.moveTo(x, y);
+        else wave.lineTo(x, y);
+    }
+    p.setPen(QPen(QColor(0, 170, 246, 90), 6));
+    p.drawPath(wave);
+    p.setPen(QPen(skin::Accent, 2));
+    p.drawPath(wave);
+    return image;
+}
+
+QCursor HandCursor() {
+    // A pointing hand of our own, hot spot at the fingertip (5, 0).
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath hand;
+    hand.addRoundedRect(QRectF(3.5, 0.5, 4, 13), 2, 2);       // index finger
+    hand.addRoundedRect(QRectF(7.5, 6.5, 4, 8), 2, 2);
+    hand.addRoundedRect(QRectF(11.5, 7.5, 4, 8), 2, 2);
+    hand.addRoundedRect(QRectF(15.5, 8.5, 3.5, 7), 1.75, 1.75);
+    hand.addRoundedRect(QRectF(3.5, 11.5, 15.5, 9), 4, 4);    // palm
+    hand.addRoundedRect(QRectF(0.5, 9.5, 4.5, 7), 2, 2);      // thumb
+    hand.setFillRule(Qt::WindingFill);
+    p.fillPath(hand.simplified(), Qt::white);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawPath(hand.simplified());
+    p.end();
+    return QCursor(QPixmap::fromImage(image), 5, 0);
+}
+}  // namespace
+
+void InstallControlSkin() {
+    RegisterBitmapResource(SkinId::GainTrack, Track(false));
+    RegisterBitmapResource(SkinId::GainTrackActive, Track(true));
+    RegisterBitmapResource(SkinId::GainThumb, Thumb(false));
+    RegisterBitmapResource(SkinId::GainThumbActive, Thumb(true));
+    RegisterBitmapResource(SkinId::ComboNormal, Combo(100, 24, false));
+    RegisterBitmapResource(SkinId::ComboHover, Combo(100, 24, true));
+    RegisterBitmapResource(SkinId::UnitComboNormal, Combo(80, 24, false));
+    RegisterBitmapResource(SkinId::UnitComboHover, Combo(80, 24, true));
+    RegisterBitmapResource(SkinId::GraphPicture, GraphPicture());
+    RegisterCursorResource(SkinId::HandCursor, HandCursor());
+}

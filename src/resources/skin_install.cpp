@@ -1,0 +1,15 @@
+#include "resources/skin.h"
+
+#include "platform/gui/resources.h"
+
+void InstallChannelLineSkin();
+void InstallControlSkin();
+void InstallTextResources();
+
+void InstallSkin() {
+    // Once per store: after ClearResources (tests) it draws everything again.
+    if (HasBitmapResource(SkinId::ChannelLineBackground)) return;
+    InstallChannelLineSkin();
+    InstallControlSkin();
+    InstallTextResources();
+}
