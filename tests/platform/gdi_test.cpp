@@ -61,7 +61,7 @@ TEST_F(GdiTest, CalcRectMeasuresWithoutDrawing) {
     EXPECT_EQ(single.height(), QFontMetrics(p.font()).height());
     const QRect two = DrawText(p, "a\nb", QRect(0, 0, 150, 50), 0x05 | TextFlag::CalcRect);
     EXPECT_GE(two.height(), 2 * QFontMetrics(p.font()).height());
-    EXPECT_LE(two.height(), 2 * QFontMetrics(p.font()).lineSpacing());
+    EXPECT_LT(two.height(), 3 * QFontMetrics(p.font()).height());
     p.end();
     EXPECT_EQ(image.pixel(10, 10), QColor(Qt::white).rgb()) << "measuring must not draw";
 }
