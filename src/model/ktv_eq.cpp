@@ -233,7 +233,14 @@ void CKTVEQ::UnpackBand(const BandRecord& record, int i)
         bandwidthIndex = 0;
     if (bandwidthIndex > MaxBandwidthIndex)
         bandwidthIndex = MaxBandwidthIndex;
-    f->SetGainSteps(record.gainCode - 400);
+    // Gains outside the device's -20..+20 dB come only from damaged items; held to that range they
+    // also survive a load and store unchanged (steps below 0 would drift by the rounding each time).
+    int steps = record.gainCode - 400;
+    if (steps < 0)
+        steps = 0;
+    if (steps > 400)
+        steps = 400;
+    f->SetGainSteps(steps);
     f->SetBandwidthIndex(bandwidthIndex);
     f->SetSlope(record.slope, true);
     f->SetKind(record.kind);

@@ -75,6 +75,9 @@ TEST_F(BandSetTest, UnpackBand)
         {"index past the table", {0xE8, 0x03, 0x58, 0x02, 0xFF, 0x7F, 0x02, 0x00}, 1000, 0, 2, 200, 295, 1},
         {"negative index", {0xE8, 0x03, 0x58, 0x02, 0x00, 0x80, 0x02, 0x00}, 1000, 0, 2, 200, 0, 1},
         {"index 296", {0xE8, 0x03, 0x58, 0x02, 0x28, 0x01, 0x02, 0x00}, 1000, 0, 2, 200, 295, 1},
+        {"gain code below -20 dB", {0xE8, 0x03, 0x00, 0x00, 0x5F, 0x00, 0x02, 0x00}, 1000, 0, 2, 0, 95, 0},
+        {"gain code above +20 dB", {0xE8, 0x03, 0x00, 0x7F, 0x5F, 0x00, 0x02, 0x00}, 1000, 0, 2, 400, 95, 0},
+        {"odd slope and kind kept", {0x64, 0x00, 0x7B, 0x02, 0x5F, 0x00, 0x09, 0x07}, 100, 7, 9, 235, 95, 0},
     };
     for (int synced : {0, 1}) {
         for (const auto& c : cases) {
@@ -111,6 +114,13 @@ TEST_F(BandSetTest, UnpackThenPackIsByteExact)
         set.UnpackBand(BandRecord::Read(item.data()), 3);
         EXPECT_EQ(Pack(set, 3), item);
     }
+    // A damaged gain code is held to the device range once and then stays put.
+    const Bytes damaged = {0xE8, 0x03, 0x93, 0xD2, 0x5F, 0x00, 0x02, 0x00};
+    set.UnpackBand(BandRecord::Read(damaged.data()), 3);
+    const Bytes once = Pack(set, 3);
+    EXPECT_EQ(once, (Bytes{0xE8, 0x03, 0x90, 0x01, 0x5F, 0x00, 0x02, 0x00}));
+    set.UnpackBand(BandRecord::Read(once.data()), 3);
+    EXPECT_EQ(Pack(set, 3), once);
 }
 
 TEST_F(BandSetTest, BandRecordReadWriteSignedFields)
