@@ -1,0 +1,78 @@
+#pragma once
+// Helpers for the control tests: one QApplication for the whole test program, a message target
+// that records what reaches it, and the folder the control pictures go to.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "platform/gui/messages.h"
+
+inline QApplication& ControlsApp() {
+    static int argc = 1;
+    static char name[] = "controls_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+inline void ProcessEvents() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+struct RecordedMessage {
+    unsigned msg;
+    std::intptr_t wParam;
+    std::intptr_t lParam;
+    friend bool operator==(const RecordedMessage&, const RecordedMessage&) = default;
+};
+
+// A window that records every numbered message it gets, with an optional hook that runs inside
+// the handler (to look at the sender's state at that moment). The message target comes first, so
+// it outlives the widget part: children that post while the window goes (a focus loss) still
+// find it.
+class RecordingWindow : public MessageTarget, public QWidget {
+public:
+    explicit RecordingWindow(QWidget* parent = nullptr) : QWidget(parent) {}
+    std::intptr_t OnMessage(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override {
+        messages.push_back({msg, wParam, lParam});
+        if (onMessage) onMessage(messages.back());
+        return 0;
+    }
+    std::vector<RecordedMessage> Of(unsigned msg) const {
+        std::vector<RecordedMessage> out;
+        for (const auto& m : messages)
+            if (m.msg == msg) out.push_back(m);
+        return out;
+    }
+    std::vector<RecordedMessage> messages;
+    std::function<void(const RecordedMessage&)> onMessage;
+};
+
+// The folder for control pictures (VOXA_GALLERY_DIR, set by CTest); empty when unset.
+inline QString GalleryDir() {
+    const QString dir = qEnvironmentVariable("VOXA_GALLERY_DIR");
+    if (!dir.isEmpty()) QDir().mkpath(dir);
+    return dir;
+}
+
+inline bool SaveGalleryImage(const QString& name, const QImage& image) {
+    const QString dir = GalleryDir();
+    if (dir.isEmpty() || image.isNull()) return false;
+    return image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+inline QColor PixelAt(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
+
+// Inherit it before any widget member so the application exists first.
+struct WithControlsApp {
+    WithControlsApp() { ControlsApp(); }
+};
