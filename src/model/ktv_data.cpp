@@ -41,6 +41,10 @@ constexpr int MixBeforeCrossover = 36;
 
 bool Claim(std::atomic<int>& flag) { return flag.load() != 0 && flag.exchange(0) != 0; }
 
+// A plain load first: a clean scan then reads its ~560 marks without a single read-modify-write. A
+// mark set just after the load is seen by the next pass.
+bool ClaimBand(CFilter* band) { return band && band->IsDirty() && band->ClaimSend(); }
+
 struct Identity {
     const char* name;
     std::uint32_t colour;
@@ -250,7 +254,7 @@ SendItemPtr CKTV_Data::ScanMusic(CMusic_InData& rec)
     CKTVEQ& eq = rec.GetEq();
     for (int j = 0; j < BandItemCount; ++j) {
         CFilter* band = eq.GetAt(j);
-        if (band && band->ClaimSend()) {
+        if (ClaimBand(band)) {
             ImageChangedFlag = 1;
             return OrIdle(rec.StoreBandItem(j, band->GetIndex()));
         }
@@ -299,7 +303,7 @@ SendItemPtr CKTV_Data::ScanOutput(CKTV_OutData& rec)
     CKTVEQ& eq = rec.GetEq();
     for (int j = 0; j < BandItemCount; ++j) {
         CFilter* band = eq.GetAt(j);
-        if (band && band->ClaimSend()) {
+        if (ClaimBand(band)) {
             ImageChangedFlag = 1;
             return OrIdle(rec.StoreBandItem(j, band->GetIndex()));
         }

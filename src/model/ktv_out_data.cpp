@@ -284,8 +284,9 @@ bool CKTV_OutData::ClaimCrossover()
     CFilter* lp = GetLowPass();
     if (!hp || !lp) return false;
     // Both are claimed and stepped: one item carries the pair.
-    const bool a = hp->ClaimSend();
-    const bool b = lp->ClaimSend();
+    // A plain load before each exchange keeps a clean scan free of read-modify-writes.
+    const bool a = hp->IsDirty() && hp->ClaimSend();
+    const bool b = lp->IsDirty() && lp->ClaimSend();
     return a || b;
 }
 
