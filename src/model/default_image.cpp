@@ -90,7 +90,6 @@ constexpr std::array<std::array<std::uint8_t, OutputRowSize>, OutputRowCount> De
 const std::array<std::array<std::uint8_t, OutputRowSize>, OutputRowCount> DefaultOutputRows =
     DefaultOutputRowsData;
 
-const std::array<int, StartupReadCount> StartupReadList = {0, 52, 2, 5, 6, 7, 4};
 
 ChannelStateRecordData& ChannelStateRecord::Get() { return channelState; }
 

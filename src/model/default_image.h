@@ -12,7 +12,7 @@ extern const std::array<std::array<std::uint8_t, OutputRowSize>, OutputRowCount>
 
 // System items read at start-up: the full read (0, 52, 2, 5, 6, 7), then the version (4) last.
 constexpr int StartupReadCount = 7;
-extern const std::array<int, StartupReadCount> StartupReadList;
+inline constexpr std::array<int, StartupReadCount> StartupReadList{0, 52, 2, 5, 6, 7, 4};
 constexpr int StartupFullReadCount = 6;  // the entries before the version
 
 // Per-channel state that the loads reset; nothing reads it.
