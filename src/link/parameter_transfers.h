@@ -13,8 +13,9 @@
 class CKTVCommand;
 class CKTV_Data;
 
-// The system items read after the preset names at start-up, the version last.
-inline constexpr int StartupReadList[] = {0, 52, 2, 5, 6, 7, 4};
+// StartupReadList (the system items read after the preset names at start-up, the version last)
+// comes with the default image.
+#include "model/default_image.h"
 
 class ParameterTransfers {
 public:
