@@ -1,0 +1,54 @@
+// One drag step of the bitmap slider (pointer move, position update, repaint into an off-screen
+// image) as a ratio of a 60 Hz frame.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "controls/bitmap_slider.h"
+#include "resources/skin.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_ui_slider";
+    static char* argv[] = {name, nullptr};
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void SliderDragStep(benchmark::State& state) {
+    App();
+    InstallSkin();
+    QWidget panel;
+    CBitmapSlider slider(&panel);
+    slider.SetBitmapChannel(SkinId::GainTrack, SkinId::GainTrackActive, true);
+    slider.SetBitmapThumb(SkinId::GainThumb, SkinId::GainThumbActive, true);
+    slider.SetMargin(33, 10, 1, 7);
+    slider.SetRange(0, 66);
+    slider.SetPos(33);
+    const int centre = slider.PositionToPixel(33);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(45, centre), QPointF(45, centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&slider, &press);
+    QImage frame(slider.size(), QImage::Format_ARGB32_Premultiplied);
+    int y = centre, dir = 1;
+    for (auto _ : state) {
+        y += dir;
+        if (y > 200 || y < 20) dir = -dir;
+        QMouseEvent move(QEvent::MouseMove, QPointF(45, y), QPointF(45, y), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&slider, &move);
+        slider.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["frame_ratio"] = benchmark::Counter(
+        double(state.iterations()) * 0.0167, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(SliderDragStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
