@@ -121,6 +121,13 @@ DelaySearch SearchDelay(int v, int b, Shown shown)
     }
 }
 
+double SaturateExact(double v)
+{
+    if (std::isnan(v))
+        return 0.0;
+    return v > PixelLimit ? PixelLimit : (v < -PixelLimit ? -PixelLimit : v);
+}
+
 bool AtRangeEnd(int v, int b)
 {
     return b == 0 || (b > 0 && v >= MaxDelayUnits) || (b < 0 && v <= 0);
@@ -148,17 +155,17 @@ double QForBandwidthIndex(int index)
 
 double GainToPixelExact(double gain, int height)
 {
-    return height / 24.0 * (12.0 - gain);
+    return SaturateExact(height / 24.0 * (12.0 - gain));
 }
 
 int GainToPixel(double gain, int height)
 {
-    return SaturatePixel(GainToPixelExact(gain, height) + 0.5);
+    return SaturatePixel(height / 24.0 * (12.0 - gain) + 0.5);
 }
 
 double FreqToPixelExact(double freq, int width)
 {
-    return std::log10(freq / 20.0) * (width / 3);
+    return SaturateExact(std::log10(freq / 20.0) * (width / 3));
 }
 
 int FreqToPixel(double freq, int width)

@@ -33,7 +33,8 @@ int QToBandwidthIndex(double q);
 double QForBandwidthIndex(int index);
 
 // Graph axes: +12 dB at y = 0 and -12 dB at y = height; 20 Hz at x = 0 and 20 kHz at x = 3 * (width / 3).
-// The integer forms saturate: a non-finite or huge input gives the nearest representable edge.
+// All forms saturate: a huge or infinite input gives an edge far outside any graph (NaN gives 0), so
+// curves of damaged data never reach an undefined conversion.
 int GainToPixel(double gain, int height);
 double GainToPixelExact(double gain, int height);
 int FreqToPixel(double freq, int width);

@@ -103,6 +103,12 @@ TEST(ValueTablesTest, PixelConversionsSaturate)
         EXPECT_LT(std::abs(x), INT_MAX / 4) << freq;
     }
     EXPECT_LT(FreqToPixel(0.0, 600), 0);
+    for (double v : {inf, -inf, nan}) {
+        EXPECT_TRUE(std::isfinite(GainToPixelExact(v, 240))) << v;
+        EXPECT_TRUE(std::isfinite(FreqToPixelExact(v, 600))) << v;
+    }
+    EXPECT_TRUE(std::isfinite(FreqToPixelExact(0.0, 600)));
+    EXPECT_TRUE(std::isfinite(FreqToPixelExact(0.0, 0)));
 }
 
 TEST(ValueTablesTest, NarrowGraphDoesNotBreakTheConversions)
