@@ -1,0 +1,67 @@
+// One drag step on the response graph at the output editor's size: the band follows the pointer
+// (model update and curve recompute), the graph redraws its plot into its off-screen picture.
+// Reported as a fraction of one 16.7 ms display frame.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <chrono>
+
+#include "controls/response_graph.h"
+#include "model/filter.h"
+#include "model/ktv_data.h"
+#include "model/view_selection.h"
+
+namespace {
+
+constexpr double FrameSeconds = 1.0 / 60.0;
+
+void BM_GraphDragStep(benchmark::State& state) {
+    CKTV_Data root;
+    CKTV_OutData& out = *root.GetOutput(0);
+    for (int i = 0; i < 31; i += 3) out.GetBand(i)->SetGainSteps(200 + (i % 7) * 20 - 60);
+    out.GetHighPass()->SetFreq(60, false);
+    out.GetLowPass()->SetFreq(9000, false);
+    const bool extraCurves = state.range(0) != 0;
+    ChannelCurveShown[2] = extraCurves;
+    ChannelCurveShown[5] = extraCurves;
+
+    CFStatic graph;
+    graph.resize(1210, 320);
+    graph.AttachData(&root, 4);
+    graph.ShowOutputChannel(0);
+    graph.SetMode(4);
+    graph.RenderAll();
+
+    CFilter& band = *out.GetBand(16);
+    const GraphPoint start = band.GetHandleRect().Centre();
+    graph.TrackPointer(start);
+    graph.BeginHandleDrag(start);
+
+    int step = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        // Back and forth, so every step changes frequency and gain.
+        const int dx = (step & 1) ? 6 : -6;
+        const int dy = (step & 1) ? -12 : 12;
+        graph.TrackPointer({start.x + dx, start.y + dy});
+        ++step;
+        benchmark::DoNotOptimize(graph.Surface().constBits());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    graph.EndHandleDrag();
+    state.counters["frame_fraction"] = seconds / double(state.iterations()) / FrameSeconds;
+    ChannelCurveShown[2] = 0;
+    ChannelCurveShown[5] = 0;
+}
+BENCHMARK(BM_GraphDragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

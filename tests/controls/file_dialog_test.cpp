@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstring>
+
+#include "controls/file_dialog.h"
+#include "support/ui/controls_support.h"
+
+namespace {
+
+TEST(FileDialogPaths, SplitLikeTheRuntime) {
+    struct Case {
+        const char* path;
+        const char* drive;
+        const char* dir;
+        const char* name;
+        const char* ext;
+    } cases[] = {
+        {"/home/user/presets/live.voxa", "", "/home/user/presets/", "live", ".voxa"},
+        {"C:\\Data\\set.tar.gz", "C:", "\\Data\\", "set.tar", ".gz"},
+        {"noext", "", "", "noext", ""},
+        {"/dir.with.dot/file", "", "/dir.with.dot/", "file", ""},
+        {"", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const auto p = CFileDialogST::SplitPath(c.path);
+        EXPECT_EQ(p.drive, c.drive) << c.path;
+        EXPECT_EQ(p.dir, c.dir) << c.path;
+        EXPECT_EQ(p.name, c.name) << c.path;
+        EXPECT_EQ(p.ext, c.ext) << c.path;
+    }
+}
+
+TEST(FileDialogPaths, MultipleChoiceJoinsFolderAndNamesOnce) {
+    struct Case {
+        const char* buffer;  // as the dialog leaves it, zero-separated
+        std::size_t size;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {"C:\\\0a.txt\0b.txt\0", 18, {"C:\\a.txt", "C:\\b.txt"}},
+        {"/tmp/sets\0one.voxa\0two.voxa\0", 29, {"/tmp/sets/one.voxa", "/tmp/sets/two.voxa"}},
+        {"/tmp/sets/only.voxa\0", 20, {"/tmp/sets/only.voxa"}},
+    };
+    for (const auto& c : cases) {
+        char buffer[FileDialogBufferSize] = {};
+        std::memcpy(buffer, c.buffer, c.size);
+        CFileDialogST dlg(true, nullptr, buffer, OfnAllowMultiSelect, nullptr, nullptr);
+        std::vector<std::string> got;
+        int pos = dlg.GetStartPosition();
+        while (pos >= 0 && got.size() < 10) got.push_back(dlg.GetNextPathName(pos).toStdString());
+        EXPECT_EQ(got, c.paths) << c.buffer;
+    }
+    // Without the multiple-choice flag the buffer is one path.
+    char single[FileDialogBufferSize] = "/a/b c.txt";
+    CFileDialogST one(true, nullptr, single, 0, nullptr, nullptr);
+    int pos = one.GetStartPosition();
+    EXPECT_EQ(one.GetNextPathName(pos), QStringLiteral("/a/b c.txt"));
+    EXPECT_EQ(pos, -1);
+    EXPECT_EQ(one.GetFileExt(), QStringLiteral(".txt"));
+    EXPECT_EQ(one.GetFileTitle(), QStringLiteral("b c"));
+    EXPECT_EQ(one.GetFileDir(), QStringLiteral("/a/"));
+}
+
+// Answers the next modal file dialog: picks the path, or cancels when it is empty.
+void AnswerNextDialog(const QString& path) {
+    QTimer::singleShot(0, [path] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        if (path.isEmpty()) {
+            dlg->reject();
+        } else {
+            dlg->selectFile(path);
+            static_cast<QDialog*>(dlg)->accept();
+        }
+    });
+}
+
+TEST(FileDialogModal, CancelLeavesTheBuffersAndAChoiceFillsThem) {
+    ControlsApp();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("live.voxa"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    char buffer[FileDialogBufferSize] = "untouched";
+    CFileDialogST dlg(true, "voxa", buffer, OfnFileMustExist, "Preset files (*.voxa)\0*.voxa\0All files\0*\0", nullptr);
+    AnswerNextDialog(QString());
+    EXPECT_EQ(dlg.DoModal(), DialogCancelled);
+    EXPECT_STREQ(buffer, "untouched");
+    EXPECT_EQ(dlg.GetFileName(), QString());
+
+    AnswerNextDialog(file);
+    EXPECT_EQ(dlg.DoModal(), DialogChosen);
+    EXPECT_EQ(dlg.GetPathName(), file);
+    EXPECT_EQ(dlg.GetFileName(), QStringLiteral("live.voxa"));
+    EXPECT_EQ(dlg.GetFileTitle(), QStringLiteral("live"));
+    EXPECT_EQ(dlg.Record().structSize, 88u);
+
+    CFileDialogST folder;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->setDirectory(dir.path());
+        d->selectFile(dir.path());
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_EQ(folder.SelectFolder(QStringLiteral("Folder"), dir.path(), 0, nullptr), DialogChosen);
+    EXPECT_EQ(folder.GetSelectedFolder(), dir.path());
+    AnswerNextDialog(QString());
+    EXPECT_EQ(folder.SelectFolder(QStringLiteral("Folder"), dir.path(), 0, nullptr), DialogCancelled);
+    EXPECT_EQ(folder.GetSelectedFolder(), dir.path());
+}
+
+}  // namespace
