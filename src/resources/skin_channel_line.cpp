@@ -38,9 +38,11 @@ QImage Button(int channel, int state) {
         break;
     }
     // A small colour tab on the left ties the button to its curve even when unchecked.
-    if (state != 2) p.fillRect(QRectF(3, 5, 2, ButtonHeight - 10), colour);
-    skin::Label(p, QRect(4, 0, ButtonWidth - 4, ButtonHeight), QStringLiteral("CH%1").arg(channel + 1),
-                textColour, 12, 700);
+    if (state != 2 && channel < 9) p.fillRect(QRectF(3, 5, 2, ButtonHeight - 10), colour);
+    // Two-digit channels use the full width and a smaller face so the label fits.
+    const bool wide = channel >= 9;
+    skin::Label(p, wide ? QRect(0, 0, ButtonWidth, ButtonHeight) : QRect(4, 0, ButtonWidth - 4, ButtonHeight),
+                QStringLiteral("CH%1").arg(channel + 1), textColour, wide ? 11 : 12, 700);
     return image;
 }
 
