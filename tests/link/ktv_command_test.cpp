@@ -2,12 +2,15 @@
 // does to the head item, the images, SystemRows and the view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "devsim/sim_device.h"
 #include "link/device_frame.h"
 #include "link/ktv_command.h"
 #include "link/link_messages.h"
@@ -549,6 +552,89 @@ TEST_F(KtvCommandTest, SpeakerRowsHandlerRunsWithoutTheLockBeforeThePop) {
     EXPECT_TRUE(head->IsRetired());
     ASSERT_EQ(cmd.Count(), 1);
     EXPECT_EQ(cmd.Head()->GetFrame()[8], SysPresetName);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Against the simulated device: what the builders send, it understands, and what it answers, the
+// reply path takes.
+
+namespace {
+
+class WithSimulatedDevice : public KtvCommandTest {
+protected:
+    // Sends the head to the device and feeds its answer back as HID reports would carry it.
+    ReplyOutcome Exchange() {
+        SendItemPtr item = cmd.BeginTransaction();
+        EXPECT_TRUE(item);
+        if (!item)
+            return ReplyOutcome::Waiting;
+        std::vector<devsim::SimReply> replies = device.Receive(item->GetFrame(),
+                                                               static_cast<std::size_t>(item->GetLength()));
+        for (const devsim::SimReply& r : replies) {
+            for (std::size_t off = 0; off < r.bytes.size(); off += HidPieceSize) {
+                std::uint8_t report[HidReportSize] = {};
+                const std::size_t n = std::min<std::size_t>(HidPieceSize, r.bytes.size() - off);
+                std::memcpy(report + 1, r.bytes.data() + off, n);
+                if (cmd.FeedUsbReport(report, HidReportSize))
+                    break;
+            }
+        }
+        cmd.EndTransaction();
+        return cmd.LastOutcome();
+    }
+    devsim::SimDevice device;
+};
+
+TEST_F(WithSimulatedDevice, RowsWrittenAndReadBackMatchByteForByte) {
+    for (int i = 0; i < ImageSize; ++i)
+        LiveParameterImage[i] = static_cast<std::uint8_t>((i * 13 + 1) % 256);
+    const Bytes written(LiveParameterImage, LiveParameterImage + ImageSize);
+    struct Row {
+        int dataClass, channel;
+    };
+    std::vector<Row> rows;
+    for (int c = 0; c < InputRowCount; ++c)
+        rows.push_back({ClassMusic, c});
+    for (int c = 0; c < OutputRowCount; ++c)
+        rows.push_back({ClassOutput, c});
+
+    for (const Row& r : rows) {
+        cmd.PushSendItem(BuildBlockWriteFrame(0, r.dataClass, r.channel, true));
+        EXPECT_EQ(Exchange(), ReplyOutcome::Acknowledged);
+    }
+    std::memset(LiveParameterImage + InputRowOffset, 0, ImageSize - InputRowOffset);
+    for (const Row& r : rows) {
+        cmd.PushSendItem(BuildBlockReadFrame(0, r.dataClass, r.channel, false));
+        EXPECT_EQ(Exchange(), ReplyOutcome::DataStored);
+    }
+    EXPECT_EQ(cmd.Count(), 0);
+    EXPECT_TRUE(std::equal(written.begin() + InputRowOffset, written.end(),
+                           LiveParameterImage + InputRowOffset));
+    EXPECT_EQ(port.messages.back(), (Message{WM_ROWS_READ_DONE, 0, 0, false}));
+    EXPECT_TRUE(device.Violations().empty());
+}
+
+TEST_F(WithSimulatedDevice, HandshakeVersionAndRefusal) {
+    StateFlags[15].store(1);
+    cmd.PushSendItem(BuildSystemReadFrame(SysHandshake, 0));
+    EXPECT_EQ(Exchange(), ReplyOutcome::DataStored);
+    EXPECT_EQ(StateFlags[15].load(), 0);
+
+    cmd.PushSendItem(BuildSystemReadFrame(SysVersion, 0));
+    EXPECT_EQ(Exchange(), ReplyOutcome::DataStored);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(SystemRows.versionText), 6), "VURI-B");
+
+    device.RefuseNext(1);
+    SendItemPtr write = BuildItemWriteFrame(ClassOutput, 3, 5);
+    cmd.PushSendItem(write);
+    EXPECT_EQ(Exchange(), ReplyOutcome::Refused);
+    EXPECT_TRUE(write->IsRefused());
+    EXPECT_EQ(cmd.Head(), write);
+    EXPECT_EQ(Exchange(), ReplyOutcome::Acknowledged);
+    EXPECT_EQ(cmd.Count(), 0);
+    EXPECT_TRUE(device.Violations().empty());
 }
 
 }  // namespace
