@@ -85,7 +85,8 @@ public:
     // Assembles the first n bytes of `bytes` (at most 400). True when a whole frame was collected
     // and accepted; false when nothing is complete yet, or the frame was rejected or refused.
     bool Assemble(const std::uint8_t* bytes, int n);
-    // Unsynchronised, nothing collected.
+    // Unsynchronised, nothing collected (worker thread; other threads reset through
+    // ClearSendQueue, which the worker applies before its next feed).
     void ResetAssembler();
 
     ReplyOutcome LastOutcome() const { return lastOutcome_; }
