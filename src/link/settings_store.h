@@ -1,0 +1,44 @@
+#pragma once
+// Small values kept between runs and shared with the other running copies of the program: the
+// in-use marks of the USB devices live here. A key is a '/'-separated path below the program's
+// own settings; value names and data are any text (a value name may hold '/', as a device path
+// does). The platform keeps them in a locked file that every copy of the program sees; tests use
+// the store in memory below. Every call is safe from any thread.
+#include <map>
+#include <mutex>
+#include <string>
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual bool KeyExists(const std::string& key) = 0;
+    // Opens the key, creating it when it is missing; true when it exists afterwards.
+    virtual bool CreateKey(const std::string& key) = 0;
+    // Removes the key with every value and every key below it; true when it is gone afterwards.
+    virtual bool DeleteKey(const std::string& key) = 0;
+    // False when the key or the value is missing.
+    virtual bool ReadValue(const std::string& key, const std::string& name, std::string& data) = 0;
+    // False when the key is missing (nothing is written then) or the store cannot be written.
+    virtual bool WriteValue(const std::string& key, const std::string& name, const std::string& data) = 0;
+    // False when the key or the value is missing.
+    virtual bool DeleteValue(const std::string& key, const std::string& name) = 0;
+};
+
+// A store that lives as long as the object: for tests, and for a program that has no place to
+// keep settings.
+class MemorySettingsStore : public SettingsStore {
+public:
+    bool KeyExists(const std::string& key) override;
+    bool CreateKey(const std::string& key) override;
+    bool DeleteKey(const std::string& key) override;
+    bool ReadValue(const std::string& key, const std::string& name, std::string& data) override;
+    bool WriteValue(const std::string& key, const std::string& name, const std::string& data) override;
+    bool DeleteValue(const std::string& key, const std::string& name) override;
+
+    // The values of one key (empty when the key is missing).
+    std::map<std::string, std::string> Values(const std::string& key) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, std::map<std::string, std::string>> keys_;
+};

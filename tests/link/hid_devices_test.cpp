@@ -1,0 +1,282 @@
+// The HID device state: the attribute filter, the in-use marks shared by running copies, the
+// choice and open rules, the worker's reopen and the report I/O around a time-out.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "link/hid_devices.h"
+#include "link/link_state.h"
+#include "link/settings_store.h"
+#include "model/globals.h"
+#include "support/hid_fakes.h"
+
+namespace {
+
+class HidDevicesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetLinkState();
+        ResetGlobals();
+        store.CreateKey(UsbMarkKey);
+    }
+    void TearDown() override { ResetGlobals(); }
+
+    bool Marked(const std::string& path)
+    {
+        std::string data;
+        return store.ReadValue(UsbMarkKey, path, data) && data == "0";
+    }
+    // Another running copy of the program holds path.
+    void MarkByOtherCopy(const std::string& path) { store.WriteValue(UsbMarkKey, path, "0"); }
+
+    FakeHidBackend bus;
+    MemorySettingsStore store;
+    HidDevices devices{bus, store};
+};
+
+TEST_F(HidDevicesTest, OnlyTheExactAttributesJoinTheList)
+{
+    struct Case {
+        const char* path;
+        std::uint16_t vid, pid, release;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"/dev/hidraw0", 0x0483, 0x5750, 0x0200, true},
+        {"/dev/hidraw1", 0x0484, 0x5750, 0x0200, false},  // other vendor
+        {"/dev/hidraw2", 0x0483, 0x5751, 0x0200, false},  // other product
+        {"/dev/hidraw3", 0x0483, 0x5750, 0x0201, false},  // other version
+        {"/dev/hidraw4", 0x0000, 0x0000, 0x0000, false},
+        {"/dev/hidraw5", 0x0483, 0x5750, 0x0200, true},
+    };
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        bus.Add({c.path, c.vid, c.pid, c.release});
+        if (c.listed) expected.push_back(c.path);
+    }
+    EXPECT_TRUE(devices.EnumerateHidDevices());
+    EXPECT_EQ(devices.DeviceList(), expected);  // enumeration order kept
+    for (const Case& c : cases) EXPECT_EQ(devices.IsAmplifierPath(c.path), c.listed) << c.path;
+}
+
+TEST_F(HidDevicesTest, NoDeviceWipesEveryCopysMarksAndStopsReportIo)
+{
+    bus.Add({"/dev/hidraw0", 0x046d, 0xc52b, 0x1200});  // a mouse receiver
+    MarkByOtherCopy("/dev/hidraw7");
+    TransferOn = 1;
+    EXPECT_FALSE(devices.EnumerateHidDevices());
+    EXPECT_TRUE(devices.DeviceList().empty());
+    EXPECT_TRUE(store.KeyExists(UsbMarkKey));
+    EXPECT_TRUE(store.Values(UsbMarkKey).empty());
+    EXPECT_EQ(TransferOn.load(), 0);
+}
+
+TEST_F(HidDevicesTest, BrokenEnumerationKeepsThePartialListAndTheMarks)
+{
+    bus.AddAmplifier("/dev/hidraw0");
+    bus.AddAmplifier("/dev/hidraw1");
+    bus.BreakEnumerationAfter(1);
+    MarkByOtherCopy("/dev/hidraw9");
+    TransferOn = 1;
+    EXPECT_FALSE(devices.EnumerateHidDevices());
+    EXPECT_EQ(devices.DeviceList(), std::vector<std::string>{"/dev/hidraw0"});
+    EXPECT_TRUE(Marked("/dev/hidraw9"));
+    EXPECT_EQ(TransferOn.load(), 1);
+}
+
+TEST_F(HidDevicesTest, DeviceMarkedByAnotherCopyIsSkipped)
+{
+    bus.AddAmplifier("/dev/hidraw0");
+    bus.AddAmplifier("/dev/hidraw1");
+    MarkByOtherCopy("/dev/hidraw0");
+    EXPECT_EQ(devices.FreeDevices(), std::vector<std::string>{"/dev/hidraw1"});
+
+    EXPECT_TRUE(devices.OpenFirstHidDevice());
+    EXPECT_EQ(devices.Target(), "/dev/hidraw1");
+    EXPECT_TRUE(bus.IsOpen("/dev/hidraw1"));
+    EXPECT_FALSE(bus.IsOpen("/dev/hidraw0"));
+    EXPECT_TRUE(Marked("/dev/hidraw1"));
+    EXPECT_EQ(LinkType.load(), LinkUsb);
+    EXPECT_EQ(TransferOn.load(), 1);
+    EXPECT_TRUE(devices.IsOpen());
+}
+
+TEST_F(HidDevicesTest, EveryDeviceMarkedOpensNothing)
+{
+    bus.AddAmplifier("/dev/hidraw0");
+    bus.AddAmplifier("/dev/hidraw1");
+    MarkByOtherCopy("/dev/hidraw0");
+    MarkByOtherCopy("/dev/hidraw1");
+    ConnectionTarget = "/dev/hidraw1";
+    LinkType = LinkNetwork;
+    EXPECT_FALSE(devices.OpenFirstHidDevice());
+    EXPECT_EQ(devices.Target(), "");
+    EXPECT_EQ(bus.Opens(), 0);
+    EXPECT_EQ(LinkType.load(), LinkNetwork);  // left as it was
+    EXPECT_FALSE(devices.IsOpen());
+}
+
+TEST_F(HidDevicesTest, FreeTargetIsReusedWithoutEnumeration)
+{
+    bus.AddAmplifier("/dev/hidraw0");
+    bus.AddAmplifier("/dev/hidraw1");
+    ConnectionTarget = "/dev/hidraw1";
+    EXPECT_TRUE(devices.ChooseHidDevice());
+    EXPECT_EQ(bus.Enumerations(), 0);
+    EXPECT_TRUE(devices.OpenFirstHidDevice());
+    EXPECT_EQ(bus.Enumerations(), 0);
+    EXPECT_TRUE(bus.IsOpen("/dev/hidraw1"));
+}
+
+TEST_F(HidDevicesTest, GoneTargetFallsBackToThePresentDevices)
+{
+    // The device restarted (after a firmware update) under a new path: the remembered path is
+    // still free but no longer opens, and the device is found where it is now.
+    bus.AddAmplifier("/dev/hidraw3");
+    ConnectionTarget = "/dev/hidraw0";
+    DeviceListA = {"/dev/hidraw0"};
+    EXPECT_TRUE(devices.OpenFirstHidDevice());
+    EXPECT_EQ(devices.Target(), "/dev/hidraw3");
+    EXPECT_TRUE(Marked("/dev/hidraw3"));
+    EXPECT_FALSE(Marked("/dev/hidraw0"));
+}
+
+TEST_F(HidDevicesTest, FailedOpenMarksNothing)
+{
+    bus.AddAmplifier("/dev/hidraw0");
+    bus.SetOpenable("/dev/hidraw0", false);
+    TransferOn = 0;
+    ConnectionTarget = "/dev/hidraw0";
+    EXPECT_FALSE(devices.OpenHidDevice());
+    EXPECT_FALSE(devices.IsOpen());
+    EXPECT_FALSE(Marked("/dev/hidraw0"));
+    EXPECT_EQ(TransferOn.load(), 0);
+    EXPECT_FALSE(devices.OpenFirstHidDevice());
+    EXPECT_EQ(devices.Target(), "");
+}
+
+TEST_F(HidDevicesTest, MissingKeyMeansFreeAndMarksNothing)
+{
+    store.DeleteKey(UsbMarkKey);
+    ConnectionTarget = "/dev/hidraw0";
+    EXPECT_TRUE(devices.WriteUsbPathValue());
+    EXPECT_FALSE(store.KeyExists(UsbMarkKey));  // nothing written without the key
+    EXPECT_TRUE(devices.DeleteUsbPathValue());
+    EXPECT_TRUE(devices.IsHidDeviceFree("/dev/hidraw0"));
+    EXPECT_TRUE(store.KeyExists(UsbMarkKey));  // the free test created it
+}
+
+TEST_F(HidDevicesTest, SecondCopyCannotTakeAnOpenDevice)
+{
+    bus.AddAmplifier("/dev/hidraw0");
+    ASSERT_TRUE(devices.OpenFirstHidDevice());
+
+    HidDevices otherCopy{bus, store};
+    EXPECT_TRUE(otherCopy.FreeDevices().empty());
+    EXPECT_FALSE(otherCopy.OpenFirstHidDevice());
+    // Even past the mark, the open itself is exclusive.
+    store.DeleteValue(UsbMarkKey, "/dev/hidraw0");
+    EXPECT_FALSE(otherCopy.OpenFreePath("/dev/hidraw0"));
+}
+
+TEST_F(HidDevicesTest, WorkerReopenNeverJumpsToAnotherDevice)
+{
+    bus.AddAmplifier("/dev/hidraw0");
+    bus.AddAmplifier("/dev/hidraw1");
+    ASSERT_TRUE(devices.OpenFirstHidDevice());
+    ASSERT_EQ(devices.Target(), "/dev/hidraw0");
+
+    devices.Close();
+    EXPECT_TRUE(devices.Reopen());
+    EXPECT_TRUE(bus.IsOpen("/dev/hidraw0"));
+
+    devices.Close();
+    bus.SetPresent("/dev/hidraw0", false);
+    EXPECT_FALSE(devices.Reopen());
+    EXPECT_FALSE(bus.IsOpen("/dev/hidraw1"));
+    EXPECT_EQ(devices.Target(), "/dev/hidraw0");
+}
+
+TEST_F(HidDevicesTest, CloseDropsTheHandleAndZeroesBothReports)
+{
+    bus.AddAmplifier("/dev/hidraw0");
+    ASSERT_TRUE(devices.OpenFirstHidDevice());
+    HidReport out{};
+    out[1] = 0xAA;
+    ASSERT_EQ(devices.WriteReport(out.data(), 20), IoStatus::Ok);
+    HidReport in{};
+    in[1] = 0x55;
+    bus.QueueInput("/dev/hidraw0", in);
+    HidReport got{};
+    ASSERT_EQ(devices.ReadReport(got.data(), 10), IoStatus::Ok);
+    EXPECT_EQ(devices.OutputReport()[1], 0xAA);
+    EXPECT_EQ(devices.InputReport()[1], 0x55);
+
+    devices.CloseDevice();
+    EXPECT_FALSE(devices.IsOpen());
+    EXPECT_FALSE(bus.IsOpen("/dev/hidraw0"));
+    EXPECT_EQ(devices.OutputReport(), HidReport{});
+    EXPECT_EQ(devices.InputReport(), HidReport{});
+    EXPECT_EQ(devices.WriteReport(out.data(), 20), IoStatus::Closed);
+    EXPECT_EQ(devices.ReadReport(got.data(), 10), IoStatus::Closed);
+}
+
+TEST_F(HidDevicesTest, LateRepliesAreDrainedAfterATimeOut)
+{
+    bus.AddAmplifier("/dev/hidraw0");
+    ASSERT_TRUE(devices.OpenFirstHidDevice());
+    HidReport late{};
+    late[1] = 0xAA;  // the start of a reply that came too late
+    for (int i = 0; i < 3; ++i) bus.QueueInput("/dev/hidraw0", late);
+    devices.DiscardInput();
+    EXPECT_EQ(bus.QueuedInput("/dev/hidraw0"), 0u);
+
+    // A device that never stops sending cannot hold the drain.
+    for (int i = 0; i < HidDevices::DrainLimit + 10; ++i) bus.QueueInput("/dev/hidraw0", late);
+    devices.DiscardInput();
+    EXPECT_EQ(bus.QueuedInput("/dev/hidraw0"), 10u);
+}
+
+TEST_F(HidDevicesTest, UnpluggedDeviceFailsItsReportIo)
+{
+    bus.AddAmplifier("/dev/hidraw0");
+    ASSERT_TRUE(devices.OpenFirstHidDevice());
+    bus.SetPresent("/dev/hidraw0", false);
+    HidReport report{};
+    EXPECT_EQ(devices.WriteReport(report.data(), 20), IoStatus::Failed);
+    EXPECT_EQ(devices.ReadReport(report.data(), 10), IoStatus::Failed);
+}
+
+TEST_F(HidDevicesTest, ThreadsShareTheDeviceStateSafely)
+{
+    // The UI enumerates on device changes while the worker reopens and the update thread opens.
+    for (int i = 0; i < 4; ++i) bus.AddAmplifier("/dev/hidraw" + std::to_string(i));
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        while (!stop) {
+            devices.Close();
+            devices.Reopen();
+        }
+    });
+    std::thread update([&] {
+        while (!stop) {
+            devices.DeleteUsbPathValue();
+            devices.ReopenHidDevice();
+        }
+    });
+    for (int i = 0; i < 300; ++i) {
+        devices.EnumerateHidDevices();
+        const std::vector<std::string> list = devices.DeviceList();
+        EXPECT_EQ(list.size(), 4u);
+        devices.FreeDevices();
+        HidReport r{};
+        devices.ReadReport(r.data(), 0);
+    }
+    stop = true;
+    worker.join();
+    update.join();
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+#include "support/hid_fakes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+class FakeHidIo : public HidDeviceIo {
+public:
+    FakeHidIo(FakeHidBackend& bus, std::string path, unsigned generation)
+        : bus_(bus), path_(std::move(path)), generation_(generation)
+    {
+    }
+    ~FakeHidIo() override
+    {
+        devsim::SimHidDevice* sim = nullptr;
+        {
+            std::lock_guard lock(bus_.mutex_);
+            FakeHidBackend::Slot* slot = Live();
+            if (!slot) return;
+            slot->held = false;
+            sim = slot->sim;
+        }
+        if (sim) sim->Close();
+    }
+
+    IoStatus Write(const std::uint8_t* report, int timeoutMs) override
+    {
+        devsim::SimHidDevice* sim = nullptr;
+        {
+            std::lock_guard lock(bus_.mutex_);
+            FakeHidBackend::Slot* slot = Live();
+            if (!slot) return IoStatus::Failed;
+            HidReport copy{};
+            std::memcpy(copy.data(), report, HidReportSize);
+            slot->written.push_back(copy);
+            sim = slot->sim;
+        }
+        return sim ? sim->WriteReport(report, timeoutMs) : IoStatus::Ok;
+    }
+
+    IoStatus Read(std::uint8_t* report, int timeoutMs) override
+    {
+        devsim::SimHidDevice* sim = nullptr;
+        {
+            std::lock_guard lock(bus_.mutex_);
+            FakeHidBackend::Slot* slot = Live();
+            if (!slot) return IoStatus::Failed;
+            sim = slot->sim;
+            if (!sim) {
+                if (slot->input.empty()) return IoStatus::TimedOut;
+                std::memcpy(report, slot->input.front().data(), HidReportSize);
+                slot->input.pop_front();
+                return IoStatus::Ok;
+            }
+        }
+        return sim->ReadReport(report, timeoutMs);
+    }
+
+private:
+    // The interface this handle was opened on, while it is still there.
+    FakeHidBackend::Slot* Live()
+    {
+        FakeHidBackend::Slot* slot = bus_.Find(path_);
+        return slot && slot->present && slot->generation == generation_ ? slot : nullptr;
+    }
+
+    FakeHidBackend& bus_;
+    std::string path_;
+    unsigned generation_;
+};
+
+void FakeHidBackend::Add(const HidDeviceInfo& info, devsim::SimHidDevice* sim)
+{
+    std::lock_guard lock(mutex_);
+    Slot slot;
+    slot.info = info;
+    slot.sim = sim;
+    slots_.push_back(std::move(slot));
+}
+
+void FakeHidBackend::AddAmplifier(const std::string& path, devsim::SimHidDevice* sim)
+{
+    Add({path, AmpVendorId, AmpProductId, AmpReleaseNumber}, sim);
+}
+
+FakeHidBackend::Slot* FakeHidBackend::Find(const std::string& path)
+{
+    for (Slot& s : slots_)
+        if (s.info.path == path) return &s;
+    return nullptr;
+}
+
+const FakeHidBackend::Slot* FakeHidBackend::Find(const std::string& path) const
+{
+    for (const Slot& s : slots_)
+        if (s.info.path == path) return &s;
+    return nullptr;
+}
+
+void FakeHidBackend::SetPresent(const std::string& path, bool present)
+{
+    std::lock_guard lock(mutex_);
+    if (Slot* s = Find(path)) {
+        if (s->present && !present) {
+            ++s->generation;
+            s->held = false;
+            s->input.clear();
+        }
+        s->present = present;
+    }
+}
+
+void FakeHidBackend::SetOpenable(const std::string& path, bool openable)
+{
+    std::lock_guard lock(mutex_);
+    if (Slot* s = Find(path)) s->openable = openable;
+}
+
+void FakeHidBackend::Rename(const std::string& from, const std::string& to)
+{
+    std::lock_guard lock(mutex_);
+    if (Slot* s = Find(from)) {
+        s->info.path = to;
+        ++s->generation;
+        s->held = false;
+    }
+}
+
+void FakeHidBackend::QueueInput(const std::string& path, const HidReport& report)
+{
+    std::lock_guard lock(mutex_);
+    if (Slot* s = Find(path)) s->input.push_back(report);
+}
+
+void FakeHidBackend::BreakEnumerationAfter(int n)
+{
+    std::lock_guard lock(mutex_);
+    breakAfter_ = n;
+}
+
+int FakeHidBackend::Enumerations() const
+{
+    std::lock_guard lock(mutex_);
+    return enumerations_;
+}
+
+int FakeHidBackend::Opens() const
+{
+    std::lock_guard lock(mutex_);
+    return opens_;
+}
+
+bool FakeHidBackend::IsOpen(const std::string& path) const
+{
+    std::lock_guard lock(mutex_);
+    const Slot* s = Find(path);
+    return s && s->held;
+}
+
+std::vector<HidReport> FakeHidBackend::Written(const std::string& path) const
+{
+    std::lock_guard lock(mutex_);
+    const Slot* s = Find(path);
+    return s ? s->written : std::vector<HidReport>{};
+}
+
+std::size_t FakeHidBackend::QueuedInput(const std::string& path) const
+{
+    std::lock_guard lock(mutex_);
+    const Slot* s = Find(path);
+    return s ? s->input.size() : 0;
+}
+
+bool FakeHidBackend::Enumerate(std::vector<HidDeviceInfo>& found)
+{
+    std::lock_guard lock(mutex_);
+    ++enumerations_;
+    found.clear();
+    for (const Slot& s : slots_) {
+        if (!s.present) continue;
+        if (breakAfter_ >= 0 && static_cast<int>(found.size()) >= breakAfter_) return false;
+        found.push_back(s.info);
+    }
+    return true;
+}
+
+bool FakeHidBackend::QueryAttributes(const std::string& path, HidDeviceInfo& info)
+{
+    std::lock_guard lock(mutex_);
+    const Slot* s = Find(path);
+    if (!s || !s->present) return false;
+    info = s->info;
+    return true;
+}
+
+std::unique_ptr<HidDeviceIo> FakeHidBackend::Open(const std::string& path)
+{
+    devsim::SimHidDevice* sim = nullptr;
+    unsigned generation = 0;
+    {
+        std::lock_guard lock(mutex_);
+        Slot* s = Find(path);
+        if (!s || !s->present || !s->openable || s->held) return nullptr;
+        sim = s->sim;
+        generation = s->generation;
+    }
+    if (sim && !sim->Open()) return nullptr;
+    std::lock_guard lock(mutex_);
+    Slot* s = Find(path);
+    if (!s || s->held || s->generation != generation) return nullptr;
+    s->held = true;
+    ++opens_;
+    return std::make_unique<FakeHidIo>(*this, path, generation);
+}
+
+bool FakeHidWatch::Start(Callback callback)
+{
+    std::lock_guard lock(mutex_);
+    callback_ = std::move(callback);
+    ++starts_;
+    return true;
+}
+
+void FakeHidWatch::Stop()
+{
+    std::lock_guard lock(mutex_);
+    callback_ = nullptr;
+}
+
+void FakeHidWatch::Fire(HidChange change, const std::string& path)
+{
+    std::thread watchThread([&] {
+        std::lock_guard lock(mutex_);
+        if (callback_) callback_(change, path);
+    });
+    watchThread.join();
+}
+
+bool FakeHidWatch::Started() const
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<bool>(callback_);
+}
+
+int FakeHidWatch::Starts() const
+{
+    std::lock_guard lock(mutex_);
+    return starts_;
+}
