@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "controls/drop_button.h"
 #include "controls/drop_list.h"
 #include "platform/gui/control_messages.h"
 #include "platform/gui/gdi.h"
@@ -137,6 +138,28 @@ TEST_F(DropListTest, LongEntriesEndInAnEllipsisAndHighlightUsesTheTeal) {
         for (int x = 96; x < 100; ++x) spill |= PixelAt(img, x, y).lightness() > 200;
     EXPECT_FALSE(spill);
     list->DrawItem(*std::make_unique<QPainter>(&img), QRect(0, 0, 100, 16), 7, false);  // no such entry
+}
+
+TEST(DropButton, ClickTogglesTheListAndAPickPostsTheNotificationId) {
+    ControlsApp();
+    RecordingWindow parent;
+    parent.resize(300, 200);
+    auto* button = new CDropBtn(&parent);
+    button->setGeometry(10, 10, 120, 22);
+    ASSERT_TRUE(button->Setup(QStringLiteral("Pick"), 55));
+    button->AddString(QStringLiteral("first"));
+    button->AddString(QStringLiteral("second"));
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(button->DropWindow()->IsShown());
+    CDropListBox* list = button->DropList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_FALSE(button->DropWindow()->IsShown());
+    EXPECT_EQ(button->text(), QStringLiteral("second"));
+    ProcessEvents();
+    EXPECT_EQ(parent.Of(WM_DROPLIST_PICKED), (std::vector<RecordedMessage>{{WM_DROPLIST_PICKED, 55, 1}}));
+    EXPECT_EQ(list->GetCurrentItem(), 1);
 }
 
 }  // namespace
