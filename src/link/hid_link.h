@@ -28,7 +28,8 @@ public:
 
     // ---- Start-up (the view's initial update and its start-up connect message).
     // Starts reporting arrivals and removals; once for the life of the link. False when the
-    // platform cannot watch (the link then works without hot-plug).
+    // platform cannot watch (the link then works without hot-plug). The watch must outlive the
+    // link, which stops it when it ends.
     bool RegisterHidNotification(HidWatch& watch);
     void EnsureUsbRegistryKey();
     // Opens the first free device and, on success, starts the USB link. The caller then restarts

@@ -1,0 +1,90 @@
+// The settings file that holds the in-use marks: every running copy of the program sees the
+// others' marks, and copies writing at the same time lose none.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "link/hid_devices.h"
+#include "platform/os/file_settings_store.h"
+
+namespace {
+
+class MarkStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/voxa-marks-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        path = dir + "/nested/settings.txt";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string dir;
+    std::string path;
+};
+
+TEST_F(MarkStoreTest, CopiesSeeEachOthersMarks)
+{
+    FileSettingsStore first(path);
+    FileSettingsStore second(path);
+    EXPECT_FALSE(first.KeyExists(UsbMarkKey));
+    EXPECT_FALSE(first.WriteValue(UsbMarkKey, "/dev/hidraw0", "0"));  // no key, nothing written
+    ASSERT_TRUE(first.CreateKey(UsbMarkKey));
+
+    // Names and data are kept exactly, whatever characters they hold.
+    const std::string odd = "/dev/hid\traw\n1\\x";
+    ASSERT_TRUE(first.WriteValue(UsbMarkKey, odd, "0"));
+    ASSERT_TRUE(first.WriteValue(UsbMarkKey, "/dev/hidraw0", "0"));
+    std::string data;
+    EXPECT_TRUE(second.ReadValue(UsbMarkKey, odd, data));
+    EXPECT_EQ(data, "0");
+    EXPECT_TRUE(second.DeleteValue(UsbMarkKey, "/dev/hidraw0"));
+    EXPECT_FALSE(first.ReadValue(UsbMarkKey, "/dev/hidraw0", data));
+    EXPECT_FALSE(first.DeleteValue(UsbMarkKey, "/dev/hidraw0"));
+
+    // Deleting a key takes the keys below it too, and nothing beside it.
+    ASSERT_TRUE(first.CreateKey("Software/Other"));
+    ASSERT_TRUE(first.CreateKey(std::string(UsbMarkKey) + "/Below"));
+    ASSERT_TRUE(second.DeleteKey(UsbMarkKey));
+    EXPECT_FALSE(first.KeyExists(UsbMarkKey));
+    EXPECT_FALSE(first.KeyExists(std::string(UsbMarkKey) + "/Below"));
+    EXPECT_FALSE(first.ReadValue(UsbMarkKey, odd, data));
+    EXPECT_TRUE(first.KeyExists("Software/Other"));
+}
+
+TEST_F(MarkStoreTest, CopiesWritingTogetherLoseNoMark)
+{
+    ASSERT_TRUE(FileSettingsStore(path).CreateKey(UsbMarkKey));
+    constexpr int Copies = 3;
+    constexpr int Marks = 40;
+    pid_t children[Copies];
+    for (int c = 0; c < Copies; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            FileSettingsStore store(path);
+            bool ok = true;
+            for (int i = 0; i < Marks; ++i)
+                ok &= store.WriteValue(UsbMarkKey, "/dev/hidraw" + std::to_string(c * 100 + i), "0");
+            ::_exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    FileSettingsStore store(path);
+    std::string data;
+    for (int c = 0; c < Copies; ++c)
+        for (int i = 0; i < Marks; ++i)
+            EXPECT_TRUE(store.ReadValue(UsbMarkKey, "/dev/hidraw" + std::to_string(c * 100 + i), data)) << c << " " << i;
+}
+
+}  // namespace
