@@ -115,8 +115,8 @@ void CFilter::SetSentFreq(int freq)
     sent_.store(freq, Relaxed);
 }
 
-// One step of the sent frequency toward the target: at most an octave per step. Returns false
-// when there was nothing left to step.
+// One step of the sent frequency toward the target, at most an octave; the caller has seen that
+// the two differ.
 void CFilter::StepSent()
 {
     const int target = target_.load(Relaxed);
