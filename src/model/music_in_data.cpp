@@ -90,11 +90,15 @@ SendItemPtr CMusic_InData::StoreBasicItem(bool frame)
     return frame ? Frame(ItemBasic) : nullptr;
 }
 
-void CMusic_InData::WriteCrossover(std::uint8_t* row) const
+void CMusic_InData::WriteCrossover(std::uint8_t* row)
 {
-    const CFilter* hp = eq_.GetAt(eq_.GetCount() - 2);
-    const CFilter* lp = eq_.GetAt(eq_.GetCount() - 1);
+    CFilter* hp = GetHighPass();
+    CFilter* lp = GetLowPass();
     if (!hp || !lp) return;
+    // The scan never steps a music crossover, so its sent frequency would lag behind the user's
+    // setting for good; the row that carries it takes the setting itself.
+    hp->SetSentFreq(hp->GetFreq());
+    lp->SetSentFreq(lp->GetFreq());
     CrossoverRecord rec;
     rec.hpFreq = static_cast<std::int16_t>(hp->GetSentFreq());
     rec.hpType = static_cast<std::uint8_t>(hp->GetXoverType());

@@ -100,7 +100,7 @@ private:
     static void Mark(std::atomic<int>& flag);
     std::uint8_t* Row() const;
     SendItemPtr Frame(int item) const;
-    void WriteCrossover(std::uint8_t* row) const;
+    void WriteCrossover(std::uint8_t* row);
 
     std::array<GraphPoint, PlotPointCount> points_{};
     std::array<GraphPointF, PlotPointCount> exactPoints_{};

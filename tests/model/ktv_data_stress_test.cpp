@@ -124,3 +124,40 @@ TEST(ScanStress, DeviceImageEqualsModelAfterConcurrentEdits)
 }
 
 }  // namespace
+
+namespace {
+
+// A model load while the device is synchronised must not leak half-loaded bands to the scan: the
+// band unpacking marks as it goes and clears at its end, so without the model lock a scan in
+// between would send a band with its new gain and its old frequency.
+TEST(ScanStress, LoadsRacingTheScanSendNothing)
+{
+    ResetModelWorld();
+    CountingViewPort view;
+    CKTV_Data model;
+    std::vector<std::uint8_t> a(LiveParameterImage, LiveParameterImage + ImageSize);
+    std::vector<std::uint8_t> b = a;
+    for (int c = 0; c < OutputRowCount; ++c)
+        for (int j = 0; j < 31; ++j) {
+            std::uint8_t* band = b.data() + OutputRowStart(c) + 8 * j;
+            WriteI16(band, 40 + 300 * j);
+            WriteI16(band + 2, 650);
+        }
+    model.LoadFromImage(a.data(), 0);
+    StringToField(LiveParameterImage, PresetNameSize, CustomPresetName);
+    ShownPresetName.Set(CustomPresetName);
+    SyncedFlag = 1;
+
+    std::atomic<bool> loading{true};
+    std::atomic<long> emitted{0};
+    std::thread worker([&] {
+        while (loading.load())
+            if (!FrameView(model.NextCommand()).IsIdlePoll()) ++emitted;
+    });
+    for (int i = 0; i < 20; ++i) model.LoadFromImage(i % 2 ? a.data() : b.data(), -1);
+    loading = false;
+    worker.join();
+    EXPECT_EQ(emitted.load(), 0);
+}
+
+}  // namespace

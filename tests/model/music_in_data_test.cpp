@@ -57,9 +57,11 @@ TEST_F(InputRecords, MusicCrossoverIsMarkedButNeverScanned)
     model->GetMusicInput(0)->GetLowPass()->SetFreq(15000, true);
     EXPECT_TRUE(model->GetMusicInput(0)->GetLowPass()->IsDirty());
     EXPECT_TRUE(FrameView(model->NextCommand()).IsIdlePoll());
-    model->GetMusicInput(0)->StoreToImage();  // the whole-row path carries it
-    EXPECT_EQ(ReadI16(LiveParameterImage + InputRowStart(0) + InRow::Crossover + 4),
-              model->GetMusicInput(0)->GetLowPass()->GetSentFreq());
+    // The whole-row path carries it, with the frequency the user set, not a lagging step.
+    model->GetMusicInput(0)->GetHighPass()->SetFreq(2000, true);  // 100 times its 20 Hz
+    model->GetMusicInput(0)->StoreToImage();
+    EXPECT_EQ(ReadI16(LiveParameterImage + InputRowStart(0) + InRow::Crossover), 2000);
+    EXPECT_EQ(ReadI16(LiveParameterImage + InputRowStart(0) + InRow::Crossover + 4), 15000);
 }
 
 TEST_F(InputRecords, MusicGainZeroIsSentAsZeroWithoutTheOffFlag)

@@ -97,7 +97,8 @@ TEST_F(Image, PatternSurvivesLoadAndStoreOutsideTheModelsBytes)
     for (int n = 1; n <= 11; ++n) effectOwned.insert(EffectArea::ParamOffset[n]);
     for (int i = 144; i < 152; ++i) effectOwned.insert(i);
     for (int i = 0; i < EffectAreaSize; ++i) {
-        if (!effectOwned.count(i)) EXPECT_EQ(LiveParameterImage[EffectOffset + i], effectBefore[static_cast<std::size_t>(i)]) << "effect byte " << i;
+        if (effectOwned.count(i)) continue;
+        EXPECT_EQ(LiveParameterImage[EffectOffset + i], effectBefore[static_cast<std::size_t>(i)]) << "effect byte " << i;
     }
 
     // Fields the model carries verbatim come back unchanged.
