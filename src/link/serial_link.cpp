@@ -1,0 +1,35 @@
+#include "link/serial_link.h"
+
+#include "link/link_host.h"
+#include "link/link_state.h"
+#include "link/serial_port.h"
+#include "model/ktv_data.h"
+#include "model/shared_state.h"
+
+SharedText ComPortName{NoComPortName};
+
+SerialLink::SerialLink(CSerialPort& port, CKTV_Data& model) : port_(port), model_(model) {}
+
+bool SerialLink::OpenComPort()
+{
+    if (!port_.OpenPort(nullptr, ComPortName.Get(), BaudRate, Parity, DataBits, StopBits, EventMask,
+                        WriteBufferSize))
+        return false;
+    if (!port_.StartCommThread()) {
+        port_.ClosePort();
+        return false;
+    }
+    DeviceConnected = 1;
+    return true;
+}
+
+bool SerialLink::CloseComPort()
+{
+    port_.ClosePort();
+    DeviceConnected = 0;
+    SyncedFlag = 0;
+    TransferBusy = 0;
+    CurrentLinkHost().ClearLinkWidgets();
+    model_.SetAllDirty(0);
+    return true;
+}
