@@ -95,18 +95,21 @@ private:
 };
 
 MessageTarget::MessageTarget() : port_(std::make_unique<MessagePort>(this)) {}
-MessageTarget::~MessageTarget() = default;
+// The port goes first, so that a child posting to a window that is half destroyed (a focus-out
+// during the window's own teardown) finds no port and drops the message.
+MessageTarget::~MessageTarget() { port_.reset(); }
 
 bool PostMessage(MessageTarget* target, unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
-    if (!target) return false;
-    QCoreApplication::postEvent(target->Port(), new MessageEvent(msg, wParam, lParam));
+    MessagePort* port = target ? target->Port() : nullptr;
+    if (!port) return false;
+    QCoreApplication::postEvent(port, new MessageEvent(msg, wParam, lParam));
     return true;
 }
 
 std::intptr_t SendMessage(MessageTarget* target, unsigned msg, std::intptr_t wParam,
                           std::intptr_t lParam, const std::atomic<bool>* stop) {
-    if (!target) return 0;
-    MessagePort* port = target->Port();
+    MessagePort* port = target ? target->Port() : nullptr;
+    if (!port) return 0;
     if (port->thread() == QThread::currentThread()) return target->OnMessage(msg, wParam, lParam);
 
     auto send = std::make_shared<PendingSend>();
@@ -126,7 +129,7 @@ std::intptr_t SendMessage(MessageTarget* target, unsigned msg, std::intptr_t wPa
 }
 
 void InterruptSends(MessageTarget* target) {
-    if (target) target->Port()->CancelAll();
+    if (target && target->Port()) target->Port()->CancelAll();
 }
 
 MessageTarget* TargetOf(QWidget* widget) { return dynamic_cast<MessageTarget*>(widget); }

@@ -12,6 +12,8 @@ class QWidget;
 
 class MessagePort;  // the receiver's QObject on its thread (messages.cpp)
 
+// A window lists MessageTarget first among its bases, so that it outlives the widget part: a
+// child that posts while the window's widget part is torn down then still finds its target.
 class MessageTarget {
 public:
     // Binds the target to the calling thread: messages are handled there.
@@ -30,7 +32,7 @@ private:
 };
 
 // Queues msg for target and returns at once; safe from any thread. Messages from one thread to
-// one target arrive in the order they were posted. False when target is null. The target must
+// one target arrive in the order they were posted. False when target is null or being destroyed. The target must
 // outlive posts made from other threads (the view stops the worker before it is destroyed).
 bool PostMessage(MessageTarget* target, unsigned msg, std::intptr_t wParam, std::intptr_t lParam);
 
