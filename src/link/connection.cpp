@@ -257,13 +257,19 @@ bool ConnectionManager::ReconnectNetwork()
 void ConnectionManager::OnReconnectRetry()
 {
     ++reconnectRetries_;
-    if (reconnectRetries_ < 3 && ReconnectNetwork()) {
-        command_.ResetAssembler();
-        worker_.StartTransfer();
-        return;
+    if (reconnectRetries_ < 3) {
+        // The socket and the reply assembler belong to the worker while it runs: end its thread
+        // first, so that neither is changed under a transaction in progress.
+        worker_.StopTransfer(StopMode::ThreadOnly);
+        if (ReconnectNetwork()) {
+            command_.ResetAssembler();
+            worker_.StartTransfer();
+            return;
+        }
     }
     worker_.StopTransfer(StopMode::Full);
     CloseNetworkLink();
     reconnectRetries_ = 0;
-    transfers_.ShowLinkFailure();
+    // The close has already set LinkType to 0; the text is still the network link's.
+    MainViewPort().ShowNotice(LinkFailureText(LinkNetwork), 2000);
 }

@@ -5,6 +5,8 @@
 
 constexpr unsigned WM_LINK_FAILED = 1178;          // a transport failed; lParam 0, or 2 (address gone)
 constexpr unsigned WM_DEVICE_ITEM_RESULT = 1324;   // a long-wait item was answered; lParam 1 ok, 0 refused
-constexpr unsigned WM_NET_REACHABLE = WM_USER + 300;   // the device answered its first ping
-constexpr unsigned WM_NET_CONNECTED = WM_USER + 301;   // an automatic network connect succeeded
-constexpr unsigned WM_RECONNECT_RETRY = WM_USER + 302; // retry a network reconnect (nothing posts it)
+// WM_USER + 300 and + 302 would be 1324 and 1326, numbers the view already gives to the device-item
+// result and to the output editor's link groups.
+constexpr unsigned WM_NET_REACHABLE = WM_USER + 310;   // the device answered its first ping
+constexpr unsigned WM_NET_CONNECTED = WM_USER + 311;   // an automatic network connect succeeded
+constexpr unsigned WM_RECONNECT_RETRY = WM_USER + 312; // retry a network reconnect (nothing posts it)

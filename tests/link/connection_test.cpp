@@ -1,0 +1,401 @@
+// Connection management: the connect button's decisions, the device and link-type menus, the
+// close after a link failure, the end of a firmware update, the factory reset's connection test,
+// the network connect and close, and the reconnect retries. The network side runs against the
+// simulated device on 127.0.0.1; link time runs 50 times faster than the wall clock.
+#include <gtest/gtest.h>
+
+#include "link/connection.h"
+#include "link/device_frame.h"
+#include "link/firmware_messages.h"
+#include "link/link_state.h"
+#include "link/worker_messages.h"
+#include "model/globals.h"
+#include "model/shared_state.h"
+#include "model/ui_text.h"
+#include "support/link_rig.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A USB side with a scripted list of free devices.
+class FakeUsb : public UsbLinkOps {
+public:
+    std::vector<std::string> FreeDevices() override { return free; }
+    bool ConnectUsbDevice(const std::string& path) override
+    {
+        connected.push_back(path);
+        if (connectWorks) LinkType = LinkUsb;
+        return connectWorks;
+    }
+    bool OpenFirstHidDevice() override
+    {
+        ++openFirst;
+        return openWorks;
+    }
+    void StartUsbLink() override { ++starts; }
+    void CloseUsbLink() override
+    {
+        ++closes;
+        LinkType = LinkNone;
+        DeviceConnected = 0;
+    }
+    std::vector<std::string> free;
+    bool connectWorks = true;
+    bool openWorks = true;
+    std::vector<std::string> connected;
+    int openFirst = 0, starts = 0, closes = 0;
+};
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    // Connection management over the rig's worker and network, with the scripted USB side.
+    ConnectionManager Manager() { return ConnectionManager(rig.command, rig.model, rig.worker, rig.transfers, rig.net, usb); }
+    std::vector<std::string> NoticeTexts() const
+    {
+        std::vector<std::string> t;
+        for (const auto& n : rig.Notices()) t.push_back(n.first);
+        return t;
+    }
+    LinkRig rig;
+    FakeUsb usb;
+};
+
+struct MenuCase {
+    int freeDevices;
+    bool reachable;
+    std::vector<LinkMenuItem> menu;  // empty: no popup
+    int directOpens;                 // ConnectUsbDevice calls
+    LinkKind link;                   // LinkType afterwards
+    const char* notice;              // null: no message box
+};
+
+TEST_F(ConnectionTest, ConnectButtonDecidesByFreeDevicesAndReachability)
+{
+    const MenuCase cases[] = {
+        {1, true, {{LinkMenuUsb, "USB"}, {LinkMenuNetwork, "WIFI"}}, 0, LinkNone, nullptr},
+        {3, true, {{6600, "USB1"}, {6601, "USB2"}, {6602, "USB3"}, {LinkMenuNetwork, "127.0.0.1"}}, 0, LinkNone, nullptr},
+        {2, false, {{6600, "USB1"}, {6601, "USB2"}}, 0, LinkNone, nullptr},
+        {1, false, {}, 1, LinkUsb, nullptr},
+        {0, true, {}, 0, LinkNetwork, nullptr},
+        {0, false, {}, 0, LinkNone, "No connection can be opened"},
+    };
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.freeDevices) + (c.reachable ? " reachable" : " unreachable"));
+        FakeUsb fake;
+        for (int i = 0; i < c.freeDevices; ++i) fake.free.push_back("/dev/hidraw" + std::to_string(i));
+        ConnectionManager conn(rig.command, rig.model, rig.worker, rig.transfers, rig.net, fake);
+        rig.net.SetReachable(c.reachable);
+        const std::size_t menus = rig.host.menus.size();
+        const std::size_t notices = rig.Notices().size();
+        StateFlags[15] = 1;
+        conn.ToggleConnection();
+        // The handshake wait is cleared first (the network connect then awaits a new one).
+        EXPECT_EQ(StateFlags[15].load(), c.link == LinkNetwork ? 1 : 0);
+        if (c.menu.empty()) {
+            EXPECT_EQ(rig.host.menus.size(), menus);
+        } else {
+            ASSERT_EQ(rig.host.menus.size(), menus + 1);
+            const auto& shown = rig.host.menus.back();
+            ASSERT_EQ(shown.size(), c.menu.size());
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                EXPECT_EQ(shown[i].command, c.menu[i].command);
+                EXPECT_EQ(shown[i].text, c.menu[i].text);
+            }
+        }
+        EXPECT_EQ(static_cast<int>(fake.connected.size()), c.directOpens);
+        EXPECT_EQ(LinkType.load(), c.link);
+        const auto all = rig.Notices();
+        if (c.notice) {
+            ASSERT_EQ(all.size(), notices + 1);
+            EXPECT_EQ(all.back(), std::make_pair(std::string(c.notice), 2000));
+        } else {
+            EXPECT_EQ(all.size(), notices);
+        }
+        // Back to no link for the next case.
+        if (DeviceConnected) conn.ToggleConnection();
+        LinkType = LinkNone;
+    }
+}
+
+TEST_F(ConnectionTest, DeviceMenuOpensTheChosenDevice)
+{
+    usb.free = {"/dev/hidraw4", "/dev/hidraw7"};
+    ConnectionManager conn = Manager();
+    rig.net.SetReachable(false);
+    conn.ToggleConnection();  // the popup with USB1 and USB2
+    conn.OnDeviceMenuItem(6601);
+    ASSERT_EQ(usb.connected, std::vector<std::string>{"/dev/hidraw7"});
+    // An item beyond the list the popup was built from opens nothing.
+    conn.OnDeviceMenuItem(6605);
+    EXPECT_EQ(usb.connected.size(), 1u);
+    // A device that cannot be opened shows the USB failure text.
+    usb.connectWorks = false;
+    LinkType = LinkNone;
+    conn.OnDeviceMenuItem(6600);
+    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"Connection failure!"});
+}
+
+TEST_F(ConnectionTest, UsbItemWithoutADeviceLeavesTheWayOpenForTheNetwork)
+{
+    usb.openWorks = false;
+    ConnectionManager conn = Manager();
+    conn.OnLinkTypeUsb();
+    EXPECT_EQ(usb.openFirst, 1);
+    EXPECT_EQ(usb.starts, 0);
+    EXPECT_EQ(LinkType.load(), LinkNone);
+    EXPECT_EQ(rig.Notices().back(), std::make_pair(std::string("Connection failure!"), 2000));
+    // The device is then found on the network: the automatic connect opens the TCP link.
+    rig.net.SetReachable(true);
+    conn.OnNetReachable();
+    EXPECT_EQ(LinkType.load(), LinkNetwork);
+    EXPECT_EQ(NetLinkUp.load(), 1);
+    EXPECT_TRUE(rig.worker.Exists());
+    ASSERT_TRUE(rig.PumpUntil([&] { return rig.CountMessages(WM_NET_CONNECTED) == 1; }, 5s));
+    // The handshake and the version read were queued first, under the lock, with the link flag.
+    ASSERT_TRUE(rig.device.WaitForFrames(2, 5s));
+    EXPECT_EQ(rig.Headers(0).at(0), "A2 s0 c9 t204 i0");
+    EXPECT_EQ(StateFlags[15].load(), 0);  // the handshake reply arrived
+    conn.ToggleConnection();
+}
+
+TEST_F(ConnectionTest, UsbItemOpensAndStartsTheLink)
+{
+    ConnectionManager conn = Manager();
+    conn.OnLinkTypeUsb();
+    EXPECT_EQ(LinkType.load(), LinkUsb);
+    EXPECT_EQ(usb.starts, 1);
+    EXPECT_TRUE(rig.Notices().empty());
+}
+
+TEST_F(ConnectionTest, NetworkConnectAnswersFalseSilentlyWhileAnotherLinkIsOpen)
+{
+    ConnectionManager conn = Manager();
+    LinkType = LinkUsb;
+    rig.net.SetReachable(true);
+    conn.OnNetReachable();
+    EXPECT_EQ(LinkType.load(), LinkUsb);
+    EXPECT_TRUE(rig.Notices().empty());
+    EXPECT_FALSE(rig.worker.Exists());
+    EXPECT_EQ(rig.pinger.pings.load(), 0);
+    rig.PumpFor(20ms);
+    EXPECT_EQ(rig.CountMessages(WM_NET_CONNECTED), 0);
+    EXPECT_TRUE(rig.net.IsReachable());
+}
+
+TEST_F(ConnectionTest, FailedNetworkConnectShowsTheWifiTextAndFreesTheLinkType)
+{
+    struct Case {
+        bool reachable, pingAnswers, inSubnet;
+    };
+    for (const Case c : {Case{false, true, true}, Case{true, false, true}, Case{true, true, false}}) {
+        rig.net.SetReachable(c.reachable);
+        rig.pinger.answer = c.pingAnswers;
+        rig.adapters.Set(c.inSubnet ? std::vector<NetAdapter>{{"127.0.0.1", "255.0.0.0"}}
+                                    : std::vector<NetAdapter>{{"192.168.1.20", "255.255.255.0"}});
+        const std::size_t notices = rig.Notices().size();
+        EXPECT_FALSE(rig.conn.ConnectNetwork());
+        EXPECT_EQ(LinkType.load(), LinkNone);
+        EXPECT_EQ(DeviceConnected.load(), 0);
+        ASSERT_EQ(rig.Notices().size(), notices + 1);
+        EXPECT_EQ(rig.Notices().back(), std::make_pair(std::string("Connection failure!"), 2000));
+    }
+    EXPECT_FALSE(rig.worker.Exists());
+    EXPECT_EQ(rig.server.Connections(), 0);
+}
+
+TEST_F(ConnectionTest, DisconnectButtonStopsTheWorkerThenClosesTheSocket)
+{
+    ASSERT_TRUE(rig.Connect(Wire::Tcp));
+    ASSERT_TRUE(rig.server.ClientConnected());
+    TransferBusy = 1;
+    const std::int64_t start = rig.clock.NowMs();
+    rig.conn.ToggleConnection();
+    EXPECT_GE(rig.clock.NowMs() - start, ConnectionManager::DisconnectPauseMs);
+    EXPECT_FALSE(rig.worker.Exists());
+    EXPECT_EQ(LinkType.load(), LinkNone);
+    EXPECT_EQ(NetLinkUp.load(), 0);
+    EXPECT_EQ(DeviceConnected.load(), 0);
+    EXPECT_EQ(TransferBusy.load(), 0);
+    EXPECT_EQ(SyncedFlag.load(), 0);
+    ASSERT_TRUE(rig.PumpUntil([&] { return !rig.server.ClientConnected(); }, 5s));
+    const LinkLook look = rig.host.looks.back();
+    EXPECT_EQ(look.text, "Not connected devices");
+    EXPECT_TRUE(look.blink);
+    EXPECT_TRUE(rig.Notices().empty());
+    // The full stop restarted the reachability timer.
+    EXPECT_TRUE(rig.net.PingThread().IsRunning());
+}
+
+TEST_F(ConnectionTest, LinkFailureClosesTheLinkAndClearsTheQueue)
+{
+    // Reported when nothing is connected (a second report of one failure): nothing happens.
+    rig.conn.OnLinkFailed(0);
+    EXPECT_TRUE(rig.Notices().empty());
+    EXPECT_TRUE(rig.host.looks.empty());
+
+    ASSERT_TRUE(rig.Connect(Wire::Tcp));
+    rig.device.SetStall(true);
+    rig.command.PushSendItem(BuildSystemWriteFrame(SysLevelRow, 0));
+    rig.command.PushSendItem(BuildSystemWriteFrame(SysInputRow, 0));
+    rig.conn.OnLinkFailed(2);
+    EXPECT_FALSE(rig.worker.Exists());
+    EXPECT_EQ(rig.command.Count(), 0);
+    EXPECT_EQ(LinkType.load(), LinkNone);
+    EXPECT_EQ(NetLinkUp.load(), 0);
+    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"Connection failure!"});
+    EXPECT_TRUE(rig.host.looks.back().blink);
+    // The same failure reported again finds the link closed.
+    rig.conn.OnLinkFailed(0);
+    EXPECT_EQ(rig.Notices().size(), 1u);
+}
+
+TEST_F(ConnectionTest, LinkFailureDuringAFirmwareUpdateShowsBothTexts)
+{
+    ASSERT_TRUE(rig.Connect(Wire::Tcp));
+    FirmwareMode = 1;
+    rig.conn.OnLinkFailed(0);
+    const auto notices = rig.Notices();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0], std::make_pair(std::string("The firmware update failed"), 2001));
+    EXPECT_EQ(notices[1], std::make_pair(std::string("Connection failure!"), 2000));
+    EXPECT_EQ(rig.host.firmwareStatus, "The firmware update failed");
+    EXPECT_EQ(FirmwareMode.load(), 0);
+    EXPECT_EQ(LinkType.load(), LinkNone);
+}
+
+TEST_F(ConnectionTest, FirmwareEndClosesTheLinkOnlyForTheConfirmedEnd)
+{
+    ASSERT_TRUE(rig.Connect(Wire::Tcp));
+    FirmwareMode = 1;
+    for (int other : {0, 1, 56, 58}) rig.conn.OnFirmwareUpdateDone(other);
+    EXPECT_TRUE(rig.worker.Exists());
+    EXPECT_EQ(LinkType.load(), LinkNetwork);
+    EXPECT_TRUE(rig.Notices().empty());
+    rig.conn.OnFirmwareUpdateDone(static_cast<int>(FirmwareDoneCode));
+    EXPECT_FALSE(rig.worker.Exists());
+    EXPECT_EQ(FirmwareMode.load(), 0);
+    EXPECT_EQ(LinkType.load(), LinkNone);
+    EXPECT_EQ(rig.Notices(), (std::vector<std::pair<std::string, int>>{{"Update successfully", 2000}}));
+}
+
+TEST_F(ConnectionTest, FactoryResetStartsItsTimerEvenWithoutAConnection)
+{
+    struct Case {
+        bool confirm, connected, timer;
+        std::size_t notices;
+    };
+    for (const Case c : {Case{false, false, false, 0}, Case{true, false, true, 1}, Case{true, true, true, 0}}) {
+        rig.host.calls.clear();
+        const std::size_t before = rig.Notices().size();
+        rig.host.confirmReset = c.confirm;
+        DeviceConnected = c.connected ? 1 : 0;
+        rig.conn.OnFactoryReset();
+        const bool timer = std::find(rig.host.calls.begin(), rig.host.calls.end(), "Timer 10000 1000") != rig.host.calls.end();
+        EXPECT_EQ(timer, c.timer);
+        ASSERT_EQ(rig.Notices().size() - before, c.notices);
+        if (c.notices) {
+            EXPECT_EQ(rig.Notices().back(), std::make_pair(std::string("No connection can be opened"), 2000));
+        }
+    }
+    DeviceConnected = 0;
+}
+
+TEST_F(ConnectionTest, LinkStateLooksByLanguage)
+{
+    struct Case {
+        int language;
+        bool connected;
+        int bitmaps[3];
+        std::string text;
+    };
+    const Case cases[] = {
+        {1, true, {8741, 8750, 8750}, ConnectedTextCn},
+        {1, false, {8751, 8740, 8740}, NotConnectedTextCn},
+        {2, true, {1351, 1352, 1352}, UiText(ConnectedTextCn)},
+        {2, false, {1353, 1354, 1354}, UiText(NotConnectedTextCn)},
+        {0, true, {8743, 8752, 8752}, "Connected device"},
+        {0, false, {8753, 8742, 8742}, "Not connected devices"},
+    };
+    for (const Case& c : cases) {
+        LanguageFlag = c.language;
+        rig.conn.ShowLinkState(c.connected);
+        const LinkLook look = rig.host.looks.back();
+        EXPECT_EQ(look.bitmaps[0], c.bitmaps[0]);
+        EXPECT_EQ(look.bitmaps[1], c.bitmaps[1]);
+        EXPECT_EQ(look.bitmaps[2], c.bitmaps[2]);
+        EXPECT_EQ(look.text, c.text);
+        EXPECT_EQ(look.blink, !c.connected);
+    }
+    // The Traditional text is a text of its own, not the Simplified bytes.
+    EXPECT_NE(UiText(ConnectedTextCn), std::string(ConnectedTextCn));
+    LanguageFlag = 0;
+}
+
+TEST_F(ConnectionTest, ReconnectRetriesTwiceThenGivesUp)
+{
+    ASSERT_TRUE(rig.Connect(Wire::Tcp));
+    rig.host.calls.clear();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const int connections = rig.server.Connections();
+        rig.conn.OnReconnectRetry();
+        EXPECT_TRUE(rig.server.WaitForConnections(connections + 1, 5s)) << attempt;
+        EXPECT_TRUE(rig.worker.Exists());
+        EXPECT_EQ(LinkType.load(), LinkNetwork);
+    }
+    EXPECT_EQ(std::count(rig.host.calls.begin(), rig.host.calls.end(), "HideProgress"), 2);
+    rig.conn.OnReconnectRetry();
+    EXPECT_FALSE(rig.worker.Exists());
+    EXPECT_EQ(LinkType.load(), LinkNone);
+    // The network link's own failure text, although the link is already closed.
+    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"Connection failure!"});
+
+    // The count starts again with the next link; a reconnect that fails gives up at once.
+    ASSERT_TRUE(rig.Connect(Wire::Tcp));
+    rig.pinger.answer = false;
+    rig.conn.OnReconnectRetry();
+    EXPECT_FALSE(rig.worker.Exists());
+    EXPECT_EQ(LinkType.load(), LinkNone);
+    EXPECT_EQ(rig.Notices().size(), 2u);
+}
+
+TEST_F(ConnectionTest, AutomaticConnectStopsThePingTimer)
+{
+    rig.net.StartPing();
+    ASSERT_TRUE(rig.PumpUntil([&] { return DeviceConnected.load() == 1 && rig.CountMessages(WM_NET_CONNECTED) == 1; }, 5s));
+    ASSERT_TRUE(rig.PumpUntil([&] { return !rig.net.PingThread().IsRunning(); }, 5s));
+    EXPECT_EQ(LinkType.load(), LinkNetwork);
+    EXPECT_EQ(rig.CountMessages(WM_NET_REACHABLE), 1);
+}
+
+TEST_F(ConnectionTest, StartPageConnectOpensTheCurrentLinkType)
+{
+    ConnectionManager conn = Manager();
+    LinkType = LinkUsb;
+    usb.openWorks = false;
+    conn.ConnectAndStart();
+    EXPECT_EQ(rig.Notices().back(), std::make_pair(std::string("Connection failure!"), 2000));
+    EXPECT_FALSE(rig.worker.Exists());
+
+    usb.openWorks = true;
+    conn.ConnectAndStart();
+    EXPECT_EQ(DeviceConnected.load(), 1);
+    EXPECT_TRUE(rig.worker.Exists());
+    EXPECT_EQ(StateFlags[15].load(), 1);  // the handshake is awaited
+    rig.worker.StopTransfer(StopMode::Full);
+    rig.command.ClearSendQueue();
+    LinkType = LinkNone;
+
+    LinkType = LinkNetwork;
+    rig.net.SetReachable(true);
+    conn.ConnectAndStart();  // the network connect refuses: a link type is already set
+    EXPECT_FALSE(rig.worker.Exists());
+}
+
+TEST_F(ConnectionTest, SettingsButtonTracksTheSettingsMenu)
+{
+    rig.conn.OnSettingsMenuButton();
+    EXPECT_EQ(rig.host.calls, std::vector<std::string>{"SettingsMenu"});
+}
+
+}  // namespace

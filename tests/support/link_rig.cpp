@@ -1,0 +1,443 @@
+#include "support/link_rig.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "link/device_frame.h"
+#include "link/firmware_messages.h"
+#include "link/link_messages.h"
+#include "link/link_state.h"
+#include "link/system_rows.h"
+#include "link/worker_messages.h"
+#include "model/globals.h"
+#include "model/parameter_image.h"
+#include "model/shared_state.h"
+#include "support/model_world.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr char ExpectedVersionPrefix[] = "VURI-B";
+
+double RealMsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool IsPoll(const devsim::SimFrame& f)
+{
+    return f.command == FrameCmdRead && f.dataClass == ClassSystem && f.target == SysPoll;
+}
+
+}  // namespace
+
+std::string HeaderText(const devsim::SimFrame& f)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%02X s%d c%d t%d i%d", f.command, f.slot, f.dataClass, f.target, f.item);
+    return text;
+}
+
+// ---- view port
+
+void RigViewPort::PostToView(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
+{
+    rig_.Record(msg, wParam, lParam);
+    std::lock_guard lock(mutex_);
+    queue_.push_back({msg, wParam, lParam, false, 0});
+    cv_.notify_all();
+}
+
+std::intptr_t RigViewPort::SendToView(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
+{
+    rig_.Record(msg, wParam, lParam);
+    std::unique_lock lock(mutex_);
+    const std::uint64_t serial = nextSerial_++;
+    queue_.push_back({msg, wParam, lParam, true, serial});
+    cv_.notify_all();
+    cv_.wait(lock, [&] { return std::find(answered_.begin(), answered_.end(), serial) != answered_.end(); });
+    answered_.erase(std::find(answered_.begin(), answered_.end(), serial));
+    return 0;
+}
+
+void RigViewPort::ShowNotice(const std::string& text, int kind)
+{
+    std::lock_guard lock(rig_.historyMutex_);
+    rig_.notices_.emplace_back(text, kind);
+}
+
+int RigViewPort::RunPending()
+{
+    int ran = 0;
+    for (;;) {
+        Message m;
+        {
+            std::lock_guard lock(mutex_);
+            if (queue_.empty()) return ran;
+            m = queue_.front();
+            queue_.pop_front();
+        }
+        rig_.Handle(m.msg, m.wParam, m.lParam);
+        ++ran;
+        if (m.sent) {
+            std::lock_guard lock(mutex_);
+            answered_.push_back(m.serial);
+            cv_.notify_all();
+        }
+    }
+}
+
+void RigViewPort::RunSent()
+{
+    for (;;) {
+        Message m;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = std::find_if(queue_.begin(), queue_.end(), [](const Message& q) { return q.sent; });
+            if (it == queue_.end()) return;
+            m = *it;
+            queue_.erase(it);
+        }
+        rig_.Handle(m.msg, m.wParam, m.lParam);
+        std::lock_guard lock(mutex_);
+        answered_.push_back(m.serial);
+        cv_.notify_all();
+    }
+}
+
+void RigViewPort::WaitForWork(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(mutex_);
+    cv_.wait_for(lock, timeout, [this] { return !queue_.empty(); });
+}
+
+// ---- link host
+
+void RigHost::MuteMasterDuringTransfer(int restore)
+{
+    RecordingLinkHost::MuteMasterDuringTransfer(restore);
+    if (restore == 0) {
+        rememberedMaster_ = SystemRows.levelRow[6];
+        SystemRows.levelRow[6] = 0;
+    } else {
+        SystemRows.levelRow[6] = rememberedMaster_;
+    }
+    rig_.command.PushSendItem(BuildSystemWriteFrame(SysLevelRow, 0));
+}
+
+void RigHost::PumpSentMessages()
+{
+    ++pumps;
+    rig_.port.RunSent();
+}
+
+// ---- USB side
+
+std::vector<std::string> RigUsbOps::FreeDevices()
+{
+    if (!rig_.hid.IsPresent() || rig_.hid.IsOpen()) return {};
+    return {rig_.hid.Path()};
+}
+
+bool RigUsbOps::ConnectUsbDevice(const std::string& path)
+{
+    if (path != rig_.hid.Path() || !rig_.hid.Open()) return false;
+    LinkType = LinkUsb;
+    StartUsbLink();
+    return true;
+}
+
+bool RigUsbOps::OpenFirstHidDevice()
+{
+    if (!rig_.hid.Open()) return false;
+    LinkType = LinkUsb;
+    return true;
+}
+
+void RigUsbOps::StartUsbLink()
+{
+    rig_.command.SetOwner(nullptr);
+    rig_.command.ClearSendQueue();
+    rig_.model.SetAllDirty(0);
+    rig_.transfers.ResetCounter();
+    DeviceConnected = 1;
+    {
+        std::lock_guard lock(SendLock);
+        rig_.transfers.QueueStartupReads(0);
+    }
+    rig_.conn.ShowLinkState(true);
+    rig_.worker.StartTransfer();
+}
+
+void RigUsbOps::CloseUsbLink()
+{
+    rig_.hid.Close();
+    TransferOn = 0;
+    DeviceConnected = 0;
+    TransferBusy = 0;
+    SyncedFlag = 0;
+    CurrentLinkHost().ClearLinkWidgets();
+    rig_.model.SetAllDirty(0);
+    rig_.conn.ShowLinkState(false);
+    CurrentLinkHost().HideProgress();
+    LinkType = LinkNone;
+}
+
+// ---- firmware side
+
+bool RigFirmwareOps::OpenFirstHidDevice() { return rig_.hid.IsOpen() || rig_.hid.Open(); }
+bool RigFirmwareOps::ReopenHidDevice()
+{
+    if (!rig_.hid.IsPresent()) rig_.hid.Plug();
+    return rig_.hid.Reopen();
+}
+bool RigFirmwareOps::IsNetReachable() { return rig_.net.IsReachable(); }
+bool RigFirmwareOps::NetConnect() { return rig_.net.Connect(); }
+void RigFirmwareOps::ClearSendQueue() { rig_.command.ClearSendQueue(); }
+bool RigFirmwareOps::StartTransfer() { return rig_.worker.StartTransfer(); }
+void RigFirmwareOps::ShowLinkFailure() { rig_.transfers.ShowLinkFailure(); }
+
+// ---- the rig
+
+LinkRig::FreshWorld::FreshWorld()
+{
+    ResetModelWorld();
+    ResetLinkState();
+}
+
+LinkRig::LinkRig(double speed) : clock(speed)
+{
+    SetLinkClock(&clock);
+    SetMainViewPort(&port);
+    SetLinkHost(&host);
+    model.LoadFromImage(LiveParameterImage, 0);
+    device.LoadDefaults();
+    tcpPort = server.Start(0);
+    DeviceIpAddress.Set("127.0.0.1");
+    DevicePort = tcpPort;
+    worker.SetHidTransport(&hid);
+    worker.SetNetTransport(&net);
+    worker.SetFirmwareRunner(&firmware);
+    worker.SetStartPing([this] { net.StartPing(); });
+    command.SetFirmwareProgressHandler([this](const CSendData& packet) { firmware.OnPacketAnswered(packet); });
+}
+
+LinkRig::~LinkRig()
+{
+    worker.StopTransfer(StopMode::Full);
+    net.StopPing(0);
+    net.Close();
+    server.Stop();
+    command.SetFirmwareProgressHandler({});
+    SetLinkHost(nullptr);
+    SetMainViewPort(nullptr);
+    SetLinkClock(nullptr);
+    DeviceIpAddress.Set(DefaultDeviceIpAddress);
+    DevicePort = DefaultDevicePort;
+    ResetLinkState();
+}
+
+void LinkRig::Record(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
+{
+    std::lock_guard lock(historyMutex_);
+    history_.push_back({msg, wParam, lParam});
+}
+
+void LinkRig::NoteUiTime(double ms, bool stop)
+{
+    double& slot = stop ? maxStopMs_ : maxUiMs_;
+    slot = std::max(slot, ms);
+}
+
+void LinkRig::Ui(const std::function<void()>& fn)
+{
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    NoteUiTime(RealMsSince(start), false);
+}
+
+void LinkRig::Handle(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
+{
+    const auto start = std::chrono::steady_clock::now();
+    bool stops = false;
+    switch (msg) {
+    case WM_VERSION_RECEIVED:
+        if (std::memcmp(SystemRows.versionText, ExpectedVersionPrefix, 6) != 0) {
+            ++versionsRefused;
+            stops = true;
+            conn.ToggleConnection();
+            command.ClearSendQueue();
+            std::memset(SystemRows.versionText, ' ', VersionTextSize);
+        } else {
+            ++versionsAccepted;
+            {
+                std::lock_guard lock(SendLock);
+                transfers.QueueStartupReads(1);
+                transfers.ReadLiveImage(0);
+            }
+            SyncedFlag = 1;
+        }
+        break;
+    case WM_ROWS_READ_DONE:
+        StateFlags[37] = static_cast<int>(wParam);
+        model.LoadFromImage(LiveParameterImage, static_cast<int>(wParam));
+        ImageChangedFlag = 0;
+        SyncedFlag = 1;
+        TransferBusy = 0;
+        ++rowsLoaded;
+        break;
+    case WM_PRESETS_READ_DONE:
+        TransferBusy = 0;
+        ++presetsRead;
+        break;
+    case WM_SYSTEM_ROWS_CHANGED:
+        // The speaker rows arrived: the view re-sends the live preset name.
+        transfers.SendSystemItem(SysPresetName, 0);
+        break;
+    case WM_TRANSFER_STEP:
+        conn.OnTransferStep();
+        break;
+    case WM_LINK_FAILED:
+        stops = true;
+        conn.OnLinkFailed(static_cast<int>(lParam));
+        break;
+    case WM_FIRMWARE_UPDATE_DONE:
+        stops = true;
+        conn.OnFirmwareUpdateDone(static_cast<int>(lParam));
+        break;
+    case WM_NET_REACHABLE:
+        conn.OnNetReachable();
+        break;
+    case WM_NET_CONNECTED:
+        conn.OnNetConnected();
+        break;
+    default:
+        break;
+    }
+    NoteUiTime(RealMsSince(start), stops);
+}
+
+bool LinkRig::OpenLink(Wire wire)
+{
+    bool ok = false;
+    if (wire == Wire::Hid) {
+        // One free device and no network: the connect button opens it at once.
+        net.SetReachable(false);
+        pinger.answer = false;
+        Ui([&] { conn.ToggleConnection(); });
+        ok = DeviceConnected && LinkType == LinkUsb;
+    } else {
+        // No USB device and the device reachable: the connect button opens the network link.
+        if (hid.IsPresent()) hid.Unplug();
+        net.SetReachable(true);
+        pinger.answer = true;
+        Ui([&] { conn.ToggleConnection(); });
+        ok = DeviceConnected && LinkType == LinkNetwork;
+    }
+    return ok;
+}
+
+bool LinkRig::Connect(Wire wire, std::chrono::milliseconds timeout)
+{
+    const int loaded = rowsLoaded.load();
+    if (!OpenLink(wire)) return false;
+    return PumpUntil([&] { return rowsLoaded.load() > loaded; }, timeout);
+}
+
+bool LinkRig::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        port.RunPending();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        port.WaitForWork(1ms);
+    }
+}
+
+void LinkRig::PumpFor(std::chrono::milliseconds time)
+{
+    PumpUntil([] { return false; }, time);
+}
+
+bool LinkRig::Settle(std::chrono::milliseconds timeout, int polls)
+{
+    const std::size_t from = device.Log().size();
+    return PumpUntil(
+        [&] {
+            const std::vector<devsim::SimFrame> log = device.Log();
+            if (log.size() < from + static_cast<std::size_t>(polls)) return false;
+            for (std::size_t i = log.size() - static_cast<std::size_t>(polls); i < log.size(); ++i)
+                if (!IsPoll(log[i])) return false;
+            return true;
+        },
+        timeout);
+}
+
+bool LinkRig::StartFirmware(const std::vector<std::uint8_t>& file)
+{
+    bool ok = false;
+    Ui([&] {
+        worker.StopTransfer(StopMode::Full);
+        command.ClearSendQueue();
+        if (!firmware.ParseFirmwareBytes(file.data(), file.size())) return;
+        firmware.ScaleProgress();
+        ok = firmware.RetryFirmwareConnect(false);
+    });
+    return ok;
+}
+
+std::vector<std::string> LinkRig::DeviceDiffersFromModel(bool wholeRows)
+{
+    // The scan packs into the live image on the worker; store only while no worker runs.
+    worker.StopTransfer(StopMode::ThreadOnly);
+    model.StoreToImage();
+    const std::vector<std::uint8_t> image = device.Image(0);
+    std::vector<std::string> diffs;
+    for (int r = 0; r < InputRowCount; ++r)
+        for (int item = 0; item < InputItemCount; ++item) {
+            // The name stays the model's own until a row send carries it.
+            if (item == ItemInputName) continue;
+            if (!wholeRows && (item == ItemCrossover || item == ItemSettings)) continue;
+            const int at = InputRowStart(r) + ItemSize * item;
+            if (std::memcmp(image.data() + at, LiveParameterImage + at, ItemSize) != 0)
+                diffs.push_back("music " + std::to_string(r) + " item " + std::to_string(item));
+        }
+    for (int c = 0; c < OutputRowCount; ++c)
+        for (int item = 0; item < OutputItemCount; ++item) {
+            const int at = OutputRowStart(c) + ItemSize * item;
+            if (std::memcmp(image.data() + at, LiveParameterImage + at, ItemSize) != 0)
+                diffs.push_back("output " + std::to_string(c) + " item " + std::to_string(item));
+        }
+    return diffs;
+}
+
+std::vector<RigMessage> LinkRig::History() const
+{
+    std::lock_guard lock(historyMutex_);
+    return history_;
+}
+
+int LinkRig::CountMessages(unsigned msg) const
+{
+    std::lock_guard lock(historyMutex_);
+    return static_cast<int>(std::count_if(history_.begin(), history_.end(), [msg](const RigMessage& m) { return m.msg == msg; }));
+}
+
+std::vector<std::pair<std::string, int>> LinkRig::Notices() const
+{
+    std::lock_guard lock(historyMutex_);
+    return notices_;
+}
+
+std::vector<std::string> LinkRig::Headers(std::size_t from) const
+{
+    std::vector<std::string> out;
+    const std::vector<devsim::SimFrame> log = device.Log();
+    for (std::size_t i = from; i < log.size(); ++i) out.push_back(HeaderText(log[i]));
+    return out;
+}

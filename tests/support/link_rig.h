@@ -1,0 +1,212 @@
+#pragma once
+// A whole link as the program runs it, minus the windows: the model, the send queue with its reply
+// path, the transfer worker, the network socket, connection management and the firmware update,
+// wired to the simulated device over its fake HID front end or its TCP server on 127.0.0.1. The
+// test thread plays the UI thread: Pump() runs the view's handlers of what the link posted or sent,
+// in order, the way the main view does. Link time runs `speed` times faster than the wall clock.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "devsim/sim_device.h"
+#include "devsim/sim_hid.h"
+#include "devsim/sim_tcp_server.h"
+#include "link/connection.h"
+#include "link/firmware_update.h"
+#include "link/ktv_command.h"
+#include "link/link_clock.h"
+#include "link/link_host.h"
+#include "link/net_socket.h"
+#include "link/parameter_transfers.h"
+#include "link/transfer_worker.h"
+#include "model/ktv_data.h"
+#include "model/view_port.h"
+#include "platform/os/tcp_socket.h"
+#include "support/link_fakes.h"
+
+enum class Wire { Hid, Tcp };
+
+inline const char* WireName(Wire w) { return w == Wire::Hid ? "HID" : "TCP"; }
+
+class LinkRig;
+
+// The view's message queue: posts wait for the UI thread's Pump; a sent message blocks its sender
+// until the UI thread has run its handler (or a stop pumps it).
+class RigViewPort : public ViewPort {
+public:
+    explicit RigViewPort(LinkRig& rig) : rig_(rig) {}
+    void PostToView(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
+    std::intptr_t SendToView(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
+    void ShowNotice(const std::string& text, int kind) override;
+
+    // Runs the handler of every message waiting now (UI thread). Answers how many ran.
+    int RunPending();
+    // Runs only the handlers of sent messages (the stop's pump).
+    void RunSent();
+    // Waits until something is waiting for the UI thread or the real time is up.
+    void WaitForWork(std::chrono::milliseconds timeout);
+
+private:
+    struct Message {
+        unsigned msg;
+        std::intptr_t wParam, lParam;
+        bool sent;
+        std::uint64_t serial;
+    };
+    LinkRig& rig_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<Message> queue_;
+    std::uint64_t nextSerial_ = 1;
+    std::uint64_t answeredUpTo_ = 0;
+    std::vector<std::uint64_t> answered_;
+};
+
+// What the view's link host does, recorded.
+class RigHost : public RecordingLinkHost {
+public:
+    explicit RigHost(LinkRig& rig) : rig_(rig) {}
+    void MuteMasterDuringTransfer(int restore) override;
+    void PumpSentMessages() override;
+
+private:
+    LinkRig& rig_;
+    std::uint8_t rememberedMaster_ = 0;
+};
+
+// The USB side of the view over the simulated device's fake HID front end: one device, free while
+// it is plugged in and not opened by this program.
+class RigUsbOps : public UsbLinkOps {
+public:
+    explicit RigUsbOps(LinkRig& rig) : rig_(rig) {}
+    std::vector<std::string> FreeDevices() override;
+    bool ConnectUsbDevice(const std::string& path) override;
+    bool OpenFirstHidDevice() override;
+    void StartUsbLink() override;
+    void CloseUsbLink() override;
+
+private:
+    LinkRig& rig_;
+};
+
+class RigFirmwareOps : public FirmwareLinkOps {
+public:
+    explicit RigFirmwareOps(LinkRig& rig) : rig_(rig) {}
+    bool OpenFirstHidDevice() override;
+    bool DeleteUsbPathValue() override { return true; }
+    bool ReopenHidDevice() override;
+    bool IsNetReachable() override;
+    bool NetConnect() override;
+    void ClearSendQueue() override;
+    bool StartTransfer() override;
+    void ShowLinkFailure() override;
+    void SetViewProgressRange(int) override {}
+    bool DialogOpen() override { return true; }
+
+private:
+    LinkRig& rig_;
+};
+
+struct RigMessage {
+    unsigned msg;
+    std::intptr_t wParam, lParam;
+};
+
+class LinkRig {
+public:
+    explicit LinkRig(double speed = 50.0);
+    ~LinkRig();
+    LinkRig(const LinkRig&) = delete;
+    LinkRig& operator=(const LinkRig&) = delete;
+
+    // Opens the link the way the user does (connect button with one free device, or the network
+    // found reachable) and pumps until the first full read has loaded the model. False on time-out.
+    bool Connect(Wire wire, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Opens the link without waiting for anything.
+    bool OpenLink(Wire wire);
+    // Runs the UI thread's message handling until done() holds or the real time is up.
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+    // Runs the UI thread's message handling for a while.
+    void PumpFor(std::chrono::milliseconds time);
+    // Waits, pumping, until the queue is empty, nothing is being marked and the device has seen
+    // `polls` more idle polls in a row (every earlier change has then gone out).
+    bool Settle(std::chrono::milliseconds timeout = std::chrono::seconds(10), int polls = 3);
+
+    // Runs fn as a UI-thread call and keeps the longest such call (see MaxUiMs).
+    void Ui(const std::function<void()>& fn);
+    // The longest UI-thread call or handler in real milliseconds, except those that stop the
+    // worker, which wait for its transaction by design (MaxStopMs).
+    double MaxUiMs() const { return maxUiMs_; }
+    double MaxStopMs() const { return maxStopMs_; }
+
+    // Starts a firmware update from the bytes of a file over the open link, as the dialog does.
+    bool StartFirmware(const std::vector<std::uint8_t>& file);
+
+    // Items of the live data on the device that differ from the model's (model stored first;
+    // the music inputs' crossover and settings items travel only with row sends and are compared
+    // only when wholeRows; their names are never compared). Empty when they agree. Ends the worker
+    // thread first (StartTransfer brings it back).
+    std::vector<std::string> DeviceDiffersFromModel(bool wholeRows = false);
+
+    // Every message the link posted or sent to the view, in order.
+    std::vector<RigMessage> History() const;
+    int CountMessages(unsigned msg) const;
+    std::vector<std::pair<std::string, int>> Notices() const;
+    // Requests on the wire, reduced to their header, from index `from` of the device's log.
+    std::vector<std::string> Headers(std::size_t from = 0) const;
+
+    // The view's handlers (UI thread).
+    void Handle(unsigned msg, std::intptr_t wParam, std::intptr_t lParam);
+
+    // Every shared area back to its start-up state before any member (the model above all, whose
+    // setters read SyncedFlag) is built.
+    struct FreshWorld {
+        FreshWorld();
+    } fresh;
+    ScaledLinkClock clock;
+    devsim::SimDevice device;
+    devsim::SimHidDevice hid{device};
+    devsim::SimTcpServer server{device};
+    PosixStreamSocket socket;
+    FakeAdapters adapters;
+    FakePinger pinger;
+    CKTV_Data model;
+    CKTVCommand command;
+    ParameterTransfers transfers{command, model};
+    KtvTransferPeer peer{command, [this] { return model.NextCommand(); }};
+    TransferWorker worker{peer};
+    RigViewPort port{*this};
+    RigHost host{*this};
+    RigUsbOps usb{*this};
+    RigFirmwareOps firmwareOps{*this};
+    FirmwareUpdate firmware{firmwareOps};
+    CNet_Socket net{socket, adapters, pinger};
+    ConnectionManager conn{command, model, worker, transfers, net, usb};
+    std::uint16_t tcpPort = 0;
+
+    // Version checks seen by the view, whole reads loaded into the model, preset reads ended.
+    std::atomic<int> versionsAccepted{0};
+    std::atomic<int> versionsRefused{0};
+    std::atomic<int> rowsLoaded{0};
+    std::atomic<int> presetsRead{0};
+
+private:
+    friend class RigViewPort;
+    void Record(unsigned msg, std::intptr_t wParam, std::intptr_t lParam);
+    void NoteUiTime(double ms, bool stop);
+
+    mutable std::mutex historyMutex_;
+    std::vector<RigMessage> history_;
+    std::vector<std::pair<std::string, int>> notices_;
+    double maxUiMs_ = 0;
+    double maxStopMs_ = 0;
+};
+
+// The device's frame for a request, reduced to "cmd slot class target item".
+std::string HeaderText(const devsim::SimFrame& f);
