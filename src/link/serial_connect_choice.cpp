@@ -34,7 +34,7 @@ void SerialConnectChoice::PickPort(int index)
 {
     if (index < 0 || index >= static_cast<int>(names_.size())) return;
     selected_ = index;
-    ComPortName = names_[static_cast<std::size_t>(index)];
+    RememberedComPort = names_[static_cast<std::size_t>(index)];
 }
 
 int SerialConnectChoice::Accept()

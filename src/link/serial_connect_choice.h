@@ -18,7 +18,7 @@ public:
 
     // The radio buttons: only the COM choice enables the port list.
     void Choose(int linkType);
-    // A port picked from the list: remembered in ComPortName.
+    // A port picked from the list: remembered in RememberedComPort.
     void PickPort(int index);
     // OK: the chosen link type goes to LinkType; answers it.
     int Accept();

@@ -4,15 +4,18 @@
 #include "link/link_state.h"
 #include "link/serial_port.h"
 #include "model/ktv_data.h"
+#include "model/names.h"
 #include "model/shared_state.h"
 
-SharedText ComPortName{NoComPortName};
+SharedText RememberedComPort{NoComPortName};
 
 SerialLink::SerialLink(CSerialPort& port, CKTV_Data& model) : port_(port), model_(model) {}
 
-bool SerialLink::OpenComPort()
+bool SerialLink::OpenComPort() { return OpenComPort(ComPortName); }
+
+bool SerialLink::OpenComPort(const std::string& portName)
 {
-    if (!port_.OpenPort(nullptr, ComPortName.Get(), BaudRate, Parity, DataBits, StopBits, EventMask,
+    if (!port_.OpenPort(nullptr, portName, BaudRate, Parity, DataBits, StopBits, EventMask,
                         WriteBufferSize))
         return false;
     if (!port_.StartCommThread()) {

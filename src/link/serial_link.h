@@ -1,13 +1,16 @@
 #pragma once
 // The view's serial link (link type 3): opens the chosen port with the device's line settings and
 // starts the monitor, and closes it again with the flags and widgets every link close resets.
+#include <string>
+
 #include "model/globals.h"
 
 class CKTV_Data;
 class CSerialPort;
 
-// The port the serial link opens; "NULL" until the connection choice remembers a port.
-extern SharedText ComPortName;
+// The port the link-choice dialog remembers (the list's entry "NULL" when it found none); the
+// serial link itself opens ComPortName (model/names.h).
+extern SharedText RememberedComPort;
 inline constexpr const char* NoComPortName = "NULL";
 
 class SerialLink {
@@ -24,6 +27,8 @@ public:
     // Opens ComPortName and starts the monitor; sets the connected flag. False when the port
     // does not open.
     bool OpenComPort();
+    // The same with another port.
+    bool OpenComPort(const std::string& portName);
     // Closes the port; clears the connected flag, SyncedFlag and TransferBusy, resets the view's
     // link widgets and the model's dirty state. Answers true.
     bool CloseComPort();

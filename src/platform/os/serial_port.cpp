@@ -170,11 +170,12 @@ SerialWait PosixSerialDevice::WaitEvent(int timeoutMs)
         [[maybe_unused]] const ssize_t r = ::read(wakeFd_, &count, sizeof count);
         return SerialWait::Woken;
     }
-    if (fds[0].revents & POLLIN) return SerialWait::Received;
+    // A line that hung up stays readable (at end of file) for ever: it counts as lost first.
     if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
         lastError_ = EIO;
         return SerialWait::Failed;
     }
+    if (fds[0].revents & POLLIN) return SerialWait::Received;
     return SerialWait::TimedOut;
 }
 
@@ -215,8 +216,10 @@ IoStatus PosixSerialDevice::ReadByte(std::uint8_t& byte)
     if (fd < 0) return IoStatus::Closed;
     const ssize_t r = ::read(fd, &byte, 1);
     if (r == 1) return IoStatus::Ok;
-    if (r < 0 && (errno == EAGAIN || errno == EINTR)) return IoStatus::TimedOut;
-    lastError_ = r < 0 ? errno : EIO;
+    // In raw mode without a minimum count an empty line reads as 0 bytes; a hang-up shows in the
+    // next wait.
+    if (r == 0 || errno == EAGAIN || errno == EINTR) return IoStatus::TimedOut;
+    lastError_ = errno;
     return IoStatus::Failed;
 }
 
