@@ -24,7 +24,7 @@
 
 namespace {
 
-class Gallery : public ::testing::Test, protected WithControlsApp {
+class ControlGallery : public ::testing::Test, protected WithControlsApp {
 protected:
     void SetUp() override {
 #ifdef VOXA_GALLERY_HAS_SKIN
@@ -33,7 +33,7 @@ protected:
         ResetSharedState();
         ResetViewSelection();
         ResetModelState();
-        if (GalleryDir().isEmpty()) GTEST_SKIP() << "VOXA_GALLERY_DIR is not set";
+        ASSERT_FALSE(GalleryDir().isEmpty());
     }
     void TearDown() override { ResetViewSelection(); }
     void Save(const QString& name, const QImage& image) { EXPECT_TRUE(SaveGalleryImage(name, image)) << name.toStdString(); }
@@ -50,7 +50,7 @@ void ShapeChannel(CKTV_OutData& out) {
     out.GetLowPass()->SetFreq(9000, false);
 }
 
-TEST_F(Gallery, ResponseGraph) {
+TEST_F(ControlGallery, ResponseGraph) {
     SteppedTimerClock clock;
     CKTV_Data root;
     ShapeChannel(*root.GetOutput(0));
@@ -89,7 +89,7 @@ TEST_F(Gallery, ResponseGraph) {
     Save(QStringLiteral("graph_empty"), empty.Surface());
 }
 
-TEST_F(Gallery, TabControl) {
+TEST_F(ControlGallery, TabControl) {
     CSkinTabCtrl::EnableCustomLook(1, 0x1F);
     CSkinTabCtrl tab;
     tab.SetBkColor(ColorValue(227, 228, 238));
@@ -105,7 +105,7 @@ TEST_F(Gallery, TabControl) {
     CSkinTabCtrl::EnableCustomLook(0, 0);
 }
 
-TEST_F(Gallery, ComboButtonAndDropList) {
+TEST_F(ControlGallery, ComboButtonAndDropList) {
     RecordingWindow parent;
     parent.resize(300, 260);
     parent.setStyleSheet(QStringLiteral("background: #292c33"));
@@ -130,7 +130,7 @@ TEST_F(Gallery, ComboButtonAndDropList) {
     Save(QStringLiteral("combo_disabled"), combo->grab().toImage());
 }
 
-TEST_F(Gallery, ChannelLinePanel) {
+TEST_F(ControlGallery, ChannelLinePanel) {
     QWidget host;
     auto* panel = new CChangnal_Line(&host);
     panel->OnInitDialog();

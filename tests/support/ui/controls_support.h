@@ -2,6 +2,7 @@
 // Helpers for the control tests: one QApplication for the whole test program, a message target
 // that records what reaches it, and the folder the control pictures go to.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QString>
@@ -57,9 +58,11 @@ public:
     std::function<void(const RecordedMessage&)> onMessage;
 };
 
-// The folder for control pictures (VOXA_GALLERY_DIR, set by CTest); empty when unset.
+// The folder for control pictures: VOXA_GALLERY_DIR (set by CTest), else control-gallery in the
+// build folder (beside bin/).
 inline QString GalleryDir() {
-    const QString dir = qEnvironmentVariable("VOXA_GALLERY_DIR");
+    QString dir = qEnvironmentVariable("VOXA_GALLERY_DIR");
+    if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../control-gallery");
     if (!dir.isEmpty()) QDir().mkpath(dir);
     return dir;
 }
