@@ -64,6 +64,26 @@ TEST(FileDialogPaths, MultipleChoiceJoinsFolderAndNamesOnce) {
     EXPECT_EQ(one.GetFileDir(), QStringLiteral("/a/"));
 }
 
+TEST(FileDialogPaths, AChoiceThatDoesNotFitLeavesTheBuffersAlone) {
+    struct Probe : CFileDialogST {
+        Probe(char* buffer) : CFileDialogST(true, nullptr, buffer, OfnAllowMultiSelect, nullptr, nullptr) {}
+        using CFileDialogST::StoreChoice;
+    };
+    char buffer[FileDialogBufferSize] = "before";
+    Probe dlg(buffer);
+    const QString longName = QStringLiteral("/tmp/") + QString(300, QLatin1Char('x'));
+    EXPECT_FALSE(dlg.StoreChoice({longName}));
+    QStringList many;
+    for (int i = 0; i < 40; ++i) many << QStringLiteral("/tmp/sets/preset-%1.voxa").arg(i);
+    EXPECT_FALSE(dlg.StoreChoice(many));
+    EXPECT_STREQ(buffer, "before");
+    EXPECT_TRUE(dlg.StoreChoice({QStringLiteral("/tmp/sets/a.voxa"), QStringLiteral("/tmp/sets/b.voxa")}));
+    int pos = dlg.GetStartPosition();
+    EXPECT_EQ(dlg.GetNextPathName(pos), QStringLiteral("/tmp/sets/a.voxa"));
+    EXPECT_EQ(dlg.GetNextPathName(pos), QStringLiteral("/tmp/sets/b.voxa"));
+    EXPECT_EQ(pos, -1);
+}
+
 // Answers the next modal file dialog: picks the path, or cancels when it is empty.
 void AnswerNextDialog(const QString& path) {
     QTimer::singleShot(0, [path] {
