@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstring>
+#include <string>
 
 #include "controls/file_dialog.h"
 #include "support/ui/controls_support.h"
@@ -35,23 +36,23 @@ TEST(FileDialogPaths, SplitLikeTheRuntime) {
 }
 
 TEST(FileDialogPaths, MultipleChoiceJoinsFolderAndNamesOnce) {
+    using namespace std::string_literals;
     struct Case {
-        const char* buffer;  // as the dialog leaves it, zero-separated
-        std::size_t size;
+        std::string buffer;  // as the dialog leaves it, zero-separated
         std::vector<std::string> paths;
     } cases[] = {
-        {"C:\\\0a.txt\0b.txt\0", 18, {"C:\\a.txt", "C:\\b.txt"}},
-        {"/tmp/sets\0one.voxa\0two.voxa\0", 29, {"/tmp/sets/one.voxa", "/tmp/sets/two.voxa"}},
-        {"/tmp/sets/only.voxa\0", 20, {"/tmp/sets/only.voxa"}},
+        {"C:\\\0a.txt\0b.txt\0"s, {"C:\\a.txt", "C:\\b.txt"}},
+        {"/tmp/sets\0one.voxa\0two.voxa\0"s, {"/tmp/sets/one.voxa", "/tmp/sets/two.voxa"}},
+        {"/tmp/sets/only.voxa\0"s, {"/tmp/sets/only.voxa"}},
     };
     for (const auto& c : cases) {
         char buffer[FileDialogBufferSize] = {};
-        std::memcpy(buffer, c.buffer, c.size);
+        std::memcpy(buffer, c.buffer.data(), c.buffer.size());
         CFileDialogST dlg(true, nullptr, buffer, OfnAllowMultiSelect, nullptr, nullptr);
         std::vector<std::string> got;
         int pos = dlg.GetStartPosition();
         while (pos >= 0 && got.size() < 10) got.push_back(dlg.GetNextPathName(pos).toStdString());
-        EXPECT_EQ(got, c.paths) << c.buffer;
+        EXPECT_EQ(got, c.paths) << c.buffer.c_str();
     }
     // Without the multiple-choice flag the buffer is one path.
     char single[FileDialogBufferSize] = "/a/b c.txt";

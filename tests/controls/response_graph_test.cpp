@@ -26,14 +26,13 @@ QPoint Centre(const GraphRect& r) {
     return QPoint(c.x, c.y);
 }
 
-bool HasColourNear(const QImage& img, const QRect& area, const QColor& want, int tolerance) {
+// Red text on the dark plot: anti-aliased glyphs rarely reach pure red, so any clearly red pixel.
+bool HasReddish(const QImage& img, const QRect& area) {
     const QRect a = area.intersected(img.rect());
     for (int y = a.top(); y <= a.bottom(); ++y)
         for (int x = a.left(); x <= a.right(); ++x) {
             const QColor c = PixelAt(img, x, y);
-            if (std::abs(c.red() - want.red()) <= tolerance && std::abs(c.green() - want.green()) <= tolerance &&
-                std::abs(c.blue() - want.blue()) <= tolerance)
-                return true;
+            if (c.red() > 140 && c.red() > 2 * c.green() + 40 && c.red() > 2 * c.blue() + 40) return true;
         }
     return false;
 }
@@ -132,7 +131,7 @@ TEST_F(GraphTest, HighlightLifecycleFollowsRedrawAndShow) {
     const GraphRect handle = Band(4).GetHandleRect();
     const int zeroY = GainToPixel(0, graph->PlotRect().Height()) + 10;
     const QPoint insideFill(Centre(handle).x() + 3, zeroY - 4);
-    const QColor fill(23, 25, 31), plotBackground(41, 44, 51), red(255, 0, 0);
+    const QColor fill(23, 25, 31), plotBackground(41, 44, 51);
 
     struct Step {
         const char* what;
@@ -153,8 +152,8 @@ TEST_F(GraphTest, HighlightLifecycleFollowsRedrawAndShow) {
         const QImage img = graph->grab().toImage();
         EXPECT_EQ(graph->CurrentBand() == &Band(4), s.highlighted) << s.what;
         EXPECT_EQ(PixelAt(img, insideFill.x(), insideFill.y()), s.highlighted ? fill : plotBackground) << s.what;
-        EXPECT_EQ(HasColourNear(img, ToQRect(handle), red, 40), s.highlighted) << s.what << ": red number";
-        EXPECT_EQ(HasColourNear(img, ToQRect(Band(4).GetLabelRect()), red, 40), s.highlighted) << s.what << ": label";
+        EXPECT_EQ(HasReddish(img, ToQRect(handle)), s.highlighted) << s.what << ": red number";
+        EXPECT_EQ(HasReddish(img, ToQRect(Band(4).GetLabelRect())), s.highlighted) << s.what << ": label";
     }
 }
 
