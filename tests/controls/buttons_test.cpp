@@ -140,7 +140,9 @@ TEST_F(BitButtonTest, PresetButtonsReportRightPressesOnlyWhileThePresetDialogIsO
             const bool expected = o && id >= 2819 && id <= 2824;
             const auto got = Take(WM_BITBUTTON_RCLICK);
             ASSERT_EQ(got.size(), expected ? 1u : 0u) << id << " open " << o;
-            if (expected) EXPECT_EQ(got[0], (RecordedMessage{WM_BITBUTTON_RCLICK, GestureRightPress, id}));
+            if (expected) {
+                EXPECT_EQ(got[0], (RecordedMessage{WM_BITBUTTON_RCLICK, GestureRightPress, id}));
+            }
         }
     }
     CBitButton::SetPresetDialogOpenQuery({});
