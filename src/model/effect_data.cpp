@@ -39,21 +39,9 @@ void CEffect_Data::LoadFromRecord(const std::uint8_t* block)
     name_ = FieldToString(block + EffectArea::Name, EffectArea::NameSize);
     for (int n = 1; n <= EffectParamCount; ++n)
         params_[static_cast<std::size_t>(n)] = block[EffectArea::ParamOffset[n]];
-    const CrossoverRecord rec = CrossoverRecord::Read(block + EffectArea::Crossover);
-    if (CFilter* hp = GetHighPass()) {
-        hp->SetFreq(rec.hpFreq, false);
-        hp->SetXoverType(rec.hpType, false);
-        hp->SetSlope(rec.hpSlope, false);
-        hp->StepSentFreq(0);
-    }
-    if (CFilter* lp = GetLowPass()) {
-        lp->SetFreq(rec.lpFreq, false);
-        lp->SetXoverType(rec.lpType, false);
-        lp->SetSlope(rec.lpSlope, false);
-        lp->StepSentFreq(0);
-    }
-    for (int i = 0; i < EffectArea::BandCount; ++i)
-        eq_.UnpackBand(BandRecord::Read(block + EffectArea::Bands + ItemSize * i), i);
+    CurveBatch batch(eq_);
+    eq_.UnpackCrossover(CrossoverRecord::Read(block + EffectArea::Crossover), false);
+    eq_.UnpackBands(block + EffectArea::Bands, EffectArea::BandCount);
 }
 
 void CEffect_Data::WriteParams(std::uint8_t* block) const
@@ -62,28 +50,13 @@ void CEffect_Data::WriteParams(std::uint8_t* block) const
         block[EffectArea::ParamOffset[n]] = static_cast<std::uint8_t>(params_[static_cast<std::size_t>(n)]);
 }
 
-void CEffect_Data::WriteCrossover(std::uint8_t* at) const
-{
-    const CFilter* hp = eq_.GetAt(eq_.GetCount() - 2);
-    const CFilter* lp = eq_.GetAt(eq_.GetCount() - 1);
-    if (!hp || !lp) return;
-    CrossoverRecord rec;
-    rec.hpFreq = static_cast<std::int16_t>(hp->GetSentFreq());
-    rec.hpType = static_cast<std::uint8_t>(hp->GetXoverType());
-    rec.hpSlope = hp->GetSlopeByte();
-    rec.lpFreq = static_cast<std::int16_t>(lp->GetSentFreq());
-    rec.lpType = static_cast<std::uint8_t>(lp->GetXoverType());
-    rec.lpSlope = lp->GetSlopeByte();
-    rec.Write(at);
-}
-
 void CEffect_Data::StoreToImage()
 {
     std::uint8_t* block = Block();
     StringToField(block + EffectArea::Name, EffectArea::NameSize, FitTextToField(name_, EffectArea::NameSize));
     WriteParams(block);
-    WriteCrossover(block + EffectArea::Crossover);
-    for (int i = 0; i < EffectArea::BandCount; ++i) eq_.PackBand(i).Write(block + EffectArea::Bands + ItemSize * i);
+    eq_.PackCrossover().Write(block + EffectArea::Crossover);
+    eq_.PackBands(block + EffectArea::Bands, EffectArea::BandCount);
 }
 
 void CEffect_Data::SetAllDirty(int value)
@@ -91,19 +64,10 @@ void CEffect_Data::SetAllDirty(int value)
     nameDirty_ = value;
     group1Dirty_ = value;
     group2Dirty_ = value;
-    for (int i = 0; i < eq_.GetCount(); ++i) eq_.GetAt(i)->StepSentFreq(value);
+    eq_.StepAllSentFreq(value);
 }
 
-void CEffect_Data::RecalcCurve()
-{
-    eq_.CalcCombinedCurve();
-    const auto& graph = eq_.GetGraphPoints();
-    const auto& exact = eq_.GetExactPoints();
-    for (std::size_t i = 0; i < PlotPointCount; ++i) {
-        points_[i].y = graph[i].y;
-        exactPoints_[i].y = exact[i].y;
-    }
-}
+void CEffect_Data::RecalcCurve() { curve_.Update(eq_); }
 
 void CEffect_Data::Serialize(ModelArchive& archive)
 {
@@ -160,7 +124,7 @@ SendItemPtr CEffect_Data::BuildBandFrame(int band)
 
 SendItemPtr CEffect_Data::BuildCrossoverFrame()
 {
-    WriteCrossover(Block() + ItemSize * CrossoverItem);
+    eq_.PackCrossover().Write(Block() + ItemSize * CrossoverItem);
     return BuildItemWriteFrame(ClassEffect, channel_, CrossoverItem);
 }
 
@@ -182,17 +146,12 @@ bool CEffect_Data::CheckCrossoverDirty()
 
 int CEffect_Data::UpdateAllBypassed()
 {
-    int all = 1;
-    for (int i = 0; i < EffectArea::BandCount; ++i)
-        if (CFilter* f = eq_.GetAt(i); f && !f->IsBypassed()) all = 0;
-    allBypassed_ = all;
-    return all;
+    allBypassed_ = eq_.AllBypassed(EffectArea::BandCount);
+    return allBypassed_;
 }
 
 void CEffect_Data::SetPlotArea(const GraphRect& rect)
 {
-    plotHeight_ = rect.Height();
-    plotWidth_ = rect.Width();
     eq_.SetPlotArea(rect);
     RecalcCurve();
 }

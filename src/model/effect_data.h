@@ -9,6 +9,7 @@
 #include "link/send_data.h"
 #include "model/ktv_eq.h"
 #include "model/parameter_image.h"
+#include "model/record_curve.h"
 
 class ModelArchive;
 
@@ -37,8 +38,8 @@ public:
     std::uint32_t GetHandleColor() const { return handleColour_; }
     std::uint32_t GetCurveColor() const { return curveColour_; }
     void RecalcCurve();
-    const std::array<GraphPoint, PlotPointCount>& GetCurvePoints() const { return points_; }
-    const std::array<GraphPointF, PlotPointCount>& GetExactCurvePoints() const { return exactPoints_; }
+    const std::array<GraphPoint, PlotPointCount>& GetCurvePoints() const { return curve_.Points(); }
+    const std::array<GraphPointF, PlotPointCount>& GetExactCurvePoints() const { return curve_.ExactPoints(); }
 
     const std::string& GetName() const { return name_; }
     // Parameter n (1..11); 0 for other n.
@@ -76,15 +77,11 @@ public:
 private:
     std::uint8_t* Block() const;
     void WriteParams(std::uint8_t* block) const;
-    void WriteCrossover(std::uint8_t* at) const;
 
     std::string name_ = "Effect";
     std::array<int, EffectParamCount + 1> params_{};  // [n] = parameter n, [0] unused
     CKTVEQ eq_;
-    std::array<GraphPoint, PlotPointCount> points_{};
-    std::array<GraphPointF, PlotPointCount> exactPoints_{};
-    int plotHeight_ = 0;
-    int plotWidth_ = 0;
+    RecordCurve curve_;
     int channel_ = 0;
     std::uint32_t handleColour_ = 0;
     std::uint32_t curveColour_ = 0;

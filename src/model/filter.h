@@ -123,8 +123,13 @@ public:
 
     void Serialize(ModelArchive& archive);
 
-    // Response curve (filter_curve.cpp).
+    // Response curve (filter_curve.cpp). While the curve is held (a load setting many values in a
+    // row), RecalcResponse only notes that the curve is stale; the last release computes it once.
+    // The curve depends only on the filter's values, so the result is the same as recomputing after
+    // every setter. UI thread only, like the curve itself.
     void RecalcResponse();
+    void HoldCurve() { ++curveHold_; }
+    void ReleaseCurve();
     void CalcPeakResponse();
     void CalcShelfResponse();
     void CalcHighPassResponse();
@@ -185,6 +190,8 @@ private:
     std::atomic<int> dirty_{0};
     std::atomic<int> slopeMode_{0};
     int labelMode_ = 0;
+    int curveHold_ = 0;
+    bool curveStale_ = false;
     std::array<GraphPoint, FilterPointCount> points_{};
     GraphRect labelRect_{};
     std::string labelText_;

@@ -176,8 +176,19 @@ void CFilter::UpdatePointHeights()
         points_[i + 1].y = GainToPixel(curve_[i], plotHeight_) + PlotTopMargin;
 }
 
+void CFilter::ReleaseCurve()
+{
+    if (curveHold_ > 0 && --curveHold_ == 0 && curveStale_)
+        RecalcResponse();
+}
+
 void CFilter::RecalcResponse()
 {
+    if (curveHold_ > 0) {
+        curveStale_ = true;
+        return;
+    }
+    curveStale_ = false;
     const bool bypassed = bypass_.load(std::memory_order_relaxed) != 0 ||
                           groupBypass_.load(std::memory_order_relaxed) != 0;
     switch (GetKind()) {
@@ -207,6 +218,9 @@ void CFilter::RecalcResponse()
             CalcLowPassResponse();
         break;
     default:
+        // A kind byte no shape exists for (a damaged item): flat, like a shape the tables lack,
+        // rather than whatever the filter drew before.
+        SetFlatCurve();
         break;
     }
     UpdatePointHeights();

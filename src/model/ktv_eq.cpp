@@ -202,6 +202,28 @@ void CKTVEQ::SetPlotArea(const GraphRect& plot)
         f->SetPlotArea(plot);
 }
 
+void CKTVEQ::HoldCurves()
+{
+    for (auto& f : filters_)
+        f->HoldCurve();
+}
+
+void CKTVEQ::ReleaseCurves()
+{
+    for (auto& f : filters_)
+        f->ReleaseCurve();
+}
+
+CurveBatch::CurveBatch(CKTVEQ& set) : set_(set)
+{
+    set_.HoldCurves();
+}
+
+CurveBatch::~CurveBatch()
+{
+    set_.ReleaseCurves();
+}
+
 void CKTVEQ::CopyFrom(const CKTVEQ& other)
 {
     const int n = GetSize() < other.GetSize() ? GetSize() : other.GetSize();
@@ -246,6 +268,77 @@ void CKTVEQ::UnpackBand(const BandRecord& record, int i)
     f->SetKind(record.kind);
     f->SetFreq(record.frequency, false);
     f->StepSentFreq(0);
+}
+
+void CKTVEQ::PackBands(std::uint8_t* items, int count)
+{
+    for (int j = 0; j < count; ++j)
+        PackBand(j).Write(items + BandRecord::Size * j);
+}
+
+void CKTVEQ::UnpackBands(const std::uint8_t* items, int count)
+{
+    for (int j = 0; j < count; ++j)
+        UnpackBand(BandRecord::Read(items + BandRecord::Size * j), j);
+}
+
+CrossoverRecord CKTVEQ::PackCrossover() const
+{
+    CrossoverRecord rec;
+    const CFilter* hp = GetAt(GetSize() - 2);
+    const CFilter* lp = GetAt(GetSize() - 1);
+    if (hp == nullptr || lp == nullptr)
+        return rec;
+    rec.hpFreq = static_cast<std::int16_t>(hp->GetSentFreq());
+    rec.hpType = static_cast<std::uint8_t>(hp->GetXoverType());
+    rec.hpSlope = hp->GetSlopeByte();
+    rec.lpFreq = static_cast<std::int16_t>(lp->GetSentFreq());
+    rec.lpType = static_cast<std::uint8_t>(lp->GetXoverType());
+    rec.lpSlope = lp->GetSlopeByte();
+    return rec;
+}
+
+void CKTVEQ::UnpackCrossover(const CrossoverRecord& record, bool mark)
+{
+    auto load = [mark](CFilter* f, int freq, int type, int slope) {
+        if (f == nullptr)
+            return;
+        f->SetFreq(freq, mark);
+        f->SetSentFreq(freq);
+        f->SetXoverType(type, mark);
+        f->SetSlope(slope, mark);
+        f->StepSentFreq(0);
+    };
+    load(GetHighPass(), record.hpFreq, record.hpType, record.hpSlope);
+    load(GetLowPass(), record.lpFreq, record.lpType, record.lpSlope);
+}
+
+int CKTVEQ::AllBypassed(int count) const
+{
+    for (int i = 0; i < count; ++i)
+        if (const CFilter* f = GetAt(i); f != nullptr && !f->IsBypassed())
+            return 0;
+    return 1;
+}
+
+void CKTVEQ::SetGroupBypass(int count, int on)
+{
+    for (int i = 0; i < count; ++i)
+        if (CFilter* f = GetAt(i))
+            f->SetGroupBypass(on);
+}
+
+void CKTVEQ::SetLabelMode(int count, int mode)
+{
+    for (int i = 0; i < count; ++i)
+        if (CFilter* f = GetAt(i))
+            f->SetLabelMode(mode);
+}
+
+void CKTVEQ::StepAllSentFreq(int value)
+{
+    for (auto& f : filters_)
+        f->StepSentFreq(value);
 }
 
 void CKTVEQ::Serialize(ModelArchive& archive)

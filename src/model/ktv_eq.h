@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/filter.h"
+#include "model/parameter_image.h"
 
 class ModelArchive;
 
@@ -24,6 +25,20 @@ struct BandRecord {
     static constexpr int Size = 8;
     static BandRecord Read(const std::uint8_t* bytes);
     void Write(std::uint8_t* bytes) const;
+};
+
+class CKTVEQ;
+
+// Holds the curves of a set for its lifetime, so that a load computes each curve once.
+class CurveBatch {
+public:
+    explicit CurveBatch(CKTVEQ& set);
+    ~CurveBatch();
+    CurveBatch(const CurveBatch&) = delete;
+    CurveBatch& operator=(const CurveBatch&) = delete;
+
+private:
+    CKTVEQ& set_;
 };
 
 class CKTVEQ {
@@ -56,11 +71,32 @@ public:
 
     void SetPlotArea(const GraphRect& plot);
     void CopyFrom(const CKTVEQ& other);
+    // Every filter's curve held / released (see CFilter::HoldCurve); CurveBatch pairs them.
+    void HoldCurves();
+    void ReleaseCurves();
 
     // Packs filter i into the set's buffer, which the next pack overwrites.
     const BandRecord& PackBand(int i);
     // Sets filter i from a band item; the filter ends clean with both frequencies equal.
     void UnpackBand(const BandRecord& record, int i);
+    // Filters 0..count-1 into / from `count` consecutive band items at `items`.
+    void PackBands(std::uint8_t* items, int count);
+    void UnpackBands(const std::uint8_t* items, int count);
+
+    // The crossover pair as the device carries it: the sent frequencies, types and slopes.
+    CrossoverRecord PackCrossover() const;
+    // Sets the pair from a crossover item; both filters end clean with both frequencies equal.
+    // With `mark` the setters run as an edit would (marking, a high-pass tells its slider) before
+    // the filters are cleared again.
+    void UnpackCrossover(const CrossoverRecord& record, bool mark);
+
+    // 1 when filters 0..count-1 are all bypassed.
+    int AllBypassed(int count) const;
+    // Group bypass and label mode of filters 0..count-1.
+    void SetGroupBypass(int count, int on);
+    void SetLabelMode(int count, int mode);
+    // StepSentFreq(value) on every filter.
+    void StepAllSentFreq(int value);
 
     void Serialize(ModelArchive& archive);
 

@@ -7,6 +7,7 @@
 #include "model/model_archive.h"
 #include "model/model_lock.h"
 #include "model/names.h"
+#include "model/record_texts.h"
 #include "model/shared_state.h"
 #include "model/value_tables.h"
 
@@ -59,8 +60,6 @@ CKTV_OutData::CKTV_OutData()
     eq_.CreateOutputSet(BandItemCount - 1, ItemCrossover, 9, 20, 20000);
 }
 
-void CKTV_OutData::Mark(std::atomic<int>& flag) { flag.store(SyncedFlag.load()); }
-
 void CKTV_OutData::SetChannelIndex(int channel)
 {
     channel_ = channel;
@@ -77,39 +76,33 @@ void CKTV_OutData::SetChannelIndex(int channel)
 void CKTV_OutData::SetOutputOn(std::uint8_t on)
 {
     on_.store(on);
-    Mark(basicDirty_);
+    MarkDirty(basicDirty_);
 }
 
 void CKTV_OutData::SetPolarity(std::uint8_t polarity)
 {
     polarity_.store(polarity);
-    Mark(basicDirty_);
+    MarkDirty(basicDirty_);
 }
 
 void CKTV_OutData::SetGain(std::int16_t gain)
 {
     gain_.store(gain);
     gainOff_.store(gain == 0 ? 1 : 0);
-    Mark(basicDirty_);
+    MarkDirty(basicDirty_);
 }
 
 void CKTV_OutData::SetDelay(std::int16_t delay)
 {
     delay_.store(delay);
-    Mark(basicDirty_);
-}
-
-void CKTV_OutData::HandEqModeToBands(int mode)
-{
-    for (int j = 0; j < BandItemCount; ++j)
-        if (CFilter* f = eq_.GetAt(j)) f->SetLabelMode(mode);
+    MarkDirty(basicDirty_);
 }
 
 void CKTV_OutData::SetEqMode(std::uint8_t mode)
 {
     eqMode_.store(mode);
-    HandEqModeToBands(mode);
-    Mark(basicDirty_);
+    eq_.SetLabelMode(BandItemCount, mode);
+    MarkDirty(basicDirty_);
 }
 
 void CKTV_OutData::CopyLimiterToLinked()
@@ -123,7 +116,7 @@ void CKTV_OutData::CopyLimiterToLinked()
         other->limiterThreshold_.store(limiterThreshold_.load());
         other->limiterAttack_.store(limiterAttack_.load());
         other->limiterRelease_.store(limiterRelease_.load());
-        Mark(other->limiterDirty_);
+        MarkDirty(other->limiterDirty_);
     }
 }
 
@@ -132,14 +125,14 @@ void CKTV_OutData::SetLimiterThreshold(std::int16_t value)
     if (limiterThreshold_.load() == value) return;
     limiterThreshold_.store(value);
     CopyLimiterToLinked();
-    Mark(limiterDirty_);
+    MarkDirty(limiterDirty_);
 }
 
 void CKTV_OutData::SetLimiterAttack(std::int16_t value)
 {
     if (limiterAttack_.load() == value) return;
     limiterAttack_.store(value);
-    Mark(limiterDirty_);
+    MarkDirty(limiterDirty_);
 }
 
 void CKTV_OutData::SetLimiterRelease(std::int16_t value)
@@ -147,7 +140,7 @@ void CKTV_OutData::SetLimiterRelease(std::int16_t value)
     if (limiterRelease_.load() == value) return;
     limiterRelease_.store(value);
     CopyLimiterToLinked();
-    Mark(limiterDirty_);
+    MarkDirty(limiterDirty_);
 }
 
 void CKTV_OutData::SetMixLevel(int n, std::uint8_t level)
@@ -156,7 +149,7 @@ void CKTV_OutData::SetMixLevel(int n, std::uint8_t level)
     auto& slot = mix_[static_cast<std::size_t>(n - 1)];
     if (slot.load() == level) return;
     slot.store(level);
-    Mark(n <= 8 ? mixLowDirty_ : mixHighDirty_);
+    MarkDirty(n <= 8 ? mixLowDirty_ : mixHighDirty_);
 }
 
 int CKTV_OutData::GetMixLevel(int n) const
@@ -168,21 +161,21 @@ int CKTV_OutData::GetMixLevel(int n) const
 void CKTV_OutData::SetName(const std::string& name)
 {
     name_ = name;
-    Mark(nameDirty_);
+    MarkDirty(nameDirty_);
 }
 
 void CKTV_OutData::SetInLeftOff(int flag)
 {
     inLeftOff_ = flag;
     inLeft_ = flag == 0 ? 1 : 0;
-    Mark(inputGroupDirty_);
+    MarkDirty(inputGroupDirty_);
 }
 
 void CKTV_OutData::SetInRightOff(int flag)
 {
     inRightOff_ = flag;
     inRight_ = flag == 0 ? 1 : 0;
-    Mark(inputGroupDirty_);
+    MarkDirty(inputGroupDirty_);
 }
 
 void CKTV_OutData::SetSpeakerType(int position)
@@ -215,21 +208,15 @@ void CKTV_OutData::ResetDirty(int value)
     limiterDirty_.store(value);
     mixHighDirty_.store(value);
     mixLowDirty_.store(value);
-    for (int i = 0; i < eq_.GetCount(); ++i) eq_.GetAt(i)->StepSentFreq(value);
+    eq_.StepAllSentFreq(value);
 }
 
-void CKTV_OutData::BypassAllBands(int on)
-{
-    for (int i = 0; i < eq_.GetCount(); ++i) eq_.GetAt(i)->SetGroupBypass(on);
-}
+void CKTV_OutData::BypassAllBands(int on) { eq_.SetGroupBypass(eq_.GetCount(), on); }
 
 int CKTV_OutData::UpdateAllBypassed()
 {
-    int all = 1;
-    for (int i = 0; i < eq_.GetCount(); ++i)
-        if (!eq_.GetAt(i)->IsBypassed()) all = 0;
-    allBypassed_ = all;
-    return all;
+    allBypassed_ = eq_.AllBypassed(eq_.GetCount());
+    return allBypassed_;
 }
 
 void CKTV_OutData::CopyEqFrom(CKTV_OutData& other)
@@ -239,37 +226,13 @@ void CKTV_OutData::CopyEqFrom(CKTV_OutData& other)
     gainOff_.store(gain_.load() == 0 ? 1 : 0);
     const int mode = other.eqMode_.load();
     eqMode_.store(static_cast<std::uint8_t>(mode));
-    HandEqModeToBands(mode);
+    eq_.SetLabelMode(BandItemCount, mode);
     UpdateCurve();
 }
 
-void CKTV_OutData::LoadCrossover(const CrossoverRecord& record)
-{
-    CFilter* hp = GetHighPass();
-    CFilter* lp = GetLowPass();
-    if (!hp || !lp) return;
-    hp->SetFreq(record.hpFreq, false);
-    hp->SetXoverType(record.hpType, false);
-    hp->SetSlope(record.hpSlope, false);
-    lp->SetFreq(record.lpFreq, false);
-    lp->SetXoverType(record.lpType, false);
-    lp->SetSlope(record.lpSlope, false);
-    hp->StepSentFreq(0);
-    lp->StepSentFreq(0);
-}
+void CKTV_OutData::LoadCrossover(const CrossoverRecord& record) { eq_.UnpackCrossover(record, false); }
 
-void CKTV_OutData::GetCrossover(CrossoverRecord& out) const
-{
-    const CFilter* hp = eq_.GetAt(eq_.GetCount() - 2);
-    const CFilter* lp = eq_.GetAt(eq_.GetCount() - 1);
-    if (!hp || !lp) return;
-    out.hpFreq = static_cast<std::int16_t>(hp->GetSentFreq());
-    out.hpType = static_cast<std::uint8_t>(hp->GetXoverType());
-    out.hpSlope = hp->GetSlopeByte();
-    out.lpFreq = static_cast<std::int16_t>(lp->GetSentFreq());
-    out.lpType = static_cast<std::uint8_t>(lp->GetXoverType());
-    out.lpSlope = lp->GetSlopeByte();
-}
+void CKTV_OutData::GetCrossover(CrossoverRecord& out) const { out = eq_.PackCrossover(); }
 
 void CKTV_OutData::GetLimiter(LimiterValues& out) const
 {
@@ -310,12 +273,7 @@ void CKTV_OutData::WriteBasic(std::uint8_t* row) const
     row[OutRow::SpeakerPosition] = speakerPosition_.load();
 }
 
-void CKTV_OutData::WriteCrossover(std::uint8_t* row) const
-{
-    CrossoverRecord rec;
-    GetCrossover(rec);
-    rec.Write(row + OutRow::Crossover);
-}
+void CKTV_OutData::WriteCrossover(std::uint8_t* row) const { eq_.PackCrossover().Write(row + OutRow::Crossover); }
 
 void CKTV_OutData::WriteMix(std::uint8_t* row, int first) const
 {
@@ -381,16 +339,9 @@ SendItemPtr CKTV_OutData::SendCrossoverFinal()
     CFilter* hp = GetHighPass();
     CFilter* lp = GetLowPass();
     if (hp && lp) {
-        CrossoverRecord rec;
         hp->SetSentFreq(hp->GetFreq());
         lp->SetSentFreq(lp->GetFreq());
-        rec.hpFreq = static_cast<std::int16_t>(hp->GetFreq());
-        rec.hpType = static_cast<std::uint8_t>(hp->GetXoverType());
-        rec.hpSlope = hp->GetSlopeByte();
-        rec.lpFreq = static_cast<std::int16_t>(lp->GetFreq());
-        rec.lpType = static_cast<std::uint8_t>(lp->GetXoverType());
-        rec.lpSlope = lp->GetSlopeByte();
-        rec.Write(Row() + OutRow::Crossover);
+        WriteCrossover(Row());
         hp->StepSentFreq(0);
         lp->StepSentFreq(0);
     }
@@ -401,7 +352,7 @@ void CKTV_OutData::StoreToImage()
 {
     std::lock_guard hold(ModelLock());
     std::uint8_t* row = Row();
-    for (int j = 0; j < BandItemCount; ++j) eq_.PackBand(j).Write(row + ItemSize * j);
+    eq_.PackBands(row, BandItemCount);
     WriteBasic(row);
     WriteCrossover(row);
     WriteLimiter(row);
@@ -413,7 +364,8 @@ void CKTV_OutData::LoadFromRow(const std::uint8_t* row)
 {
     if (!row) return;
     std::lock_guard hold(ModelLock());
-    for (int j = 0; j < BandItemCount; ++j) eq_.UnpackBand(BandRecord::Read(row + ItemSize * j), j);
+    CurveBatch batch(eq_);
+    eq_.UnpackBands(row, BandItemCount);
     name_ = WholeFieldToString(row + OutRow::Name, OutRow::NameSize);
     on_.store(row[OutRow::On]);
     polarity_.store(row[OutRow::Polarity]);
@@ -422,7 +374,7 @@ void CKTV_OutData::LoadFromRow(const std::uint8_t* row)
     gain_.store(gain);
     gainOff_.store(gain == 0 ? 1 : 0);
     eqMode_.store(row[OutRow::EqMode]);
-    HandEqModeToBands(row[OutRow::EqMode]);
+    eq_.SetLabelMode(BandItemCount, row[OutRow::EqMode]);
     speakerPosition_.store(row[OutRow::SpeakerPosition]);
     LoadCrossover(CrossoverRecord::Read(row + OutRow::Crossover));
     limiterThreshold_.store(ReadI16(row + OutRow::LimiterThreshold));
@@ -436,48 +388,31 @@ void CKTV_OutData::LoadFromRow(const std::uint8_t* row)
 
 void CKTV_OutData::LayoutCurve(const GraphRect& rect)
 {
-    graphHeight_ = rect.Height();
-    graphWidth_ = rect.Width();
-    for (int i = 0; i < PlotPointCount; ++i) {
-        const double f = PlotFrequencyTable[static_cast<std::size_t>(i)];
-        points_[static_cast<std::size_t>(i)] = {FreqToPixel(f, graphWidth_) + PlotLeftMargin, graphHeight_ / 2};
-        exactPoints_[static_cast<std::size_t>(i)].x = FreqToPixelExact(f, graphWidth_) + PlotLeftMargin;
-    }
-    eq_.SetPlotArea(rect);
+    curve_.Layout(eq_, rect);
     UpdateCurve();
 }
 
-void CKTV_OutData::UpdateCurve()
-{
-    eq_.CalcCombinedCurveExact();
-    const auto& exact = eq_.GetExactPoints();
-    for (int i = 0; i < PlotPointCount; ++i)
-        exactPoints_[static_cast<std::size_t>(i)].y = exact[static_cast<std::size_t>(i)].y;
-}
+// The output graph draws the exact points only.
+void CKTV_OutData::UpdateCurve() { curve_.UpdateExact(eq_); }
 
 // ---- archive
 
 void CKTV_OutData::Serialize(ModelArchive& archive)
 {
-    auto field = [&archive](auto& atom) {
-        int v = atom.load();
-        archive.Int(v);
-        if (!archive.IsStoring()) atom.store(static_cast<std::remove_reference_t<decltype(atom.load())>>(v));
-    };
     archive.Text(name_);
-    field(polarity_);
-    field(on_);
-    field(gain_);
-    field(gainOff_);
-    field(delay_);
-    field(eqMode_);
-    field(speakerPosition_);
-    field(limiterThreshold_);
-    field(limiterAttack_);
-    field(limiterRelease_);
+    archive.Int(polarity_);
+    archive.Int(on_);
+    archive.Int(gain_);
+    archive.Int(gainOff_);
+    archive.Int(delay_);
+    archive.Int(eqMode_);
+    archive.Int(speakerPosition_);
+    archive.Int(limiterThreshold_);
+    archive.Int(limiterAttack_);
+    archive.Int(limiterRelease_);
     archive.Int(inLeft_);
     archive.Int(inRight_);
-    for (auto& m : mix_) field(m);
+    for (auto& m : mix_) archive.Int(m);
     archive.Int(inLeftOff_);
     archive.Int(inRightOff_);
     eq_.Serialize(archive);
@@ -498,7 +433,7 @@ std::string CKTV_OutData::FormatPolarity() const
     return normal ? "Pol+" : "Pol-";
 }
 
-std::string CKTV_OutData::FormatOutputOn() const { return on_.load() ? "On" : "OFF"; }
+std::string CKTV_OutData::FormatOutputOn() const { return OnOffText(on_.load()); }
 
 std::string CKTV_OutData::FormatDelay() const
 {

@@ -13,8 +13,10 @@
 #include <string>
 
 #include "link/send_data.h"
+#include "model/dirty_mark.h"
 #include "model/ktv_eq.h"
 #include "model/parameter_image.h"
+#include "model/record_curve.h"
 
 class ModelArchive;
 
@@ -148,13 +150,11 @@ public:
     int IsLimiterDirty() const { return limiterDirty_.load(); }
     int IsMixLowDirty() const { return mixLowDirty_.load(); }
     int IsMixHighDirty() const { return mixHighDirty_.load(); }
-    // Clear the mark with one exchange; true when it was set (a plain load first keeps a clean
-    // scan free of read-modify-writes).
-    bool ClaimName() { return Claim(nameDirty_); }
-    bool ClaimBasic() { return Claim(basicDirty_); }
-    bool ClaimLimiter() { return Claim(limiterDirty_); }
-    bool ClaimMixLow() { return Claim(mixLowDirty_); }
-    bool ClaimMixHigh() { return Claim(mixHighDirty_); }
+    bool ClaimName() { return ClaimMark(nameDirty_); }
+    bool ClaimBasic() { return ClaimMark(basicDirty_); }
+    bool ClaimLimiter() { return ClaimMark(limiterDirty_); }
+    bool ClaimMixLow() { return ClaimMark(mixLowDirty_); }
+    bool ClaimMixHigh() { return ClaimMark(mixHighDirty_); }
     // Claims both crossover filters (each steps once when claimed); true when either was dirty.
     bool ClaimCrossover();
 
@@ -176,10 +176,10 @@ public:
     // Graph.
     void LayoutCurve(const GraphRect& rect);
     void UpdateCurve();
-    const std::array<GraphPoint, PlotPointCount>& GetCurvePoints() const { return points_; }
-    const std::array<GraphPointF, PlotPointCount>& GetExactCurvePoints() const { return exactPoints_; }
-    int GetGraphWidth() const { return graphWidth_; }
-    int GetGraphHeight() const { return graphHeight_; }
+    const std::array<GraphPoint, PlotPointCount>& GetCurvePoints() const { return curve_.Points(); }
+    const std::array<GraphPointF, PlotPointCount>& GetExactCurvePoints() const { return curve_.ExactPoints(); }
+    int GetGraphWidth() const { return curve_.Width(); }
+    int GetGraphHeight() const { return curve_.Height(); }
 
     void Serialize(ModelArchive& archive);
 
@@ -198,21 +198,15 @@ public:
     std::string FormatSpare2() const { return {}; }
 
 private:
-    static bool Claim(std::atomic<int>& flag) { return flag.load() != 0 && flag.exchange(0) != 0; }
-    static void Mark(std::atomic<int>& flag);
     std::uint8_t* Row() const;
     void WriteBasic(std::uint8_t* row) const;
     void WriteCrossover(std::uint8_t* row) const;
     void WriteMix(std::uint8_t* row, int first) const;
     void WriteLimiter(std::uint8_t* row) const;
     void CopyLimiterToLinked();
-    void HandEqModeToBands(int mode);
     SendItemPtr Frame(int item) const;
 
-    std::array<GraphPoint, PlotPointCount> points_{};
-    std::array<GraphPointF, PlotPointCount> exactPoints_{};
-    int graphHeight_ = 0;
-    int graphWidth_ = 0;
+    RecordCurve curve_;
     std::string name_;
     CKTVEQ eq_;
     std::atomic<std::uint8_t> polarity_{0};

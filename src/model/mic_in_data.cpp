@@ -4,8 +4,8 @@
 
 #include "link/device_frame.h"
 #include "model/model_archive.h"
-#include "model/model_lock.h"
 #include "model/names.h"
+#include "model/record_texts.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "model/value_tables.h"
@@ -42,16 +42,13 @@ void CMIC_InData::ResetDirty(int value)
     nameDirty_ = value;
     levelDirty_ = value;
     settingsDirty_ = value;
-    for (int i = 0; i < eq_.GetCount(); ++i) eq_.GetAt(i)->StepSentFreq(value);
+    eq_.StepAllSentFreq(value);
 }
 
 int CMIC_InData::UpdateAllBypassed()
 {
-    int all = 1;
-    for (int i = 0; i < eq_.GetCount(); ++i)
-        if (!eq_.GetAt(i)->IsBypassed()) all = 0;
-    allBypassed_ = all;
-    return all;
+    allBypassed_ = eq_.AllBypassed(eq_.GetCount());
+    return allBypassed_;
 }
 
 std::uint8_t* CMIC_InData::Row() const { return LiveParameterImage + MicRowOffset; }
@@ -59,23 +56,14 @@ std::uint8_t* CMIC_InData::Row() const { return LiveParameterImage + MicRowOffse
 void CMIC_InData::StoreToImage()
 {
     std::uint8_t* row = Row();
-    for (int j = 0; j < MicBandItemCount; ++j) eq_.PackBand(j).Write(row + ItemSize * j);
+    eq_.PackBands(row, MicBandItemCount);
     row[MicRow::LevelStep] = static_cast<std::uint8_t>(levelStep_);
     row[MicRow::Polarity] = static_cast<std::uint8_t>(polarity_);
     row[MicRow::Mode] = static_cast<std::uint8_t>(mode_);
     row[MicRow::On] = static_cast<std::uint8_t>(on_);
     WriteI16(row + MicRow::Delay, delay_);
     WriteI16(row + MicRow::Gain, gainOff_ ? 0 : gain_);
-    if (const CFilter* hp = eq_.GetAt(eq_.GetCount() - 2), *lp = eq_.GetAt(eq_.GetCount() - 1); hp && lp) {
-        CrossoverRecord rec;
-        rec.hpFreq = static_cast<std::int16_t>(hp->GetSentFreq());
-        rec.hpType = static_cast<std::uint8_t>(hp->GetXoverType());
-        rec.hpSlope = hp->GetSlopeByte();
-        rec.lpFreq = static_cast<std::int16_t>(lp->GetSentFreq());
-        rec.lpType = static_cast<std::uint8_t>(lp->GetXoverType());
-        rec.lpSlope = lp->GetSlopeByte();
-        rec.Write(row + MicRow::Crossover);
-    }
+    eq_.PackCrossover().Write(row + MicRow::Crossover);
     WriteI16(row + MicRow::SettingA, settingA_);
     row[MicRow::SettingB] = static_cast<std::uint8_t>(settingB_);
     row[MicRow::SettingC] = static_cast<std::uint8_t>(settingC_);
@@ -85,7 +73,8 @@ void CMIC_InData::StoreToImage()
 void CMIC_InData::LoadFromRow(const std::uint8_t* row)
 {
     if (!row) return;
-    for (int j = 0; j < MicBandItemCount; ++j) eq_.UnpackBand(BandRecord::Read(row + ItemSize * j), j);
+    CurveBatch batch(eq_);
+    eq_.UnpackBands(row, MicBandItemCount);
     // The name field holds 8 characters with no room for a terminator.
     name_ = WholeFieldToString(row + MicRow::Name, MicRow::NameSize);
     levelStep_ = row[MicRow::LevelStep];
@@ -99,21 +88,7 @@ void CMIC_InData::LoadFromRow(const std::uint8_t* row)
     settingA_ = ReadI16(row + MicRow::SettingA);
     settingB_ = row[MicRow::SettingB];
     settingC_ = row[MicRow::SettingC];
-    const CrossoverRecord rec = CrossoverRecord::Read(row + MicRow::Crossover);
-    if (CFilter* hp = GetHighPass()) {
-        hp->SetFreq(rec.hpFreq, true);
-        hp->SetSentFreq(rec.hpFreq);
-        hp->SetXoverType(rec.hpType, true);
-        hp->SetSlope(rec.hpSlope, true);
-        hp->StepSentFreq(0);
-    }
-    if (CFilter* lp = GetLowPass()) {
-        lp->SetFreq(rec.lpFreq, true);
-        lp->SetSentFreq(rec.lpFreq);
-        lp->SetXoverType(rec.lpType, true);
-        lp->SetSlope(rec.lpSlope, true);
-        lp->StepSentFreq(0);
-    }
+    eq_.UnpackCrossover(CrossoverRecord::Read(row + MicRow::Crossover), true);
 }
 
 SendItemPtr CMIC_InData::StoreNameItem(bool frame)
@@ -137,27 +112,11 @@ SendItemPtr CMIC_InData::SendWholeRow()
 
 void CMIC_InData::LayoutCurve(const GraphRect& rect)
 {
-    graphHeight_ = rect.Height();
-    graphWidth_ = rect.Width();
-    for (int i = 0; i < PlotPointCount; ++i) {
-        const double f = PlotFrequencyTable[static_cast<std::size_t>(i)];
-        points_[static_cast<std::size_t>(i)] = {FreqToPixel(f, graphWidth_) + PlotLeftMargin, graphHeight_ / 2};
-        exactPoints_[static_cast<std::size_t>(i)].x = FreqToPixelExact(f, graphWidth_) + PlotLeftMargin;
-    }
-    eq_.SetPlotArea(rect);
+    curve_.Layout(eq_, rect);
     UpdateCurve();
 }
 
-void CMIC_InData::UpdateCurve()
-{
-    eq_.CalcCombinedCurve();
-    const auto& graph = eq_.GetGraphPoints();
-    const auto& exact = eq_.GetExactPoints();
-    for (std::size_t i = 0; i < PlotPointCount; ++i) {
-        points_[i].y = graph[i].y;
-        exactPoints_[i].y = exact[i].y;
-    }
-}
+void CMIC_InData::UpdateCurve() { curve_.Update(eq_); }
 
 void CMIC_InData::Serialize(ModelArchive& archive)
 {
@@ -176,22 +135,11 @@ void CMIC_InData::Serialize(ModelArchive& archive)
     eq_.Serialize(archive);
 }
 
-std::string CMIC_InData::FormatGain() const
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%ddB", GetGain() - 80);
-    return text;
-}
+std::string CMIC_InData::FormatGain() const { return InputGainText(GetGain()); }
 
-std::string CMIC_InData::FormatOn() const { return on_ ? "On" : "OFF"; }
+std::string CMIC_InData::FormatOn() const { return OnOffText(on_); }
 
-std::string CMIC_InData::FormatLevelDbu() const
-{
-    if (levelDbu_ == 0) return "OFF";
-    char text[32];
-    std::snprintf(text, sizeof text, "%0.1fdBu", levelDbu_ - 120.0);
-    return text;
-}
+std::string CMIC_InData::FormatLevelDbu() const { return LevelDbuText(levelDbu_); }
 
 std::string CMIC_InData::FormatLevel() const
 {

@@ -9,6 +9,7 @@
 #include "link/send_data.h"
 #include "model/ktv_eq.h"
 #include "model/parameter_image.h"
+#include "model/record_curve.h"
 
 class ModelArchive;
 
@@ -77,8 +78,8 @@ public:
 
     void LayoutCurve(const GraphRect& rect);
     void UpdateCurve();
-    const std::array<GraphPoint, PlotPointCount>& GetCurvePoints() const { return points_; }
-    const std::array<GraphPointF, PlotPointCount>& GetExactCurvePoints() const { return exactPoints_; }
+    const std::array<GraphPoint, PlotPointCount>& GetCurvePoints() const { return curve_.Points(); }
+    const std::array<GraphPointF, PlotPointCount>& GetExactCurvePoints() const { return curve_.ExactPoints(); }
 
     void Serialize(ModelArchive& archive);
 
@@ -91,10 +92,7 @@ private:
     std::uint8_t* Row() const;
     void Mark(int& flag);
 
-    std::array<GraphPoint, PlotPointCount> points_{};
-    std::array<GraphPointF, PlotPointCount> exactPoints_{};
-    int graphHeight_ = 0;
-    int graphWidth_ = 0;
+    RecordCurve curve_;
     CKTVEQ eq_;
     std::string name_;
     int levelStep_ = 0;

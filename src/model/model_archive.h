@@ -2,6 +2,7 @@
 // A byte-stream archive for the model's Serialize operations: one object both stores and loads,
 // so a class writes its field list once. Values are little-endian; a load past the end yields
 // zeros and sets Failed() instead of reading outside the buffer.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +25,14 @@ public:
     void Int(int& value);
     void Real(double& value);
     void Text(std::string& value);
+    // A field other threads read: stored from one load, or the loaded value put back in one store.
+    template <class T>
+    void Int(std::atomic<T>& value)
+    {
+        int v = value.load();
+        Int(v);
+        if (!storing_) value.store(static_cast<T>(v));
+    }
 
 private:
     void Put(const void* data, std::size_t size);

@@ -1,48 +1,44 @@
 #include "model/music_in_data.h"
 
-#include <cstdio>
-
 #include "link/device_frame.h"
 #include "model/model_archive.h"
 #include "model/model_lock.h"
 #include "model/names.h"
+#include "model/record_texts.h"
 #include "model/shared_state.h"
 #include "model/value_tables.h"
 
 CMusic_InData::CMusic_InData() { eq_.CreateMusicSet(BandItemCount - 1, ItemCrossover, 20000); }
 
-void CMusic_InData::Mark(std::atomic<int>& flag) { flag.store(SyncedFlag.load()); }
-
 void CMusic_InData::SetOn(int on)
 {
     on_.store(on);
-    Mark(basicDirty_);
+    MarkDirty(basicDirty_);
 }
 
 void CMusic_InData::SetGain(int gain)
 {
     gain_.store(gain);
-    Mark(basicDirty_);
+    MarkDirty(basicDirty_);
 }
 
 void CMusic_InData::SetEqMode(int mode)
 {
     eqMode_.store(mode);
-    for (int j = 0; j < BandItemCount; ++j)
-        if (CFilter* f = eq_.GetAt(j)) f->SetLabelMode(mode);
-    Mark(basicDirty_);
+    eq_.SetLabelMode(BandItemCount, mode);
+    MarkDirty(basicDirty_);
 }
 
 void CMusic_InData::SetLevelDbu(int level)
 {
     level_.store(level);
-    Mark(levelDirty_);
+    MarkDirty(levelDirty_);
 }
 
 void CMusic_InData::SetName(const std::string& name)
 {
     name_ = name;
-    Mark(nameDirty_);
+    MarkDirty(nameDirty_);
 }
 
 void CMusic_InData::ResetDirty(int value)
@@ -52,22 +48,15 @@ void CMusic_InData::ResetDirty(int value)
     nameDirty_.store(value);
     levelDirty_.store(value);
     settingsDirty_.store(value);
-    for (int i = 0; i < eq_.GetCount(); ++i) eq_.GetAt(i)->StepSentFreq(value);
+    eq_.StepAllSentFreq(value);
 }
 
-void CMusic_InData::BypassAllBands(int on)
-{
-    for (int j = 0; j < BandItemCount; ++j)
-        if (CFilter* f = eq_.GetAt(j)) f->SetGroupBypass(on);
-}
+void CMusic_InData::BypassAllBands(int on) { eq_.SetGroupBypass(BandItemCount, on); }
 
 int CMusic_InData::UpdateAllBypassed()
 {
-    int all = 1;
-    for (int j = 0; j < BandItemCount; ++j)
-        if (CFilter* f = eq_.GetAt(j); f && !f->IsBypassed()) all = 0;
-    allBypassed_ = all;
-    return all;
+    allBypassed_ = eq_.AllBypassed(BandItemCount);
+    return allBypassed_;
 }
 
 std::uint8_t* CMusic_InData::Row() const
@@ -99,14 +88,7 @@ void CMusic_InData::WriteCrossover(std::uint8_t* row)
     // setting for good; the row that carries it takes the setting itself.
     hp->SetSentFreq(hp->GetFreq());
     lp->SetSentFreq(lp->GetFreq());
-    CrossoverRecord rec;
-    rec.hpFreq = static_cast<std::int16_t>(hp->GetSentFreq());
-    rec.hpType = static_cast<std::uint8_t>(hp->GetXoverType());
-    rec.hpSlope = hp->GetSlopeByte();
-    rec.lpFreq = static_cast<std::int16_t>(lp->GetSentFreq());
-    rec.lpType = static_cast<std::uint8_t>(lp->GetXoverType());
-    rec.lpSlope = lp->GetSlopeByte();
-    rec.Write(row + InRow::Crossover);
+    eq_.PackCrossover().Write(row + InRow::Crossover);
 }
 
 SendItemPtr CMusic_InData::StoreCrossoverItem(bool frame)
@@ -145,7 +127,7 @@ void CMusic_InData::StoreToImage()
 {
     std::lock_guard hold(ModelLock());
     std::uint8_t* row = Row();
-    for (int j = 0; j < BandItemCount; ++j) eq_.PackBand(j).Write(row + ItemSize * j);
+    eq_.PackBands(row, BandItemCount);
     // A name that does not fit its 8-byte field is cut between characters rather than refused, so
     // the whole-model store never shows a notice and never leaves a stale name behind.
     StringToField(row + InRow::Name, InRow::NameSize, FitTextToField(name_, InRow::NameSize));
@@ -159,27 +141,15 @@ void CMusic_InData::LoadFromRow(const std::uint8_t* row)
 {
     if (!row) return;
     std::lock_guard hold(ModelLock());
-    for (int j = 0; j < BandItemCount; ++j) eq_.UnpackBand(BandRecord::Read(row + ItemSize * j), j);
+    CurveBatch batch(eq_);
+    eq_.UnpackBands(row, BandItemCount);
     on_.store(row[InRow::On]);
     polarity_.store(row[InRow::Polarity]);
     gain_.store(ReadI16(row + InRow::Gain));
     delay_.store(ReadI16(row + InRow::Delay));
     eqMode_.store(row[InRow::EqMode]);
-    for (int j = 0; j < BandItemCount; ++j)
-        if (CFilter* f = eq_.GetAt(j)) f->SetLabelMode(row[InRow::EqMode]);
-    const CrossoverRecord rec = CrossoverRecord::Read(row + InRow::Crossover);
-    if (CFilter* hp = GetHighPass()) {
-        hp->SetFreq(rec.hpFreq, false);
-        hp->SetXoverType(rec.hpType, false);
-        hp->SetSlope(rec.hpSlope, false);
-        hp->StepSentFreq(0);
-    }
-    if (CFilter* lp = GetLowPass()) {
-        lp->SetFreq(rec.lpFreq, false);
-        lp->SetXoverType(rec.lpType, false);
-        lp->SetSlope(rec.lpSlope, false);
-        lp->StepSentFreq(0);
-    }
+    eq_.SetLabelMode(BandItemCount, row[InRow::EqMode]);
+    eq_.UnpackCrossover(CrossoverRecord::Read(row + InRow::Crossover), false);
     level_.store(row[InRow::Level]);
     settingA_.store(ReadI16(row + InRow::SettingA));
     settingB_.store(row[InRow::SettingB]);
@@ -188,63 +158,23 @@ void CMusic_InData::LoadFromRow(const std::uint8_t* row)
 
 void CMusic_InData::LayoutCurve(const GraphRect& rect)
 {
-    graphHeight_ = rect.Height();
-    graphWidth_ = rect.Width();
-    for (int i = 0; i < PlotPointCount; ++i) {
-        const double f = PlotFrequencyTable[static_cast<std::size_t>(i)];
-        points_[static_cast<std::size_t>(i)] = {FreqToPixel(f, graphWidth_) + PlotLeftMargin, graphHeight_ / 2};
-        exactPoints_[static_cast<std::size_t>(i)].x = FreqToPixelExact(f, graphWidth_) + PlotLeftMargin;
-    }
-    eq_.SetPlotArea(rect);
+    curve_.Layout(eq_, rect);
     UpdateCurve();
 }
 
-void CMusic_InData::UpdateCurve()
-{
-    eq_.CalcCombinedCurve();
-    const auto& graph = eq_.GetGraphPoints();
-    const auto& exact = eq_.GetExactPoints();
-    for (std::size_t i = 0; i < PlotPointCount; ++i) {
-        points_[i].y = graph[i].y;
-        exactPoints_[i].y = exact[i].y;
-    }
-}
+void CMusic_InData::UpdateCurve() { curve_.Update(eq_); }
 
 void CMusic_InData::Serialize(ModelArchive& archive)
 {
-    auto field = [&archive](std::atomic<int>& atom) {
-        int v = atom.load();
-        archive.Int(v);
-        if (!archive.IsStoring()) atom.store(v);
-    };
     archive.Text(name_);
-    field(on_);
-    field(polarity_);
-    field(gain_);
-    field(eqMode_);
-    field(gainOff_);
-    field(delay_);
-    field(level_);
-    field(settingA_);
-    field(settingB_);
-    field(settingC_);
+    for (std::atomic<int>* field : {&on_, &polarity_, &gain_, &eqMode_, &gainOff_, &delay_, &level_, &settingA_,
+                                    &settingB_, &settingC_})
+        archive.Int(*field);
     eq_.Serialize(archive);
 }
 
-std::string CMusic_InData::FormatGain() const
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%ddB", GetGain() - 80);
-    return text;
-}
+std::string CMusic_InData::FormatGain() const { return InputGainText(GetGain()); }
 
-std::string CMusic_InData::FormatOn() const { return on_.load() ? "On" : "OFF"; }
+std::string CMusic_InData::FormatOn() const { return OnOffText(on_.load()); }
 
-std::string CMusic_InData::FormatLevelDbu() const
-{
-    const int v = level_.load();
-    if (v == 0) return "OFF";
-    char text[32];
-    std::snprintf(text, sizeof text, "%0.1fdBu", v - 120.0);
-    return text;
-}
+std::string CMusic_InData::FormatLevelDbu() const { return LevelDbuText(level_.load()); }

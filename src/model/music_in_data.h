@@ -12,8 +12,10 @@
 #include <string>
 
 #include "link/send_data.h"
+#include "model/dirty_mark.h"
 #include "model/ktv_eq.h"
 #include "model/parameter_image.h"
+#include "model/record_curve.h"
 
 class ModelArchive;
 
@@ -68,8 +70,8 @@ public:
     int IsNameDirty() const { return nameDirty_.load(); }
     int IsLevelDirty() const { return levelDirty_.load(); }
     int IsSettingsDirty() const { return settingsDirty_.load(); }
-    bool ClaimBasic() { return Claim(basicDirty_); }
-    bool ClaimLevel() { return Claim(levelDirty_); }
+    bool ClaimBasic() { return ClaimMark(basicDirty_); }
+    bool ClaimLevel() { return ClaimMark(levelDirty_); }
 
     // Items of the record's own input row in LiveParameterImage; with `frame` the write frame.
     SendItemPtr StoreBasicItem(bool frame);
@@ -85,8 +87,8 @@ public:
 
     void LayoutCurve(const GraphRect& rect);
     void UpdateCurve();
-    const std::array<GraphPoint, PlotPointCount>& GetCurvePoints() const { return points_; }
-    const std::array<GraphPointF, PlotPointCount>& GetExactCurvePoints() const { return exactPoints_; }
+    const std::array<GraphPoint, PlotPointCount>& GetCurvePoints() const { return curve_.Points(); }
+    const std::array<GraphPointF, PlotPointCount>& GetExactCurvePoints() const { return curve_.ExactPoints(); }
 
     void Serialize(ModelArchive& archive);
 
@@ -96,16 +98,11 @@ public:
     std::string FormatLevelDbu() const;
 
 private:
-    static bool Claim(std::atomic<int>& flag) { return flag.load() != 0 && flag.exchange(0) != 0; }
-    static void Mark(std::atomic<int>& flag);
     std::uint8_t* Row() const;
     SendItemPtr Frame(int item) const;
     void WriteCrossover(std::uint8_t* row);
 
-    std::array<GraphPoint, PlotPointCount> points_{};
-    std::array<GraphPointF, PlotPointCount> exactPoints_{};
-    int graphHeight_ = 0;
-    int graphWidth_ = 0;
+    RecordCurve curve_;
     CKTVEQ eq_;
     std::string name_;
     std::atomic<int> on_{1};

@@ -307,3 +307,90 @@ TEST_F(BandSetTest, SerializeRoundTripAndLayoutMismatch)
 }
 
 } // namespace
+
+namespace {
+
+// Band items of every curve shape a load meets: peaking, shelves, a bypassed band, a slope no shelf
+// shape exists for, and crossover pairs of each type and several slopes.
+struct HeldLoadCase {
+    const char* name;
+    std::array<BandRecord, 4> bands;
+    CrossoverRecord crossover;
+};
+
+void ExpectSameCurves(const CKTVEQ& a, const CKTVEQ& b, const char* name)
+{
+    ASSERT_EQ(a.GetCount(), b.GetCount());
+    for (int i = 0; i < a.GetCount(); ++i) {
+        EXPECT_EQ(a.GetAt(i)->GetCurve(), b.GetAt(i)->GetCurve()) << name << " filter " << i;
+        const auto& pa = a.GetAt(i)->GetPoints();
+        const auto& pb = b.GetAt(i)->GetPoints();
+        for (std::size_t p = 0; p < pa.size(); ++p) {
+            EXPECT_EQ(pa[p].x, pb[p].x) << name << " filter " << i << " point " << p;
+            EXPECT_EQ(pa[p].y, pb[p].y) << name << " filter " << i << " point " << p;
+        }
+        EXPECT_EQ(a.GetAt(i)->GetHandleRect().left, b.GetAt(i)->GetHandleRect().left) << name << " filter " << i;
+        EXPECT_EQ(a.GetAt(i)->GetHandleRect().top, b.GetAt(i)->GetHandleRect().top) << name << " filter " << i;
+    }
+}
+
+}  // namespace
+
+// A load holds the curves and computes each once at the end; what it leaves must be exactly what
+// recomputing after every setter leaves.
+TEST_F(BandSetTest, HeldLoadLeavesTheCurvesOfOneSetterAtATime)
+{
+    const HeldLoadCase cases[] = {
+        {"peaks and shelves",
+         {{{1000, 660, 60, 2, FilterPeaking}, {80, 520, 20, 0, FilterLowShelf}, {8000, 700, 100, 1, FilterHighShelf},
+           {250, 600, 295, 2, FilterPeaking}}},
+         {80, 0, 3, 3000, 0, 3}},
+        {"Butterworth and odd slopes",
+         {{{20, 800, 0, 2, FilterPeaking}, {20000, 400, 295, 1, FilterHighShelf}, {500, 610, 65, 5, FilterLowShelf},
+           {63, 590, 30, 2, FilterPeaking}}},
+         {120, 1, 6, 12000, 1, 7}},
+        {"Bessel and switched-off crossover",
+         {{{160, 655, 45, 2, FilterPeaking}, {1250, 545, 10, 2, FilterPeaking}, {4000, 600, 65, 0, FilterLowShelf},
+           {31, 680, 200, 0, FilterLowShelf}}},
+         {45, 2, 5, 2500, 2, CrossoverSlopeOff}},
+    };
+    const GraphRect plot{0, 0, 600, 240};
+    for (const HeldLoadCase& c : cases) {
+        CKTVEQ held, oneByOne;
+        for (CKTVEQ* set : {&held, &oneByOne}) {
+            set->CreateOutputSet(30, 32, 12, 20, 20000);
+            set->SetPlotArea(plot);
+        }
+        std::array<std::uint8_t, 4 * BandRecord::Size> items{};
+        for (std::size_t i = 0; i < c.bands.size(); ++i) c.bands[i].Write(items.data() + BandRecord::Size * i);
+        {
+            CurveBatch batch(held);
+            held.UnpackBands(items.data(), 4);
+            held.UnpackCrossover(c.crossover, false);
+        }
+        for (int i = 0; i < 4; ++i) oneByOne.UnpackBand(c.bands[static_cast<std::size_t>(i)], i);
+        oneByOne.UnpackCrossover(c.crossover, false);
+        ExpectSameCurves(held, oneByOne, c.name);
+    }
+}
+
+TEST_F(BandSetTest, HeldCurveIsComputedOnceAtTheLastRelease)
+{
+    CKTVEQ set;
+    set.CreateOutputSet(30, 32, 12, 20, 20000);
+    set.SetPlotArea({0, 0, 600, 240});
+    CFilter& band = *set.GetAt(5);
+    const auto flat = band.GetCurve();
+    band.HoldCurve();
+    band.HoldCurve();
+    band.SetGainSteps(300);
+    EXPECT_EQ(band.GetCurve(), flat);
+    band.ReleaseCurve();
+    EXPECT_EQ(band.GetCurve(), flat) << "an inner release computes nothing";
+    band.ReleaseCurve();
+    EXPECT_GT(band.GetCurve()[static_cast<std::size_t>(FreqToPlotIndex(band.GetFreq()))], 9.9);
+    // A release without a hold is harmless and the filter computes at once again.
+    band.ReleaseCurve();
+    band.SetGainSteps(200);
+    EXPECT_EQ(band.GetCurve(), flat);
+}

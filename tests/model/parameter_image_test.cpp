@@ -178,3 +178,71 @@ TEST_F(Image, OutputChannelZeroTakesItsNameFromTheLockRecord)
 }
 
 }  // namespace
+
+namespace {
+
+// After a whole load every filter's curve is the one its final values give: recomputing changes
+// nothing (a load computes each curve once, at its end).
+// Every band and crossover item of the image given a real shape: kinds, gains, widths, slopes and
+// crossover types cycle through their ranges.
+void ShapeEveryFilter(std::uint8_t* image)
+{
+    int n = 0;
+    auto bands = [&n](std::uint8_t* at, int count) {
+        for (int j = 0; j < count; ++j, ++n) {
+            const auto freq = static_cast<std::int16_t>(25 + (n * 397) % 18000);
+            const auto gain = static_cast<std::int16_t>(420 + (n * 53) % 360);
+            BandRecord{freq, gain, static_cast<std::int16_t>((n * 7) % 296), static_cast<std::uint8_t>(n % 2),
+                       static_cast<std::uint8_t>(n % 3)}
+                .Write(at + ItemSize * j);
+        }
+    };
+    auto crossover = [&n](std::uint8_t* at) {
+        ++n;
+        CrossoverRecord{static_cast<std::int16_t>(30 + n % 200), static_cast<std::uint8_t>(n % 3),
+                        static_cast<std::uint8_t>(n % 8), static_cast<std::int16_t>(2000 + 37 * n),
+                        static_cast<std::uint8_t>((n + 1) % 3), static_cast<std::uint8_t>((n + 3) % 8)}
+            .Write(at);
+    };
+    bands(image + EffectOffset + EffectArea::Bands, EffectArea::BandCount);
+    crossover(image + EffectOffset + EffectArea::Crossover);
+    bands(image + MicRowOffset, MicBandItemCount);
+    crossover(image + MicRowOffset + MicRow::Crossover);
+    for (int r = 0; r < InputRowCount; ++r) {
+        bands(image + InputRowStart(r), BandItemCount);
+        crossover(image + InputRowStart(r) + InRow::Crossover);
+    }
+    for (int c = 0; c < OutputRowCount; ++c) {
+        bands(image + OutputRowStart(c), BandItemCount);
+        crossover(image + OutputRowStart(c) + OutRow::Crossover);
+    }
+}
+
+TEST_F(Image, WholeLoadLeavesEveryCurveCurrent)
+{
+    ShapeEveryFilter(LiveParameterImage);
+    CKTV_Data model;
+    model.LayoutOutputCurves({0, 0, 600, 240});
+    model.LayoutInputCurves({0, 0, 600, 240});
+    model.GetMicInput(0)->LayoutCurve({0, 0, 600, 240});
+    model.GetEffect().SetPlotArea({0, 0, 600, 240});
+    model.LoadFromImage(LiveParameterImage, 0);
+    std::vector<CKTVEQ*> sets{&model.GetEffect().GetEq(), &model.GetMicInput(0)->GetEq()};
+    for (int r = 0; r < InputRowCount; ++r) sets.push_back(&model.GetMusicInput(r)->GetEq());
+    for (int c = 0; c < OutputRowCount; ++c) sets.push_back(&model.GetOutput(c)->GetEq());
+    int shaped = 0;
+    for (CKTVEQ* set : sets) {
+        for (int i = 0; i < set->GetCount(); ++i) {
+            CFilter& f = *set->GetAt(i);
+            const auto curve = f.GetCurve();
+            const auto points = f.GetPoints();
+            f.RecalcResponse();
+            EXPECT_EQ(f.GetCurve(), curve) << "filter " << i;
+            for (std::size_t p = 0; p < points.size(); ++p) EXPECT_EQ(f.GetPoints()[p].y, points[p].y);
+            if (curve != decltype(curve){}) ++shaped;
+        }
+    }
+    EXPECT_GT(shaped, 400) << "most filters have a shape, so the comparison means something";
+}
+
+}  // namespace
