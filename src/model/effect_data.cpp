@@ -152,7 +152,7 @@ int CEffect_Data::UpdateAllBypassed()
 
 void CEffect_Data::SetPlotArea(const GraphRect& rect)
 {
-    eq_.SetPlotArea(rect);
+    curve_.Layout(eq_, rect);
     RecalcCurve();
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/model_world.h"
 
 namespace {
@@ -69,6 +71,25 @@ TEST(EffectTexts, Parameters)
         EXPECT_EQ(effect.FormatParam(c.n), c.text) << c.n;
     }
     EXPECT_EQ(effect.FormatParam(12), "");
+}
+
+// The graph draws the effect's exact points: they must spread across the plot like any record's,
+// not stand in a column at x = 0.
+TEST_F(Effect, PlotAreaSpreadsTheCurveAcrossThePlot)
+{
+    CEffect_Data effect;
+    effect.GetBand(1)->SetGainSteps(300);
+    effect.SetPlotArea({0, 0, 600, 240});
+    const auto& exact = effect.GetExactCurvePoints();
+    const auto& pixels = effect.GetCurvePoints();
+    EXPECT_NEAR(exact.front().x, PlotLeftMargin, 3.0);
+    EXPECT_NEAR(exact.back().x, PlotLeftMargin + 600, 3.0);
+    for (std::size_t i = 1; i < exact.size(); ++i) {
+        EXPECT_GT(exact[i].x, exact[i - 1].x) << i;
+        EXPECT_GE(pixels[i].x, pixels[i - 1].x) << i;
+    }
+    const auto lowest = std::min_element(exact.begin(), exact.end(), [](auto a, auto b) { return a.y < b.y; });
+    EXPECT_LT(lowest->y, PlotTopMargin + 120 - 10) << "the +10 dB band rises above the middle";
 }
 
 }  // namespace
