@@ -67,6 +67,9 @@ FeedResult KtvTransferPeer::FeedUsbReport(std::uint8_t* report)
 
 FeedResult KtvTransferPeer::FeedNetworkBytes(int n) { return Result(command_.FeedNetworkBytes(n)); }
 
+// The assembler belongs to the worker, which is the caller.
+void KtvTransferPeer::DiscardPartialReply() { command_.ResetAssembler(); }
+
 TransferWorker::TransferWorker(TransferPeer& peer) : peer_(peer) {}
 
 TransferWorker::~TransferWorker() { StopTransfer(StopMode::ThreadOnly); }
@@ -323,11 +326,13 @@ void TransferWorker::UsbTransaction()
         if (status == IoStatus::TimedOut) {
             // A reply that comes after this must not be taken for the next request's.
             hid_->DiscardInput();
+            peer_.DiscardPartialReply();
             head->Rewind();
             if (TransferOn) PostLinkFailed(0);
             return;
         }
         // The handle broke (device gone): report once and leave the turn.
+        peer_.DiscardPartialReply();
         head->Rewind();
         PostLinkFailed(0);
         return;
@@ -337,6 +342,9 @@ void TransferWorker::UsbTransaction()
 void TransferWorker::Reconnect()
 {
     net_->Close();
+    // Bytes of a reply cut off with the old connection would otherwise be completed with the
+    // first bytes of the next reply.
+    peer_.DiscardPartialReply();
     if (!Sleep(ReconnectPauseMs)) return;
     net_->Connect();
 }

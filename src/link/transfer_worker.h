@@ -43,6 +43,9 @@ public:
     virtual FeedResult FeedUsbReport(std::uint8_t* report) = 0;
     // Hands n bytes of NetReceiveBuffer to the assembler.
     virtual FeedResult FeedNetworkBytes(int n) = 0;
+    // Forgets a reply collected only in part: after a time-out or a new connection its rest will
+    // never come, and the next reply must not be read as its continuation.
+    virtual void DiscardPartialReply() {}
 };
 
 class CKTVCommand;
@@ -58,6 +61,7 @@ public:
     SendItemPtr NextCommand() override;
     FeedResult FeedUsbReport(std::uint8_t* report) override;
     FeedResult FeedNetworkBytes(int n) override;
+    void DiscardPartialReply() override;
 
 private:
     FeedResult Result(bool accepted) const;

@@ -364,11 +364,13 @@ void LinkRig::PumpFor(std::chrono::milliseconds time)
     PumpUntil([] { return false; }, time);
 }
 
-bool LinkRig::Settle(std::chrono::milliseconds timeout, int polls)
+bool LinkRig::Settle(std::chrono::milliseconds timeout, int polls, const std::function<bool()>& giveUp)
 {
     const std::size_t from = device.Log().size();
-    return PumpUntil(
+    bool gaveUp = false;
+    const bool settled = PumpUntil(
         [&] {
+            if (giveUp && giveUp()) return gaveUp = true;
             const std::vector<devsim::SimFrame> log = device.Log();
             if (log.size() < from + static_cast<std::size_t>(polls)) return false;
             for (std::size_t i = log.size() - static_cast<std::size_t>(polls); i < log.size(); ++i)
@@ -376,6 +378,7 @@ bool LinkRig::Settle(std::chrono::milliseconds timeout, int polls)
             return true;
         },
         timeout);
+    return settled && !gaveUp;
 }
 
 bool LinkRig::StartFirmware(const std::vector<std::uint8_t>& file)

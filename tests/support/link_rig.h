@@ -136,7 +136,9 @@ public:
     void PumpFor(std::chrono::milliseconds time);
     // Waits, pumping, until the queue is empty, nothing is being marked and the device has seen
     // `polls` more idle polls in a row (every earlier change has then gone out).
-    bool Settle(std::chrono::milliseconds timeout = std::chrono::seconds(10), int polls = 3);
+    // Gives up early, answering false, once giveUp() holds.
+    bool Settle(std::chrono::milliseconds timeout = std::chrono::seconds(10), int polls = 3,
+                const std::function<bool()>& giveUp = {});
 
     // Runs fn as a UI-thread call and keeps the longest such call (see MaxUiMs).
     void Ui(const std::function<void()>& fn);
