@@ -7,9 +7,12 @@
 #include "link/connection.h"
 #include "link/device_frame.h"
 #include "link/firmware_messages.h"
+#include "link/hid_messages.h"
+#include "link/link_messages.h"
 #include "link/link_state.h"
 #include "link/worker_messages.h"
 #include "model/globals.h"
+#include "model/model_messages.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "support/link_rig.h"
@@ -396,6 +399,20 @@ TEST_F(ConnectionTest, SettingsButtonTracksTheSettingsMenu)
 {
     rig.conn.OnSettingsMenuButton();
     EXPECT_EQ(rig.host.calls, std::vector<std::string>{"SettingsMenu"});
+}
+
+TEST(LinkMessageIds, EveryMessageTheViewGetsHasItsOwnNumber)
+{
+    // 1324 and 1326 are numbers the view already uses for the device-item result and the output
+    // editor's link groups.
+    const std::vector<unsigned> ids = {
+        WM_LINK_FAILED, WM_DEVICE_ITEM_RESULT, WM_NET_REACHABLE, WM_NET_CONNECTED, WM_RECONNECT_RETRY,
+        WM_ROWS_READ_DONE, WM_PRESETS_READ_DONE, WM_SYSTEM_ROWS_CHANGED, WM_SYSTEM_BLOCK_RECEIVED, WM_TRANSFER_STEP,
+        WM_EMPTY_REPLY, WM_VERSION_RECEIVED, WM_TRANSFER_PROGRESS, WM_FIRMWARE_UPDATE_DONE,
+        WM_UPDATE_RECONNECT_RESULT, WM_UPDATE_RECONNECT_FAILED, WM_FIRMWARE_PROGRESS, WM_HID_DEVICE_CHANGE,
+        WM_CLOSE_USB_HANDLES, WM_PRESET_NAME_CHANGED, 1326u};
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        for (std::size_t j = i + 1; j < ids.size(); ++j) EXPECT_NE(ids[i], ids[j]) << i << " and " << j;
 }
 
 }  // namespace

@@ -1,0 +1,289 @@
+// The link against the simulated device, on the wall clock:
+//  1. the connect with its first full read, and a whole-image send, over the fake HID (the device
+//     takes 1 ms per 64-byte report each way) and over TCP on 127.0.0.1, each as a ratio to the
+//     floor measured in the same run: every transaction's 5 ms pause plus the wire's time for its
+//     bytes (HID: 1 ms per report each way; TCP: one loopback round trip of a plain socket);
+//  2. edit-to-device latency on an idle link: from the setter call to the frame applied in the
+//     simulator, median and 99th percentile;
+//  3. CPU time over 10 s of idle polling (process total and the busiest thread, the worker).
+//
+// Benchmark programs link only the core libraries, so the test rig is compiled in here.
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "link/device_frame.h"
+#include "link/link_state.h"
+#include "model/ktv_out_data.h"
+#include "model/shared_state.h"
+#include "support/link_fakes.cpp"
+#include "support/link_rig.cpp"
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr auto HidReportTime = 1ms;
+constexpr double PauseMs = 5.0;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// One loopback round trip of a small request and a row-sized answer over a plain TCP socket pair.
+double LoopbackRoundTripMs()
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(listener, 1);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    ::connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    const int server = ::accept(listener, nullptr, nullptr);
+    int one = 1;
+    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    ::setsockopt(server, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    std::uint8_t request[24] = {}, answer[312] = {}, buffer[400];
+    constexpr int Rounds = 2000;
+    const auto start = Clock::now();
+    for (int i = 0; i < Rounds; ++i) {
+        ::send(client, request, sizeof request, 0);
+        for (std::size_t got = 0; got < sizeof request;) got += static_cast<std::size_t>(::recv(server, buffer, sizeof buffer, 0));
+        ::send(server, answer, sizeof answer, 0);
+        for (std::size_t got = 0; got < sizeof answer;) got += static_cast<std::size_t>(::recv(client, buffer, sizeof buffer, 0));
+    }
+    const double ms = Ms(Clock::now() - start) / Rounds;
+    ::close(client);
+    ::close(server);
+    ::close(listener);
+    return ms;
+}
+
+// The floor of the transactions the device saw from index `from` on.
+double FloorMs(const LinkRig& rig, std::size_t from, Wire wire, double tcpRoundTripMs, int* transactions)
+{
+    const std::vector<devsim::SimFrame> log = rig.device.Log();
+    double floor = 0;
+    int n = 0;
+    for (std::size_t i = from; i < log.size(); ++i) {
+        const devsim::SimFrame& f = log[i];
+        const std::size_t request = f.payload.size() + 16;
+        // The answer: a data reply carries what was asked for, anything else is an acknowledgement.
+        std::size_t reply = 16;
+        if (f.command == FrameCmdRead) {
+            if (f.dataClass == ClassMusic) reply += InputRowSize;
+            else if (f.dataClass == ClassOutput) reply += OutputRowSize;
+            else reply += f.target == SysPoll ? 30 : 16;
+        }
+        floor += PauseMs;
+        if (wire == Wire::Hid) {
+            const double reports = static_cast<double>((request + 63) / 64 + (reply + 63) / 64);
+            floor += reports * std::chrono::duration<double, std::milli>(HidReportTime).count();
+        } else {
+            floor += tcpRoundTripMs;
+        }
+        ++n;
+    }
+    if (transactions) *transactions = n;
+    return floor;
+}
+
+void PrepareRig(LinkRig& rig, Wire wire)
+{
+    if (wire == Wire::Hid) rig.hid.SetReportTime(HidReportTime);
+}
+
+void BM_ConnectAndFullRead(benchmark::State& state)
+{
+    const Wire wire = static_cast<Wire>(state.range(0));
+    const double rtt = wire == Wire::Tcp ? LoopbackRoundTripMs() : 0.0;
+    double ratioSum = 0, floorSum = 0;
+    int transactions = 0;
+    for (auto _ : state) {
+        LinkRig rig(1.0);
+        PrepareRig(rig, wire);
+        const auto start = Clock::now();
+        if (!rig.Connect(wire, 30s)) {
+            state.SkipWithError("connect failed");
+            return;
+        }
+        const double elapsed = Ms(Clock::now() - start);
+        const double floor = FloorMs(rig, 0, wire, rtt, &transactions);
+        state.SetIterationTime(elapsed / 1000.0);
+        ratioSum += elapsed / floor;
+        floorSum += floor;
+    }
+    state.counters["transactions"] = transactions;
+    state.counters["floor_ms"] = floorSum / static_cast<double>(state.iterations());
+    state.counters["ratio_to_floor"] = ratioSum / static_cast<double>(state.iterations());
+}
+
+void BM_WholeImageSend(benchmark::State& state)
+{
+    const Wire wire = static_cast<Wire>(state.range(0));
+    const double rtt = wire == Wire::Tcp ? LoopbackRoundTripMs() : 0.0;
+    LinkRig rig(1.0);
+    PrepareRig(rig, wire);
+    if (!rig.Connect(wire, 30s) || !rig.Settle(30s)) {
+        state.SkipWithError("connect failed");
+        return;
+    }
+    double ratioSum = 0, floorSum = 0;
+    int transactions = 0;
+    for (auto _ : state) {
+        const std::size_t from = rig.device.Log().size();
+        const int steps = rig.CountMessages(WM_TRANSFER_STEP);
+        const auto start = Clock::now();
+        rig.transfers.SendLiveImage(0, true);
+        if (!rig.PumpUntil([&] { return rig.CountMessages(WM_TRANSFER_STEP) > steps; }, 30s)) {
+            state.SkipWithError("send did not end");
+            return;
+        }
+        const double elapsed = Ms(Clock::now() - start);
+        const double floor = FloorMs(rig, from, wire, rtt, &transactions);
+        state.SetIterationTime(elapsed / 1000.0);
+        ratioSum += elapsed / floor;
+        floorSum += floor;
+        rig.Settle(30s);
+    }
+    state.counters["transactions"] = transactions;
+    state.counters["floor_ms"] = floorSum / static_cast<double>(state.iterations());
+    state.counters["ratio_to_floor"] = ratioSum / static_cast<double>(state.iterations());
+}
+
+void BM_EditToDevice(benchmark::State& state)
+{
+    const Wire wire = static_cast<Wire>(state.range(0));
+    LinkRig rig(1.0);
+    PrepareRig(rig, wire);
+    if (!rig.Connect(wire, 30s) || !rig.Settle(30s)) {
+        state.SkipWithError("connect failed");
+        return;
+    }
+    std::vector<double> samples;
+    int value = 100;
+    for (auto _ : state) {
+        for (int i = 0; i < 200; ++i) {
+            const std::int16_t gain = static_cast<std::int16_t>(value++ % 500 + 50);
+            const std::size_t from = rig.device.Log().size();
+            const auto start = Clock::now();
+            rig.model.GetOutput(3)->SetGain(gain);
+            const bool applied = rig.device.WaitForLog(
+                [gain, from](const std::vector<devsim::SimFrame>& log) {
+                    for (std::size_t k = from; k < log.size(); ++k) {
+                        const devsim::SimFrame& f = log[k];
+                        if (f.command == FrameCmdWrite && f.dataClass == ClassOutput && f.target == 3 && f.item == ItemBasic &&
+                            ReadI16(f.payload.data() + (OutRow::Gain - ItemSize * ItemBasic)) == gain)
+                            return true;
+                    }
+                    return false;
+                },
+                10s);
+            if (!applied) {
+                state.SkipWithError("edit never reached the device");
+                return;
+            }
+            samples.push_back(Ms(Clock::now() - start));
+            rig.PumpFor(std::chrono::milliseconds(1 + i % 7));  // edits at uneven moments of the poll cycle
+        }
+    }
+    std::sort(samples.begin(), samples.end());
+    const double median = samples[samples.size() / 2];
+    const double p99 = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    state.counters["samples"] = static_cast<double>(samples.size());
+}
+
+// CPU time of every thread of this process, in ms, by thread id.
+std::map<int, double> ThreadCpuMs()
+{
+    std::map<int, double> out;
+    const long tick = ::sysconf(_SC_CLK_TCK);
+    DIR* dir = ::opendir("/proc/self/task");
+    if (!dir) return out;
+    while (dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream stat(std::string("/proc/self/task/") + e->d_name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(line.substr(close + 2));
+        std::string field;
+        double utime = 0, stime = 0;
+        for (int i = 3; fields >> field; ++i) {
+            if (i == 14) utime = std::stod(field);
+            if (i == 15) {
+                stime = std::stod(field);
+                break;
+            }
+        }
+        out[std::atoi(e->d_name)] = (utime + stime) * 1000.0 / static_cast<double>(tick);
+    }
+    ::closedir(dir);
+    return out;
+}
+
+double ProcessCpuMs()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+void BM_IdlePollingCpu(benchmark::State& state)
+{
+    const Wire wire = static_cast<Wire>(state.range(0));
+    LinkRig rig(1.0);
+    PrepareRig(rig, wire);
+    if (!rig.Connect(wire, 30s) || !rig.Settle(30s)) {
+        state.SkipWithError("connect failed");
+        return;
+    }
+    for (auto _ : state) {
+        const auto before = ThreadCpuMs();
+        const double processBefore = ProcessCpuMs();
+        const int polls = rig.device.Counters().polls;
+        const auto start = Clock::now();
+        rig.PumpFor(10s);  // the UI thread answers what the link posts, as the view does
+        const double wall = Ms(Clock::now() - start);
+        const auto after = ThreadCpuMs();
+        double busiest = 0;
+        for (const auto& [tid, ms] : after) {
+            const auto it = before.find(tid);
+            busiest = std::max(busiest, ms - (it == before.end() ? 0.0 : it->second));
+        }
+        state.SetIterationTime(wall / 1000.0);
+        state.counters["worker_cpu_ms"] = busiest;
+        state.counters["process_cpu_ms"] = ProcessCpuMs() - processBefore;
+        state.counters["polls"] = rig.device.Counters().polls - polls;
+        state.counters["cpu_percent"] = 100.0 * busiest / wall;
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ConnectAndFullRead)->Arg(static_cast<int>(Wire::Hid))->Arg(static_cast<int>(Wire::Tcp))->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeImageSend)->Arg(static_cast<int>(Wire::Hid))->Arg(static_cast<int>(Wire::Tcp))->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditToDevice)->Arg(static_cast<int>(Wire::Hid))->Arg(static_cast<int>(Wire::Tcp))->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdlePollingCpu)->Arg(static_cast<int>(Wire::Hid))->Arg(static_cast<int>(Wire::Tcp))->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
