@@ -58,10 +58,13 @@ public:
     std::function<void(const RecordedMessage&)> onMessage;
 };
 
-// The folder for control pictures: VOXA_GALLERY_DIR (set by CTest), else control-gallery in the
-// build folder (beside bin/).
+// The folder for control pictures: VOXA_GALLERY_DIR when set, else control-gallery in the build
+// folder (the build passes it in as VOXA_GALLERY_DEFAULT).
 inline QString GalleryDir() {
     QString dir = qEnvironmentVariable("VOXA_GALLERY_DIR");
+#ifdef VOXA_GALLERY_DEFAULT
+    if (dir.isEmpty()) dir = QStringLiteral(VOXA_GALLERY_DEFAULT);
+#endif
     if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../control-gallery");
     if (!dir.isEmpty()) QDir().mkpath(dir);
     return dir;
