@@ -254,6 +254,7 @@ SendItemPtr BuildSystemWriteFrame(int item, int slot) {
     if (!ValidSlot(slot))
         return nullptr;
     const std::uint8_t* source = nullptr;
+    std::uint8_t presetByte = 0;
     int payloadLength = SystemRowSize;
     switch (item) {
     case SysPresetName:
@@ -268,7 +269,8 @@ SendItemPtr BuildSystemWriteFrame(int item, int slot) {
     case SysOptionRow: source = SystemRows.optionRow; break;
     case SysCurrentPreset:
         payloadLength = 1;
-        source = &SystemRows.currentPreset;
+        presetByte = SystemRows.currentPreset;
+        source = &presetByte;
         break;
     case SysModeTable:
         payloadLength = ModeTableSize;

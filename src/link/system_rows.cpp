@@ -6,6 +6,6 @@ SystemRowSet SystemRows{};
 int PollStatusBlock[PollStatusSize] = {};
 
 void ResetSystemRows() {
-    std::memset(&SystemRows, 0, sizeof SystemRows);
+    SystemRows = SystemRowSet{};
     std::memset(PollStatusBlock, 0, sizeof PollStatusBlock);
 }

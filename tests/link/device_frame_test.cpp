@@ -371,11 +371,12 @@ TEST_F(DeviceFrameTest, SystemWritesCarryTheirRows) {
     };
     const std::uint8_t slotEcho[8] = {4, 0, 0, 0, 0, 0, 0, 0};
     const std::uint8_t zeros[8] = {};
+    const std::uint8_t currentPreset = SystemRows.currentPreset;
     const Case cases[] = {
         {SysInputRow, SystemRows.inputRow, 8},       {SysLevelRow, SystemRows.levelRow, 8},
         {SysSpeakerTypes1, SystemRows.speakerRow1, 8}, {SysSpeakerTypes2, SystemRows.speakerRow2, 8},
         {SysOptionRow, SystemRows.optionRow, 8},     {SysPresetSelect, SystemRows.presetSelect, 8},
-        {SysModeTable, SystemRows.modeTable, 98},    {SysCurrentPreset, &SystemRows.currentPreset, 1},
+        {SysModeTable, SystemRows.modeTable, 98},    {SysCurrentPreset, &currentPreset, 1},
         {SysSlotEcho, slotEcho, 8},                  {SysWifiRestore, zeros, 8},
     };
     for (const Case& c : cases) {

@@ -160,4 +160,41 @@ TEST(ScanStress, LoadsRacingTheScanSendNothing)
     EXPECT_EQ(emitted.load(), 0);
 }
 
+// The scan clears and tests the current-preset byte on the worker while the transfers set it on
+// the UI thread, with no message between them (ThreadSanitizer watches the byte).
+TEST(ScanStress, CurrentPresetSharedWithTheScan)
+{
+    ResetModelWorld();
+    CountingViewPort view;
+    CKTV_Data model;
+    model.LoadFromImage(LiveParameterImage, 0);
+    StringToField(LiveParameterImage, PresetNameSize, CustomPresetName);
+    ShownPresetName.Set(CustomPresetName);
+    SyncedFlag = 1;
+
+    std::atomic<bool> running{true};
+    std::atomic<long> nameFrames{0};
+    std::thread worker([&] {
+        while (running.load()) {
+            FrameView f(model.NextCommand());
+            if (f.Class() == ClassSystem && f.Target() == SysPresetName) ++nameFrames;
+        }
+    });
+    for (int i = 0; i < 2000 || (nameFrames.load() < 20 && i < 5'000'000); ++i) {
+        SystemRows.currentPreset = static_cast<std::uint8_t>(1 + i % 6);
+        ImageChangedFlag = 1;
+        if (i % 50 == 0) PresetNameSendPending = 1;
+        if (i % 200 == 0) std::this_thread::yield();
+    }
+    running = false;
+    worker.join();
+    EXPECT_GT(nameFrames.load(), 0);
+
+    SystemRows.currentPreset = 3;
+    PresetNameSendPending = 1;
+    FrameView last(model.NextCommand());
+    EXPECT_EQ(last.Target(), SysPresetName);
+    EXPECT_EQ(SystemRows.currentPreset, 0);
+}
+
 }  // namespace
