@@ -11,17 +11,7 @@
 namespace {
 
 struct Fixture {
-    Fixture()
-    {
-        ResetModelWorld();
-        model = std::make_unique<CKTV_Data>();
-        model->LoadFromImage(LiveParameterImage, 0);
-        StringToField(LiveParameterImage, PresetNameSize, CustomPresetName);
-        ShownPresetName.Set(CustomPresetName);
-        ImageChangedFlag = 0;
-        SyncedFlag = 1;
-    }
-    std::unique_ptr<CKTV_Data> model;
+    std::unique_ptr<CKTV_Data> model = StartQuietModel();
 };
 
 Fixture& World()

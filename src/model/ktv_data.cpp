@@ -39,8 +39,6 @@ constexpr int RequestInputRow = 25;
 constexpr int RequestOptionRow = 26;
 constexpr int MixBeforeCrossover = 36;
 
-bool Claim(std::atomic<int>& flag) { return flag.load() != 0 && flag.exchange(0) != 0; }
-
 // A plain load first: a clean scan then reads its ~560 marks without a single read-modify-write. A
 // mark set just after the load is seen by the next pass.
 bool ClaimBand(CFilter* band) { return band && band->IsDirty() && band->ClaimSend(); }
@@ -68,6 +66,25 @@ SendItemPtr IdlePoll() { return BuildItemWriteFrame(ClassIdlePoll, 0, 0); }
 
 // A builder refuses only arguments outside the image; the scan still owes the worker a frame.
 SendItemPtr OrIdle(SendItemPtr frame) { return frame ? frame : IdlePoll(); }
+
+// An item the scan sends makes the live data differ from every stored preset.
+SendItemPtr Changed(SendItemPtr frame)
+{
+    ImageChangedFlag = 1;
+    return OrIdle(std::move(frame));
+}
+
+// The first band of the record whose mark the scan claims, stored and framed; null when none.
+template <class Record>
+SendItemPtr ScanBands(Record& rec)
+{
+    CKTVEQ& eq = rec.GetEq();
+    for (int j = 0; j < BandItemCount; ++j) {
+        CFilter* band = eq.GetAt(j);
+        if (ClaimBand(band)) return Changed(rec.StoreBandItem(j, band->GetIndex()));
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -203,10 +220,10 @@ SendItemPtr CKTV_Data::NextCommand()
     std::unique_lock hold(ModelLock(), std::try_to_lock);
     if (!hold.owns_lock()) return IdlePoll();
 
-    if (Claim(StateFlags[RequestLevelRow])) return OrIdle(BuildSystemWriteFrame(SysLevelRow, 0));
-    if (Claim(StateFlags[RequestOptionRow])) return OrIdle(BuildSystemWriteFrame(SysOptionRow, 0));
-    if (Claim(StateFlags[RequestInputRow])) return OrIdle(BuildSystemWriteFrame(SysInputRow, 0));
-    if (Claim(PresetNameSendPending)) {
+    if (ClaimMark(StateFlags[RequestLevelRow])) return OrIdle(BuildSystemWriteFrame(SysLevelRow, 0));
+    if (ClaimMark(StateFlags[RequestOptionRow])) return OrIdle(BuildSystemWriteFrame(SysOptionRow, 0));
+    if (ClaimMark(StateFlags[RequestInputRow])) return OrIdle(BuildSystemWriteFrame(SysInputRow, 0));
+    if (ClaimMark(PresetNameSendPending)) {
         SystemRows.currentPreset = 0;
         return OrIdle(BuildSystemWriteFrame(SysPresetName, 0));
     }
@@ -243,54 +260,19 @@ SendItemPtr CKTV_Data::ScanPresetName()
 
 SendItemPtr CKTV_Data::ScanMusic(CMusic_InData& rec)
 {
-    if (rec.ClaimBasic()) {
-        ImageChangedFlag = 1;
-        return OrIdle(rec.StoreBasicItem(true));
-    }
-    if (rec.ClaimLevel()) {
-        ImageChangedFlag = 1;
-        return OrIdle(rec.StoreLevelItem(true));
-    }
-    CKTVEQ& eq = rec.GetEq();
-    for (int j = 0; j < BandItemCount; ++j) {
-        CFilter* band = eq.GetAt(j);
-        if (ClaimBand(band)) {
-            ImageChangedFlag = 1;
-            return OrIdle(rec.StoreBandItem(j, band->GetIndex()));
-        }
-    }
-    return nullptr;
+    if (rec.ClaimBasic()) return Changed(rec.StoreBasicItem(true));
+    if (rec.ClaimLevel()) return Changed(rec.StoreLevelItem(true));
+    return ScanBands(rec);
 }
 
 SendItemPtr CKTV_Data::ScanOutput(CKTV_OutData& rec)
 {
-    if (rec.ClaimName()) {
-        ImageChangedFlag = 1;
-        return OrIdle(rec.SendNameItem());
-    }
-    if (rec.ClaimBasic()) {
-        ImageChangedFlag = 1;
-        return OrIdle(rec.StoreBasicItem(true));
-    }
-    if (rec.ClaimLimiter()) {
-        ImageChangedFlag = 1;
-        return OrIdle(rec.StoreLimiterItem(true));
-    }
-    auto crossover = [&rec]() -> SendItemPtr {
-        if (!rec.ClaimCrossover()) return nullptr;
-        ImageChangedFlag = 1;
-        return OrIdle(rec.StoreCrossoverItem(true));
-    };
-    auto mixLow = [&rec]() -> SendItemPtr {
-        if (!rec.ClaimMixLow()) return nullptr;
-        ImageChangedFlag = 1;
-        return OrIdle(rec.StoreMixItemLow(true));
-    };
-    auto mixHigh = [&rec]() -> SendItemPtr {
-        if (!rec.ClaimMixHigh()) return nullptr;
-        ImageChangedFlag = 1;
-        return OrIdle(rec.StoreMixItemHigh(true));
-    };
+    if (rec.ClaimName()) return Changed(rec.SendNameItem());
+    if (rec.ClaimBasic()) return Changed(rec.StoreBasicItem(true));
+    if (rec.ClaimLimiter()) return Changed(rec.StoreLimiterItem(true));
+    auto crossover = [&rec]() { return rec.ClaimCrossover() ? Changed(rec.StoreCrossoverItem(true)) : nullptr; };
+    auto mixLow = [&rec]() { return rec.ClaimMixLow() ? Changed(rec.StoreMixItemLow(true)) : nullptr; };
+    auto mixHigh = [&rec]() { return rec.ClaimMixHigh() ? Changed(rec.StoreMixItemHigh(true)) : nullptr; };
     if (StateFlags[MixBeforeCrossover].load() == 0) {
         if (SendItemPtr f = crossover()) return f;
         if (SendItemPtr f = mixLow()) return f;
@@ -300,13 +282,5 @@ SendItemPtr CKTV_Data::ScanOutput(CKTV_OutData& rec)
         if (SendItemPtr f = mixHigh()) return f;
         if (SendItemPtr f = crossover()) return f;
     }
-    CKTVEQ& eq = rec.GetEq();
-    for (int j = 0; j < BandItemCount; ++j) {
-        CFilter* band = eq.GetAt(j);
-        if (ClaimBand(band)) {
-            ImageChangedFlag = 1;
-            return OrIdle(rec.StoreBandItem(j, band->GetIndex()));
-        }
-    }
-    return nullptr;
+    return ScanBands(rec);
 }

@@ -20,17 +20,7 @@ Step StepOf(const SendItemPtr& item)
 
 class Scan : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ResetModelWorld();
-        model = std::make_unique<CKTV_Data>();
-        model->LoadFromImage(LiveParameterImage, 0);
-        ImageChangedFlag = 0;
-        SyncedFlag = 1;
-        // The live data already carry the name "Custom", so the preset-name steps stay quiet.
-        StringToField(LiveParameterImage, PresetNameSize, CustomPresetName);
-        ShownPresetName.Set(CustomPresetName);
-    }
+    void SetUp() override { model = StartQuietModel(); }
     void TearDown() override { model.reset(); }
 
     // Scans until the idle poll; the frames before it.

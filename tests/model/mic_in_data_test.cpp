@@ -7,15 +7,7 @@ namespace {
 
 class InputRecords : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ResetModelWorld();
-        model = std::make_unique<CKTV_Data>();
-        model->LoadFromImage(LiveParameterImage, 0);
-        StringToField(LiveParameterImage, PresetNameSize, CustomPresetName);
-        ShownPresetName.Set(CustomPresetName);
-        SyncedFlag = 1;
-    }
+    void SetUp() override { model = StartQuietModel(); }
     std::unique_ptr<CKTV_Data> model;
 };
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,20 @@ inline void ResetModelWorld()
     std::memset(LiveParameterImage, 0, sizeof LiveParameterImage);
     std::memset(PresetImages, 0, sizeof PresetImages);
     BuildDefaultImage();
+}
+
+// The start of every scan test: a fresh world and a model loaded from its live image, the device in
+// step and the live data already carrying the name "Custom", so the preset-name steps stay quiet.
+inline std::unique_ptr<CKTV_Data> StartQuietModel()
+{
+    ResetModelWorld();
+    auto model = std::make_unique<CKTV_Data>();
+    model->LoadFromImage(LiveParameterImage, 0);
+    StringToField(LiveParameterImage, PresetNameSize, CustomPresetName);
+    ShownPresetName.Set(CustomPresetName);
+    ImageChangedFlag = 0;
+    SyncedFlag = 1;
+    return model;
 }
 
 // Counts the messages posted to the view (any thread).
