@@ -164,19 +164,14 @@ TEST(ScanStress, LoadsRacingTheScanSendNothing)
 // the UI thread, with no message between them (ThreadSanitizer watches the byte).
 TEST(ScanStress, CurrentPresetSharedWithTheScan)
 {
-    ResetModelWorld();
+    std::unique_ptr<CKTV_Data> model = StartQuietModel();
     CountingViewPort view;
-    CKTV_Data model;
-    model.LoadFromImage(LiveParameterImage, 0);
-    StringToField(LiveParameterImage, PresetNameSize, CustomPresetName);
-    ShownPresetName.Set(CustomPresetName);
-    SyncedFlag = 1;
 
     std::atomic<bool> running{true};
     std::atomic<long> nameFrames{0};
     std::thread worker([&] {
         while (running.load()) {
-            FrameView f(model.NextCommand());
+            FrameView f(model->NextCommand());
             if (f.Class() == ClassSystem && f.Target() == SysPresetName) ++nameFrames;
         }
     });
@@ -192,7 +187,7 @@ TEST(ScanStress, CurrentPresetSharedWithTheScan)
 
     SystemRows.currentPreset = 3;
     PresetNameSendPending = 1;
-    FrameView last(model.NextCommand());
+    FrameView last(model->NextCommand());
     EXPECT_EQ(last.Target(), SysPresetName);
     EXPECT_EQ(SystemRows.currentPreset, 0);
 }
