@@ -38,6 +38,7 @@ constexpr const char* ErasingCn = "擦除中......";
 constexpr int ReadStepMs = 1000;
 constexpr int MaxSendsInfo = 4;
 constexpr int MaxSends = 2;
+constexpr int SendRetryPauseMs = 1000;
 
 void PostLinkFailed() { MainViewPort().PostToView(WM_LINK_FAILED, 0, 0); }
 
@@ -258,6 +259,34 @@ int FirmwareUpdate::ReadLimitMs(int code) const
     }
 }
 
+SendItemPtr FirmwareUpdate::TakePacket(TransferWorker& worker)
+{
+    TransferPeer& peer = worker.Peer();
+    SendItemPtr item = peer.BeginTransaction();
+    if (!item) {
+        peer.EndTransaction();
+        NextFirmwarePacket(peer);
+        item = peer.BeginTransaction();
+    }
+    if (!item) {
+        worker.Sleep(50);
+        return nullptr;
+    }
+    LastIapCommand = item->GetFirmwareStep();
+    item->SetSendCount(item->GetSendCount() + 1);
+    return item;
+}
+
+FirmwareUpdate::NetReopen FirmwareUpdate::ReconnectNet(TransferWorker& worker, NetTransport& net, int pauseMs)
+{
+    net.Close();
+    // The rest of a reply cut off with the old connection never comes; kept, its first bytes
+    // would be completed with the next answer's and that answer lost.
+    worker.Peer().DiscardPartialReply();
+    if (pauseMs > 0 && !worker.Sleep(pauseMs)) return NetReopen::Stopped;
+    return ops_.IsNetReachable() && net.Connect() ? NetReopen::Connected : NetReopen::Failed;
+}
+
 void FirmwareUpdate::Fail(TransferWorker& worker)
 {
     // One failure report; the worker then waits for the view to stop it.
@@ -274,26 +303,12 @@ void FirmwareUpdate::RunUsbStep(TransferWorker& worker)
     }
     TransferPeer& peer = worker.Peer();
     const std::int64_t start = LinkTime().NowMs();
-    SendItemPtr item = peer.BeginTransaction();
-    if (!item) {
-        peer.EndTransaction();
-        NextFirmwarePacket(peer);
-        item = peer.BeginTransaction();
-    }
-    struct End {
-        TransferPeer& p;
-        ~End() { p.EndTransaction(); }
-    } end{peer};
-    if (!item) {
-        worker.Sleep(50);
-        return;
-    }
+    TransactionEnd end{peer};
+    const SendItemPtr item = TakePacket(worker);
+    if (!item) return;
     const int code = item->GetFirmwareStep();
-    LastIapCommand = code;
-    item->SetSendCount(item->GetSendCount() + 1);
     if (item->GetSendCount() > (code == FwDspInfo ? MaxSendsInfo : MaxSends)) {
-        worker.SuspendUntilStopped();
-        PostLinkFailed();
+        Fail(worker);
         return;
     }
 
@@ -349,6 +364,7 @@ void FirmwareUpdate::RunUsbStep(TransferWorker& worker)
             if (++emptySteps < limit / ReadStepMs) continue;
             if (!TransferOn) return;
             TransferOn = 0;
+            peer.DiscardPartialReply();
             Fail(worker);
             restartAfterApply = code == FwApply;
             break;
@@ -356,6 +372,7 @@ void FirmwareUpdate::RunUsbStep(TransferWorker& worker)
         if (s == IoStatus::Aborted) return;
         // The read failed (the device went away): report it once; "HEXApply" still goes on to
         // the restart, as the device leaves for its update mode there.
+        peer.DiscardPartialReply();
         Fail(worker);
         restartAfterApply = code == FwApply;
         break;
@@ -376,26 +393,12 @@ void FirmwareUpdate::RunNetStep(TransferWorker& worker)
     }
     TransferPeer& peer = worker.Peer();
     const std::int64_t start = LinkTime().NowMs();
-    SendItemPtr item = peer.BeginTransaction();
-    if (!item) {
-        peer.EndTransaction();
-        NextFirmwarePacket(peer);
-        item = peer.BeginTransaction();
-    }
-    struct End {
-        TransferPeer& p;
-        ~End() { p.EndTransaction(); }
-    } end{peer};
-    if (!item) {
-        worker.Sleep(50);
-        return;
-    }
+    TransactionEnd end{peer};
+    const SendItemPtr item = TakePacket(worker);
+    if (!item) return;
     const int code = item->GetFirmwareStep();
-    LastIapCommand = code;
-    item->SetSendCount(item->GetSendCount() + 1);
     if (item->GetSendCount() > MaxSends) {
-        worker.SuspendUntilStopped();
-        PostLinkFailed();
+        Fail(worker);
         return;
     }
     item->Rewind();
@@ -405,11 +408,9 @@ void FirmwareUpdate::RunNetStep(TransferWorker& worker)
         FillBurstReport(report);
         Status(ConnectedNetEn, ConnectedNetCn);
         while (LinkTime().NowMs() - start <= BurstNetMs) {
-            if (!net->Send(report, HidReportSize)) {
-                net->Close();
-                if (!worker.Sleep(TransferWorker::ReconnectPauseMs)) return;
-                net->Connect();
-            }
+            if (!net->Send(report, HidReportSize) &&
+                ReconnectNet(worker, *net, TransferWorker::ReconnectPauseMs) == NetReopen::Stopped)
+                return;
             if (!worker.Sleep(BurstPauseMs)) return;
         }
         peer.PopIf(item);
@@ -419,13 +420,9 @@ void FirmwareUpdate::RunNetStep(TransferWorker& worker)
     // Firmware packets travel as whole 65-byte reports, exactly as written to USB.
     while (item->NextHidPiece(report)) {
         if (!net->Send(report, HidReportSize)) {
-            net->Close();
-            if (!worker.Sleep(1000)) return;
-            if (ops_.IsNetReachable() && net->Connect()) {
-                item->Rewind();
-            } else {
-                Fail(worker);
-            }
+            const NetReopen reopened = ReconnectNet(worker, *net, SendRetryPauseMs);
+            if (reopened == NetReopen::Connected) item->Rewind();
+            if (reopened == NetReopen::Failed) Fail(worker);
             return;
         }
     }
@@ -451,15 +448,12 @@ void FirmwareUpdate::RunNetStep(TransferWorker& worker)
         if (worker.StopRequested()) return;
         int count = 0;
         const int r = net->ReceiveSmall(count);
-        if (r == NetReset) {
-            if (!worker.Sleep(TransferWorker::ReconnectPauseMs)) return;
-            net->Close();
-            if (!ops_.IsNetReachable() || !net->Connect()) Fail(worker);
-            return;
-        }
-        if (r == NetTimedOut || r == NetWouldBlock || r == NetAborted) {
-            net->Close();
-            if (!ops_.IsNetReachable() || !net->Connect()) Fail(worker);
+        // A connection the device closed is lost as surely as a reset one: sent on again, the
+        // packet would only use up its sends without an answer.
+        const bool lost = r == NetReset || (r == 0 && count == 0);
+        if (lost || r == NetTimedOut || r == NetWouldBlock || r == NetAborted) {
+            const int pause = lost ? TransferWorker::ReconnectPauseMs : 0;
+            if (ReconnectNet(worker, *net, pause) == NetReopen::Failed) Fail(worker);
             return;
         }
         if (r <= 0 || count <= 0) return;  // nothing received: the next turn sends again

@@ -93,6 +93,12 @@ private:
     void Status(const char* english, const char* chinese);
     int ReadLimitMs(int code) const;
     void Fail(TransferWorker& worker);
+    // The head packet of this turn (the next one built when the queue is empty), its code noted
+    // and its send counted; null, after a short sleep, when there is nothing to send.
+    SendItemPtr TakePacket(TransferWorker& worker);
+    enum class NetReopen { Connected, Failed, Stopped };
+    // Closes the connection and, after pauseMs, opens it again while the device is reachable.
+    NetReopen ReconnectNet(TransferWorker& worker, NetTransport& net, int pauseMs);
 
     FirmwareLinkOps& ops_;
     FirmwareUpdateFile file_;

@@ -29,12 +29,6 @@ bool NeedsLongWait(const CSendData& item)
            frame[FrameOffClass] == ClassSystem && frame[FrameOffTarget] == WiFiRestoreItem;
 }
 
-// Closes the transaction on every way out of it.
-struct TransactionEnd {
-    TransferPeer& peer;
-    ~TransactionEnd() { peer.EndTransaction(); }
-};
-
 }  // namespace
 
 KtvTransferPeer::KtvTransferPeer(CKTVCommand& command, std::function<SendItemPtr()> nextCommand)

@@ -48,6 +48,12 @@ public:
     virtual void DiscardPartialReply() {}
 };
 
+// Ends the transaction that BeginTransaction opened on every way out of a step.
+struct TransactionEnd {
+    TransferPeer& peer;
+    ~TransactionEnd() { peer.EndTransaction(); }
+};
+
 class CKTVCommand;
 
 // The peer of the running program: the view's command object and the model's change scan.
