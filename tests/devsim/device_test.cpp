@@ -206,6 +206,36 @@ TEST(SimDevice, RecordsRequestsNoCorrectProgramSends)
     EXPECT_EQ(Ask(d, Request(CmdRead, 0, 9, 150, 0)).payload, Bytes{0});  // unknown item: one zero byte
 }
 
+// The preset-select bracket is the device's, not the connection's: a transfer resumed on a new
+// connection ends the bracket it began, and a begin after a broken connection is no fault, but two
+// begins on one connection are.
+TEST(SimDevice, PresetSelectBracketOutlivesAConnection)
+{
+    const Bytes begin3 = Request(CmdWrite, 0, 9, 97, 0, {1, 3, 0, 0, 0, 0, 0, 0});
+    const Bytes end3 = Request(CmdWrite, 0, 9, 97, 0, {0, 3, 0, 0, 0, 0, 0, 0});
+    const Bytes begin5 = Request(CmdWrite, 0, 9, 97, 0, {1, 5, 0, 0, 0, 0, 0, 0});
+    const Bytes row3 = Request(CmdWrite, 3, 4, 0, 0, Bytes(296, 0x33));
+    struct Case {
+        const char* name;
+        std::vector<Bytes> before;  // on the first connection
+        bool reconnect;
+        std::vector<Bytes> after;
+        std::size_t violations;
+    } cases[] = {
+        {"resumed after a reconnect", {begin3}, true, {row3, end3}, 0},
+        {"begun again after a broken connection", {begin3}, true, {begin5}, 0},
+        {"begun twice on one connection", {begin3}, false, {begin5}, 1},
+        {"ended twice across a reconnect", {begin3, end3}, true, {end3}, 1},
+    };
+    for (const Case& c : cases) {
+        SimDevice d;
+        for (const Bytes& b : c.before) Send(d, b);
+        if (c.reconnect) d.LinkReset();
+        for (const Bytes& b : c.after) Send(d, b);
+        EXPECT_EQ(d.Violations().size(), c.violations) << c.name;
+    }
+}
+
 TEST(SimDevice, CountedFaultsHitOnlyMatchingRequests)
 {
     const Bytes write = Request(CmdWrite, 0, 4, 1, 2, Bytes(8, 0xAB));

@@ -168,9 +168,6 @@ protected:
 
 TEST_P(LinkFaults, OutcomeIsReportedAsItHappenedAndTheDeviceEndsInStep)
 {
-    if (fault() == Fault::Cut && wire() == Wire::Tcp && op() == Operation::Firmware)
-        GTEST_SKIP() << "the firmware network step still completes a reply cut off with the old connection "
-                        "with the first bytes of the next one; asked of the firmware step's owner";
     ASSERT_TRUE(rig.Connect(wire()));
     ASSERT_TRUE(rig.Settle());
 
@@ -279,13 +276,7 @@ TEST_P(LinkFaults, OutcomeIsReportedAsItHappenedAndTheDeviceEndsInStep)
     }
     ASSERT_TRUE(rig.Settle());
     EXPECT_EQ(rig.DeviceDiffersFromModel(), std::vector<std::string>{});
-    // A reconnect in the middle of a preset-select bracket makes the simulated device forget the
-    // bracket, so the end that follows is flagged; everything else counts.
-    std::vector<std::string> violations;
-    for (const auto& v : rig.device.Violations())
-        if (v.find("preset select ends a slot that was not begun") == std::string::npos || rig.server.Connections() < 2)
-            violations.push_back(v);
-    EXPECT_EQ(violations, std::vector<std::string>{});
+    EXPECT_EQ(rig.device.Violations(), std::vector<std::string>{});
     EXPECT_EQ(rig.device.Counters().badFrames, 0);
 }
 

@@ -167,7 +167,7 @@ void SimDevice::LinkReset()
 {
     std::lock_guard lock(m_mutex);
     m_scanner.Reset();
-    m_selectOpen = -1;  // a transfer broken off with the link is over
+    ++m_link;
 }
 
 bool SimDevice::Handle(const SimFrame& req, SimFrame& reply, bool apply)
@@ -248,8 +248,11 @@ void SimDevice::HandleSystemWrite(const SimFrame& req)
         std::memcpy(m_rows[item].data(), p.data(), std::min<std::size_t>(8, p.size()));
         if (item == ItemPresetSelect && p.size() >= 2) {
             if (p[0] == 1) {
-                if (m_selectOpen >= 0) Violation(req, "preset select begins inside another");
+                // A bracket left open by a connection that broke cannot be ended by the program;
+                // only one left open on this connection is a fault.
+                if (m_selectOpen >= 0 && m_selectLink == m_link) Violation(req, "preset select begins inside another");
                 m_selectOpen = p[1];
+                m_selectLink = m_link;
             } else if (p[0] == 0) {
                 if (m_selectOpen != p[1]) Violation(req, "preset select ends a slot that was not begun");
                 m_selectOpen = -1;

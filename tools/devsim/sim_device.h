@@ -59,6 +59,8 @@ public:
     // Bytes received from the program; answers the replies to send, in order.
     std::vector<SimReply> Receive(const std::uint8_t* data, std::size_t n);
     // A new connection (or the device was plugged in again): half-received frames are forgotten.
+    // An open preset-select bracket is the device's and stays open, so that a transfer resumed
+    // on the new connection can end it.
     void LinkReset();
 
     // --- state ---
@@ -124,6 +126,8 @@ private:
     std::vector<std::uint8_t> m_handshake;
     int m_pollLength = 30;
     int m_selectOpen = -1;  // slot opened by a preset-select "begin", -1 when none
+    int m_link = 0;         // counts connections, so that a bracket left by a broken one is told apart
+    int m_selectLink = 0;   // the connection that opened m_selectOpen
     FaultSwitches m_faults;
     SimCounters m_counters;
     std::vector<SimFrame> m_log;
