@@ -6,8 +6,6 @@
 //  2. edit-to-device latency on an idle link: from the setter call to the frame applied in the
 //     simulator, median and 99th percentile;
 //  3. CPU time over 10 s of idle polling (process total and the busiest thread, the worker).
-//
-// Benchmark programs link only the core libraries, so the test rig is compiled in here.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -27,11 +25,11 @@
 #include <thread>
 
 #include "link/device_frame.h"
+#include "link/link_messages.h"
 #include "link/link_state.h"
 #include "model/ktv_out_data.h"
 #include "model/shared_state.h"
-#include "support/link_fakes.cpp"
-#include "support/link_rig.cpp"
+#include "support/link_rig.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
