@@ -1,9 +1,7 @@
 #include "controls/combo_button.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWheelEvent>
@@ -34,7 +32,7 @@ CComBoxBtn::CComBoxBtn(QWidget* parent)
     m_hoverFont = MakeFont(QStringLiteral("Arial"), 14, 400);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    if (m_handCursor) setCursor(LoadHandCursor());
+    setCursor(LoadHandCursor());
 }
 
 CComBoxBtn::~CComBoxBtn() = default;
@@ -67,14 +65,12 @@ void CComBoxBtn::SetBitmaps(int normalId, int hoverId) {
 
 CDropListBox* CComBoxBtn::DropList() const { return m_drop ? m_drop->List() : nullptr; }
 
-bool CComBoxBtn::CreateDropList(QWidget* parent, unsigned notificationId) {
+bool CComBoxBtn::CreateDropList(QWidget*, unsigned notificationId) {
     m_buttonRect = rect();
     m_dropWidth = width();
-    auto drop = std::make_unique<CDropWnd>();
-    if (!drop->Create(this, 0)) return false;
+    auto drop = CDropWnd::CreateFor(this, m_normalFont);
+    if (!drop) return false;
     m_drop = std::move(drop);
-    m_drop->List()->SetFont(m_normalFont);
-    m_dropParent = parent;
     m_notificationId = notificationId;
     return true;
 }
@@ -121,19 +117,10 @@ void CComBoxBtn::SetHighlight(bool on) {
 void CComBoxBtn::SetFonts(const QFont& normal, const QFont& hover) {
     m_normalFont = normal;
     m_hoverFont = hover;
-    m_fontsOwned = false;
 }
 
 std::intptr_t CComBoxBtn::OnDropListPicked(int index) {
-    CDropListBox* list = DropList();
-    // An index outside the list is no pick.
-    if (!list || index < 0 || index >= list->GetCount()) return 0;
-    setText(list->GetText(index));
-    m_hover = true;
-    repaint();
-    PostToParent(this, WM_DROPLIST_PICKED, std::intptr_t(m_notificationId), index);
-    list->SetCurrentItem(index);
-    return 1;
+    return m_drop && m_drop->ApplyPick(index, m_notificationId, [this] { m_hover = true; }) ? 1 : 0;
 }
 
 std::intptr_t CComBoxBtn::OnMessage(unsigned msg, std::intptr_t wParam, std::intptr_t) {
@@ -196,20 +183,8 @@ void CComBoxBtn::paintEvent(QPaintEvent*) {
     }
 }
 
-QRect CComBoxBtn::WorkAreaFor(const QWidget* widget) {
-    QScreen* screen = widget ? widget->screen() : nullptr;
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-}
-
 void CComBoxBtn::ShowDropDown() {
-    if (!m_drop) return;
-    const QRect screenButton(mapToGlobal(m_buttonRect.topLeft()), m_buttonRect.size());
-    const int entries = DropList() ? DropList()->GetCount() : 0;
-    const int itemHeight = DropList() ? DropList()->GetItemHeight() : CDropListBox::DefaultItemHeight;
-    m_dropRect = ComputeDropRect(screenButton, WorkAreaFor(this), m_dropWidth, entries, itemHeight, m_maxDropHeight);
-    m_drop->setGeometry(m_dropRect);
-    m_drop->show();
+    if (m_drop) m_dropRect = m_drop->DropDown(m_buttonRect, m_dropWidth, m_maxDropHeight);
 }
 
 void CComBoxBtn::mousePressEvent(QMouseEvent* event) {

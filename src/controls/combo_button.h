@@ -28,6 +28,7 @@ public:
     void PreSubclassWindow(unsigned style);
 
     void SetBitmaps(int normalId, int hoverId);
+    // The drop list pops up over everything, so the parent window given here is not needed.
     bool CreateDropList(QWidget* parent, unsigned notificationId);
     int AddString(const QString& text);
     int InsertString(int index, const QString& text);
@@ -76,9 +77,6 @@ public:
     void ShowDropDown();
     void OnMouseWheel(int delta);
 
-    // Where the work area is (tests may move it).
-    static QRect WorkAreaFor(const QWidget* widget);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -104,15 +102,12 @@ private:
     std::uint32_t m_disabledText;
     QFont m_normalFont;
     QFont m_hoverFont;
-    bool m_fontsOwned = true;
     bool m_highlight = false;
     bool m_hover = false;
     int m_alignment = 1;
     bool m_captionOffsetMode = false;
     int m_captionTopOffset = 4;
-    bool m_handCursor = true;
     std::unique_ptr<CDropWnd> m_drop;
-    QWidget* m_dropParent = nullptr;
     int m_dropWidth = 0;
     int m_maxDropHeight = DefaultMaxDropHeight;
     unsigned m_notificationId = 0;

@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
-#include <QScreen>
 
 #include "controls/drop_list.h"
 #include "platform/gui/control_messages.h"
@@ -26,11 +25,8 @@ bool CDropBtn::Setup(const QString& caption, unsigned notificationId, std::optio
     m_highlight = highlight.value_or(DefaultHighlight);
     m_text = textColour.value_or(DefaultText);
     if (font) m_font = *font;
-    auto drop = std::make_unique<CDropWnd>();
-    if (!drop->Create(this, 0)) return false;
-    m_drop = std::move(drop);
-    m_drop->List()->SetFont(m_font);
-    return true;
+    m_drop = CDropWnd::CreateFor(this, m_font);
+    return m_drop != nullptr;
 }
 
 CDropListBox* CDropBtn::DropList() const { return m_drop ? m_drop->List() : nullptr; }
@@ -42,29 +38,13 @@ void CDropBtn::ResetContent() {
 }
 
 std::intptr_t CDropBtn::OnMessage(unsigned msg, std::intptr_t wParam, std::intptr_t) {
-    if (msg != WM_DROPLIST_PICKED) return 0;
-    CDropListBox* list = DropList();
-    const int index = int(wParam);
-    if (!list || index < 0 || index >= list->GetCount()) return 0;
-    setText(list->GetText(index));
-    repaint();
-    PostToParent(this, WM_DROPLIST_PICKED, std::intptr_t(m_notificationId), index);
-    list->SetCurrentItem(index);
-    return 1;
+    return msg == WM_DROPLIST_PICKED && m_drop && m_drop->ApplyPick(int(wParam), m_notificationId) ? 1 : 0;
 }
 
 void CDropBtn::ToggleList() {
     if (!m_drop) return;
-    if (m_drop->IsShown()) {
-        m_drop->hide();
-        return;
-    }
-    const int entries = DropList()->GetCount();
-    const QRect button(mapToGlobal(QPoint(0, 0)), size());
-    QRect work = button.adjusted(0, 0, 0, 10000);
-    if (const QScreen* s = screen()) work = s->availableGeometry();
-    m_drop->setGeometry(ComputeDropRect(button, work, width(), entries, DropList()->GetItemHeight(), 130));
-    m_drop->show();
+    if (m_drop->IsShown()) m_drop->hide();
+    else m_drop->DropDown(rect(), width(), 130);
 }
 
 void CDropBtn::mousePressEvent(QMouseEvent* event) {

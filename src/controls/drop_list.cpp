@@ -1,12 +1,15 @@
 #include "controls/drop_list.h"
 
+#include <QAbstractButton>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -270,6 +273,34 @@ bool CDropWnd::Create(QWidget* ownerButton, int) {
     return true;
 }
 
+std::unique_ptr<CDropWnd> CDropWnd::CreateFor(QWidget* ownerButton, const QFont& font) {
+    auto drop = std::make_unique<CDropWnd>();
+    if (!drop->Create(ownerButton, 0)) return nullptr;
+    drop->List()->SetFont(font);
+    return drop;
+}
+
+QRect CDropWnd::DropDown(const QRect& buttonRect, int width, int maxHeight) {
+    if (!m_owner || !m_list) return {};
+    const QRect screenButton(m_owner->mapToGlobal(buttonRect.topLeft()), buttonRect.size());
+    const QRect drop = ComputeDropRect(screenButton, WorkAreaFor(m_owner), width, m_list->GetCount(),
+                                       m_list->GetItemHeight(), maxHeight);
+    setGeometry(drop);
+    show();
+    return drop;
+}
+
+bool CDropWnd::ApplyPick(int index, unsigned notificationId, const std::function<void()>& beforeRepaint) {
+    auto* button = qobject_cast<QAbstractButton*>(m_owner);
+    if (!button || !m_list || index < 0 || index >= m_list->GetCount()) return false;
+    button->setText(m_list->GetText(index));
+    if (beforeRepaint) beforeRepaint();
+    button->repaint();
+    PostToParent(button, WM_DROPLIST_PICKED, std::intptr_t(notificationId), index);
+    m_list->SetCurrentItem(index);
+    return true;
+}
+
 QRect CDropWnd::ScreenRect() const { return QRect(mapToGlobal(QPoint(0, 0)), size()); }
 
 void CDropWnd::OnListSelChange(QPoint cursor) {
@@ -312,6 +343,12 @@ void CDropWnd::mousePressEvent(QMouseEvent* event) {
         setAttribute(Qt::WA_NoMouseReplay, ownerRect.contains(global));
     }
     QWidget::mousePressEvent(event);
+}
+
+QRect WorkAreaFor(const QWidget* widget) {
+    QScreen* screen = widget ? widget->screen() : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 QRect ComputeDropRect(const QRect& buttonRect, const QRect& workArea, int dropWidth, int entries, int itemHeight,

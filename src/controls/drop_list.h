@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CDropListBox : public QListWidget {
@@ -98,6 +99,16 @@ public:
 
     // Makes the popup window for the owner button, with its list; the id is not used.
     bool Create(QWidget* ownerButton, int id);
+    // The window for a drop-down button, its list drawn in font; null without a button.
+    static std::unique_ptr<CDropWnd> CreateFor(QWidget* ownerButton, const QFont& font);
+    // Places the window below the button's rectangle buttonRect (button coordinates), or above it
+    // near the bottom of the screen, and shows it; returns the screen rectangle it took.
+    QRect DropDown(const QRect& buttonRect, int width, int maxHeight);
+    // What a drop-down button does with a pick, in this order: its caption shows the entry and is
+    // repainted at once (beforeRepaint may change its look first), the button's parent gets
+    // WM_DROPLIST_PICKED (notificationId, index) posted, then the entry becomes the list's current
+    // one. False, and nothing done, for an index outside the list.
+    bool ApplyPick(int index, unsigned notificationId, const std::function<void()>& beforeRepaint = {});
     CDropListBox* List() const { return m_list; }
     QWidget* Owner() const { return m_owner; }
     bool IsShown() const { return m_shown; }
@@ -120,6 +131,9 @@ private:
     CDropListBox* m_list = nullptr;
     bool m_shown = false;
 };
+
+// The work area of the screen a widget is on (the primary screen's without one).
+QRect WorkAreaFor(const QWidget* widget);
 
 // The drop list's screen rectangle for a button at buttonRect (screen coordinates): below the
 // button, covering its last pixel row, as high as the entries (at most maxHeight; maxHeight for an
