@@ -1,19 +1,13 @@
 // One drag step on the response graph at the output editor's size: the band follows the pointer
 // (model update and curve recompute), the graph redraws its plot into its off-screen picture.
 // Reported as a fraction of one 16.7 ms display frame.
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <chrono>
-
 #include "controls/response_graph.h"
 #include "model/filter.h"
 #include "model/ktv_data.h"
 #include "model/view_selection.h"
+#include "ui_frame.h"
 
 namespace {
-
-constexpr double FrameSeconds = 1.0 / 60.0;
 
 void BM_GraphDragStep(benchmark::State& state) {
     CKTV_Data root;
@@ -38,7 +32,6 @@ void BM_GraphDragStep(benchmark::State& state) {
     graph.BeginHandleDrag(start);
 
     int step = 0;
-    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         // Back and forth, so every step changes frequency and gain.
         const int dx = (step & 1) ? 6 : -6;
@@ -47,9 +40,7 @@ void BM_GraphDragStep(benchmark::State& state) {
         ++step;
         benchmark::DoNotOptimize(graph.Surface().constBits());
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     graph.EndHandleDrag();
-    state.counters["frame_fraction"] = seconds / double(state.iterations()) / FrameSeconds;
     ChannelCurveShown[2] = 0;
     ChannelCurveShown[5] = 0;
 }
@@ -57,11 +48,4 @@ BENCHMARK(BM_GraphDragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return ui_bench::RunWithFrameRatios(argc, argv); }

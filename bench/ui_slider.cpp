@@ -1,26 +1,15 @@
 // One drag step of the bitmap slider (pointer move, position update, repaint into an off-screen
 // image) as a ratio of a 60 Hz frame.
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QMouseEvent>
+
+#include "ui_frame.h"
 
 #include "controls/bitmap_slider.h"
 #include "resources/skin.h"
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_ui_slider";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 void SliderDragStep(benchmark::State& state) {
-    App();
     InstallSkin();
     QWidget panel;
     CBitmapSlider slider(&panel);
@@ -44,11 +33,9 @@ void SliderDragStep(benchmark::State& state) {
         slider.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
-    state.counters["frame_ratio"] = benchmark::Counter(
-        double(state.iterations()) * 0.0167, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(SliderDragStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return ui_bench::RunWithFrameRatios(argc, argv); }
