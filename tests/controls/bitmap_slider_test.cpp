@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <limits>
+
 #include "controls/bitmap_slider.h"
 #include "controls/num_edit.h"
 #include "platform/gui/control_messages.h"
@@ -35,17 +37,6 @@ void RegisterSkins() {
     RegisterBitmapResource(DisabledThumbBmp, Solid(20, 10, QColor(90, 90, 90)));
 }
 
-void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-void SendWheel(QWidget* w, int delta) {
-    QWheelEvent e(QPointF(5, 5), QPointF(w->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, delta),
-                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &e);
-}
-
 class SliderTest : public ::testing::Test, public WithControlsApp {
 protected:
     void SetUp() override {
@@ -59,14 +50,7 @@ protected:
         slider->SetDisabledThumbBitmap(DisabledThumbBmp);
         slider->SetRange(0, 100, true);
     }
-    std::vector<RecordedMessage> Sliders() {
-        ProcessEvents();
-        std::vector<RecordedMessage> out;
-        for (const auto& m : parent->messages)
-            if (m.msg == WM_SLIDER_MOVING || m.msg == WM_SLIDER_RELEASED) out.push_back(m);
-        parent->messages.clear();
-        return out;
-    }
+    std::vector<RecordedMessage> Sliders() { return parent->Take({WM_SLIDER_MOVING, WM_SLIDER_RELEASED}); }
     SteppedTimerClock clock;
     std::unique_ptr<RecordingWindow> parent;
     CBitmapSlider* slider = nullptr;
@@ -124,6 +108,21 @@ TEST_F(SliderTest, ZeroRangeAndZeroTrackDoNotDivideByZero) {
     EXPECT_LE(slider->GetRawPos(), 100);
     QImage shot = slider->grab().toImage();
     EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(SliderTest, ValuesFarOutOfRangePaintAndAKeyBringsThemBack) {
+    for (int value : {-1000000, 1000000, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2}) {
+        slider->SetValue(value);
+        EXPECT_FALSE(slider->grab().isNull()) << value;
+        (void)slider->GetFrequency();  // reads its table clamped, never outside it
+        QTest::keyClick(slider, Qt::Key_Left);
+        EXPECT_GE(slider->GetRawPos(), 0) << value;
+        EXPECT_LE(slider->GetRawPos(), 100) << value;
+    }
+    slider->resize(0, 0);
+    slider->SetPos(40);
+    slider->grab();
+    EXPECT_EQ(slider->GetRawPos(), 40);
 }
 
 TEST_F(SliderTest, APressOnTheTrackStepsOnceAndStartsNoDrag) {

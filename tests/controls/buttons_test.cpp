@@ -16,11 +16,6 @@
 
 namespace {
 
-void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
 QImage Filled(int w, int h, QColor c) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(c);
@@ -35,12 +30,7 @@ protected:
         parent->resize(300, 100);
         button = new CBitButton(parent.get());
     }
-    std::vector<RecordedMessage> Take(unsigned msg) {
-        ProcessEvents();
-        auto out = parent->Of(msg);
-        parent->messages.clear();
-        return out;
-    }
+    std::vector<RecordedMessage> Take(unsigned msg) { return parent->Take({msg}); }
     SteppedTimerClock clock;
     std::unique_ptr<RecordingWindow> parent;
     CBitButton* button = nullptr;

@@ -39,18 +39,8 @@ protected:
         parent->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(parent.get()));
     }
-    std::vector<RecordedMessage> Picks() {
-        ProcessEvents();
-        auto out = parent->Of(WM_DROPLIST_PICKED);
-        parent->messages.clear();
-        return out;
-    }
-    void Wheel(int delta) {
-        const QPointF at(10, 10);
-        QWheelEvent e(at, combo->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(combo, &e);
-    }
+    std::vector<RecordedMessage> Picks() { return parent->Take({WM_DROPLIST_PICKED}); }
+    void Wheel(int delta) { SendWheel(combo, delta); }
 
     std::unique_ptr<RecordingWindow> parent;
     CComBoxBtn* combo = nullptr;
@@ -244,6 +234,24 @@ TEST_F(ComboTest, MissingBitmapsPaintAButtonFaceAndKeepTheSize) {
     const QImage img = combo->grab().toImage();
     EXPECT_EQ(combo->size(), QSize(120, 24));
     EXPECT_EQ(PixelAt(img, 2, 2), QColor(240, 240, 240));
+}
+
+TEST_F(ComboTest, AnEmptyListOrAnIndexOutsideItIsNoPick) {
+    combo->setText(QStringLiteral("Hi.Level"));
+    Fill({});
+    for (int index : {0, -1, 5}) {
+        combo->SetCurSel(index);
+        EXPECT_EQ(combo->text(), QStringLiteral("Hi.Level")) << "an empty list leaves the caption";
+        EXPECT_EQ(combo->OnDropListPicked(index), 0) << index;
+    }
+    Show();
+    combo->ShowDropDown();
+    EXPECT_EQ(combo->DropRect().height(), CComBoxBtn::DefaultMaxDropHeight + 1);
+    combo->DropWindow()->hide();
+    Fill({"AUX"});
+    for (int index : {-1, 1, 1 << 30}) EXPECT_EQ(combo->OnDropListPicked(index), 0) << index;
+    EXPECT_EQ(combo->text(), QStringLiteral("Hi.Level"));
+    EXPECT_TRUE(Picks().empty());
 }
 
 TEST(DropPlacement, BelowAboveAndCapped) {

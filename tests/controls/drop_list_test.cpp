@@ -140,6 +140,28 @@ TEST_F(DropListTest, LongEntriesEndInAnEllipsisAndHighlightUsesTheTeal) {
     list->DrawItem(*std::make_unique<QPainter>(&img), QRect(0, 0, 100, 16), 7, false);  // no such entry
 }
 
+TEST_F(DropListTest, AnEmptyListAndIndexesOutsideItAreHarmless) {
+    struct Case {
+        int entries;
+        int index;
+    } cases[] = {{0, 0}, {0, -1}, {2, 2}, {2, -5}, {2, 1 << 30}};
+    for (const auto& c : cases) {
+        list->ResetContent();
+        for (int i = 0; i < c.entries; ++i) list->AddString(QStringLiteral("e%1").arg(i));
+        EXPECT_EQ(list->SetCurSel(c.index), -1) << c.entries << " " << c.index;
+        EXPECT_TRUE(list->GetText(c.index).isEmpty());
+        EXPECT_EQ(list->RecordAt(c.index), nullptr);
+        EXPECT_EQ(list->DeleteItem(c.index), -1);
+        EXPECT_EQ(list->GetCount(), c.entries);
+        EXPECT_FALSE(drop->ApplyPick(c.index, 9)) << "no pick outside the list";
+        drop->OnListSelChange(QPoint(-1, -1));  // a selection change with nothing selected
+    }
+    ProcessEvents();
+    EXPECT_TRUE(owner->messages.empty());
+    EXPECT_EQ(ComputeDropRect(QRect(0, 0, 50, 20), QRect(0, 0, 800, 600), 50, 4, 0, 130).height(), 131)
+        << "a zero item height falls back to the full height";
+}
+
 TEST(DropButton, ClickTogglesTheListAndAPickPostsTheNotificationId) {
     ControlsApp();
     RecordingWindow parent;

@@ -61,6 +61,35 @@ TEST_F(StaticsTest, ProgressBarShowsEmptyFullAndClampsAboveTheUpperBound) {
     EXPECT_FALSE(bar.grab().isNull()) << "a zero range draws an empty bar";
 }
 
+TEST_F(StaticsTest, ProgressBarOddRangesAndSizesPaintSanely) {
+    struct Case {
+        QSize size;
+        int lower, upper, pos;
+        bool vertical;
+        int shownPos;
+    } cases[] = {
+        {QSize(0, 0), 0, 100, 50, false, 50},
+        {QSize(1, 1), 0, 100, 100, true, 100},
+        {QSize(100, 0), 0, 100, 70, true, 70},  // vertical with no height
+        {QSize(100, 10), 0, 0, 5, false, 0},    // zero range
+        {QSize(100, 10), 50, 10, 30, false, 10},  // bounds the wrong way round
+        {QSize(100, 10), -100, -10, -50, false, -50},
+        {QSize(100, 10), 0, 100, -7, false, -7},
+        {QSize(100, 10), 0, 1 << 30, (1 << 30) - 1, false, (1 << 30) - 1},
+    };
+    for (const auto& c : cases) {
+        CGradientProgressCtrl bar;
+        bar.resize(c.size);
+        bar.SetVertical(c.vertical);
+        bar.SetRange(c.lower, c.upper);
+        bar.SetPos(c.pos);
+        EXPECT_EQ(bar.GetPos(), c.shownPos) << c.lower << ".." << c.upper << " at " << c.pos;
+        if (!c.size.isEmpty()) EXPECT_FALSE(bar.grab().isNull());
+        else bar.grab();
+    }
+    EXPECT_TRUE(PlanGradient(0, 0, ColorValue(255, 0, 0), ColorValue(0, 0, 255)).bands.size() <= 1u);
+}
+
 TEST_F(StaticsTest, AWorkerMovesTheBarWhileTheUiThreadPaints) {
     CGradientProgressCtrl bar;
     bar.resize(200, 12);

@@ -122,4 +122,29 @@ TEST_F(SkinTab, ClickSelectsAnotherTabAndTheHandShowsOnlyOverPickableTabs) {
     }
 }
 
+TEST_F(SkinTab, IndexesOutsideTheTabsAndTinySizesAreHarmless) {
+    EXPECT_EQ(tab.SetCurSel(0), -1) << "no tabs: nothing to select";
+    EXPECT_FALSE(tab.DeleteItem(0));
+    EXPECT_EQ(tab.HitTest(QPoint(10, 10)), -1);
+    EXPECT_EQ(tab.InsertItem(-4, QStringLiteral("first")), 0);
+    EXPECT_EQ(tab.InsertItem(99, QStringLiteral("last")), 1) << "an index past the end appends";
+    for (int bad : {-1, 2, 1000}) {
+        EXPECT_EQ(tab.SetCurSel(bad), -1) << bad;
+        EXPECT_EQ(tab.GetCurSel(), 0) << bad;
+        EXPECT_FALSE(tab.DeleteItem(bad)) << bad;
+        EXPECT_TRUE(tab.GetItemText(bad).isEmpty()) << bad;
+        EXPECT_TRUE(tab.GetItemRect(bad).isNull()) << bad;
+    }
+    EXPECT_EQ(tab.InsertItem(0, QString(300, QLatin1Char('x'))), 0);
+    EXPECT_EQ(tab.GetItemText(0).size(), 99) << "captions keep at most 99 characters";
+    for (QSize size : {QSize(0, 0), QSize(1, 1), QSize(3, 200)}) {
+        tab.resize(size);
+        tab.SetItemSize(size);
+        EXPECT_FALSE(tab.AdjustRect().width() > size.width()) << size.width() << "x" << size.height();
+        tab.grab();  // paints without touching pixels outside the control
+    }
+    tab.DeleteAllItems();
+    EXPECT_EQ(tab.GetCurSel(), -1);
+}
+
 }  // namespace

@@ -1,15 +1,19 @@
 #pragma once
-// Helpers for the control tests: one QApplication for the whole test program, a message target
-// that records what reaches it, and the folder the control pictures go to.
+// Helpers for the control tests: one QApplication for the whole test program, synthetic mouse and
+// wheel events, a message target that records what reaches it, and the folder the control
+// pictures go to.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QMouseEvent>
 #include <QString>
+#include <QWheelEvent>
 #include <QWidget>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/gui/messages.h"
@@ -27,6 +31,19 @@ inline QApplication& ControlsApp() {
 
 inline void ProcessEvents() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Delivers a mouse event at a widget point straight to the widget (no window system involved).
+inline void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// One wheel turn of delta (120 a notch, positive away from the user) over the widget.
+inline void SendWheel(QWidget* w, int delta) {
+    QWheelEvent e(QPointF(5, 5), QPointF(w->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
 }
 
 struct RecordedMessage {
@@ -52,6 +69,16 @@ public:
         std::vector<RecordedMessage> out;
         for (const auto& m : messages)
             if (m.msg == msg) out.push_back(m);
+        return out;
+    }
+    // Handles what is posted, returns the messages with these ids and forgets all recorded so far.
+    std::vector<RecordedMessage> Take(std::initializer_list<unsigned> ids) {
+        ProcessEvents();
+        std::vector<RecordedMessage> out;
+        for (const auto& m : messages)
+            for (unsigned id : ids)
+                if (m.msg == id) out.push_back(m);
+        messages.clear();
         return out;
     }
     std::vector<RecordedMessage> messages;
