@@ -326,6 +326,7 @@ void FirmwareUpdate::RunUsbStep(TransferWorker& worker)
 
     item->Rewind();
     while (item->NextHidPiece(report)) {
+        if (item->IsRetired()) return;  // cleared by the UI: never send the rest of it
         if (hid->WriteReport(report, TransferWorker::ReportWriteLimitMs) != IoStatus::Ok) {
             Fail(worker);
             return;
@@ -419,6 +420,7 @@ void FirmwareUpdate::RunNetStep(TransferWorker& worker)
 
     // Firmware packets travel as whole 65-byte reports, exactly as written to USB.
     while (item->NextHidPiece(report)) {
+        if (item->IsRetired()) return;
         if (!net->Send(report, HidReportSize)) {
             const NetReopen reopened = ReconnectNet(worker, *net, SendRetryPauseMs);
             if (reopened == NetReopen::Connected) item->Rewind();

@@ -3,6 +3,7 @@
 // limits pass in about 100 ms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -62,6 +63,35 @@ protected:
         int n = 0;
         for (const auto& f : device.Log()) n += match(f);
         return n;
+    }
+    static bool IsSystemWrite(const devsim::SimFrame& f, int item)
+    {
+        return f.command == FrameCmdWrite && f.dataClass == ClassSystem && f.target == item;
+    }
+    // The UI clears the queue and queues a new frame while the worker waits for the answer to the
+    // frame it sent (the device answers replyDelayMs late): the late answer must complete neither
+    // frame, the new frame goes out and is answered, and the cleared one is never sent again.
+    void ClearWhileTheAnswerIsLate(int replyDelayMs)
+    {
+        device.SetDelay(replyDelayMs);
+        auto isOld = [](const devsim::SimFrame& f) { return IsSystemWrite(f, SysOptionRow); };
+        auto isNew = [](const devsim::SimFrame& f) { return IsSystemWrite(f, SysLevelRow); };
+        ASSERT_TRUE(device.WaitForLog([&](const auto& log) { return std::any_of(log.begin(), log.end(), isOld); }, 5s));
+        command.ClearSendQueue();
+        command.PushSendItem(BuildSystemWriteFrame(SysLevelRow, 0));
+        ASSERT_TRUE(device.WaitForLog([&](const auto& log) { return std::any_of(log.begin(), log.end(), isNew); }, 5s))
+            << "the frame queued after the clear never went out";
+        // Two polls after it: its answer was taken and the worker went on.
+        ASSERT_TRUE(device.WaitForLog(
+            [&](const auto& log) {
+                auto at = std::find_if(log.begin(), log.end(), isNew);
+                return std::count_if(at, log.end(), IsPoll) >= 2;
+            },
+            5s));
+        worker.StopTransfer(StopMode::Full);
+        EXPECT_EQ(CountFrames(isOld), 1);
+        EXPECT_EQ(CountFrames(isNew), 1);
+        EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 0);
     }
 
     ScaledLinkClock clock{Speed};
@@ -149,6 +179,38 @@ TEST_F(WorkerTest, EmptyReplyStopsParameterSteps)
     command.ClearSendQueue();
     StartUsb();
     ASSERT_TRUE(device.WaitForLog([&](const auto& log) { return log.size() > seen; }, 5s));
+}
+
+TEST_F(WorkerTest, LateAnswerAfterAClearCompletesNothingNew)
+{
+    command.PushSendItem(BuildSystemWriteFrame(SysOptionRow, 0));
+    StartUsb();
+    ClearWhileTheAnswerIsLate(2000);  // within the 3 s reply limit
+}
+
+// The UI clears the queue while the worker writes a long frame: the rest of the cleared frame
+// never goes out, and the frame queued after the clear is sent and answered as usual.
+TEST_F(WorkerTest, FrameClearedWhileBeingWrittenIsNotSentOn)
+{
+    hid.SetReportTime(30ms);
+    SendItemPtr row = BuildBlockWriteFrame(0, ClassOutput, 3, true);
+    ASSERT_TRUE(row);
+    ASSERT_EQ((row->GetLength() + HidPieceSize - 1) / HidPieceSize, 5);
+    command.PushSendItem(row);
+    StartUsb();
+    for (int i = 0; i < 2000 && hid.ReportsWritten() == 0; ++i) std::this_thread::sleep_for(1ms);
+    ASSERT_GE(hid.ReportsWritten(), 1);
+    command.ClearSendQueue();
+    const int rowReports = hid.ReportsWritten();
+    command.PushSendItem(BuildSystemWriteFrame(SysLevelRow, 0));
+    auto isLevel = [](const devsim::SimFrame& f) { return IsSystemWrite(f, SysLevelRow); };
+    ASSERT_TRUE(device.WaitForLog([&](const auto& log) { return std::any_of(log.begin(), log.end(), isLevel); }, 5s));
+    worker.StopTransfer(StopMode::Full);
+    EXPECT_LE(rowReports, 2);  // the piece on the bus at the clear may finish, no more
+    EXPECT_EQ(CountFrames([](const devsim::SimFrame& f) { return f.dataClass == ClassOutput; }), 0);
+    EXPECT_EQ(CountFrames(isLevel), 1);
+    EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 0);
+    EXPECT_TRUE(row->IsRetired());
 }
 
 TEST_F(WorkerTest, StartingTwiceKeepsOneWorker)
@@ -257,6 +319,13 @@ TEST_F(NetWorkerTest, UnansweredItemIsSentTwiceThenTheLinkFails)
     EXPECT_GE(server.Connections(), 2);  // a reconnect between the two sends
     EXPECT_EQ(NetLinkUp.load(), 0);
     EXPECT_EQ(port.Posted().front().lParam, 0);
+}
+
+TEST_F(NetWorkerTest, LateAnswerAfterAClearCompletesNothingNew)
+{
+    command.PushSendItem(BuildSystemWriteFrame(SysOptionRow, 0));
+    ASSERT_TRUE(OpenNet());
+    ClearWhileTheAnswerIsLate(700);  // within the 1 s receive time-out
 }
 
 TEST_F(NetWorkerTest, TimeOutWithTheAddressGoneGivesTheLinkUp)
