@@ -154,6 +154,8 @@ TEST_P(LinkEndToEnd, ConnectReadsTheDeviceAndLoadsTheModel)
     EXPECT_TRUE(rig.DeviceDiffersFromModel(true).empty());
     ASSERT_FALSE(rig.host.looks.empty());
     EXPECT_FALSE(rig.host.looks.back().blink);
+    // Over USB this copy marked the device it uses, so that another copy keeps off it.
+    EXPECT_EQ(rig.usbMarks.Values(UsbMarkKey).count(rig.hid.Path()), GetParam() == Wire::Hid ? 1u : 0u);
 }
 
 TEST_P(LinkEndToEnd, WrongVersionClosesTheLinkQuietly)
@@ -167,6 +169,7 @@ TEST_P(LinkEndToEnd, WrongVersionClosesTheLinkQuietly)
     EXPECT_EQ(rig.command.Count(), 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(SystemRows.versionText), VersionTextSize), std::string(12, ' '));
     EXPECT_TRUE(rig.Notices().empty());
+    EXPECT_TRUE(rig.usbMarks.Values(UsbMarkKey).empty());  // the closed device is free again
     // Nothing beyond the handshake and the version was asked of this device, apart from idle polls.
     EXPECT_EQ(Lines(WithoutPolls(rig.Headers())), Lines(Headers{Read(0, ClassSystem, SysHandshake), Read(0, ClassSystem, SysVersion)}));
 }

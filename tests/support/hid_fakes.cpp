@@ -83,6 +83,8 @@ void FakeHidBackend::AddAmplifier(const std::string& path, devsim::SimHidDevice*
     Add({path, AmpVendorId, AmpProductId, AmpReleaseNumber}, sim);
 }
 
+bool FakeHidBackend::Present(const Slot& slot) { return slot.present && (!slot.sim || slot.sim->IsPresent()); }
+
 FakeHidBackend::Slot* FakeHidBackend::Find(const std::string& path)
 {
     for (Slot& s : slots_)
@@ -177,7 +179,7 @@ bool FakeHidBackend::Enumerate(std::vector<HidDeviceInfo>& found)
     ++enumerations_;
     found.clear();
     for (const Slot& s : slots_) {
-        if (!s.present) continue;
+        if (!Present(s)) continue;
         if (breakAfter_ >= 0 && static_cast<int>(found.size()) >= breakAfter_) return false;
         found.push_back(s.info);
     }
@@ -188,7 +190,7 @@ bool FakeHidBackend::QueryAttributes(const std::string& path, HidDeviceInfo& inf
 {
     std::lock_guard lock(mutex_);
     const Slot* s = Find(path);
-    if (!s || !s->present) return false;
+    if (!s || !Present(*s)) return false;
     info = s->info;
     return true;
 }
@@ -200,7 +202,7 @@ std::unique_ptr<HidDeviceIo> FakeHidBackend::Open(const std::string& path)
     {
         std::lock_guard lock(mutex_);
         Slot* s = Find(path);
-        if (!s || !s->present || !s->openable || s->held) return nullptr;
+        if (!s || !Present(*s) || !s->openable || s->held) return nullptr;
         sim = s->sim;
         generation = s->generation;
     }

@@ -15,7 +15,8 @@
 
 class FakeHidBackend : public HidBackend {
 public:
-    // Adds an interface at the end of the bus order.
+    // Adds an interface at the end of the bus order. With sim, the interface is the simulated
+    // device: present while it is plugged in, opened and driven through it.
     void Add(const HidDeviceInfo& info, devsim::SimHidDevice* sim = nullptr);
     // An interface with the amplifier's attributes.
     void AddAmplifier(const std::string& path, devsim::SimHidDevice* sim = nullptr);
@@ -50,6 +51,9 @@ private:
     };
     Slot* Find(const std::string& path);
     const Slot* Find(const std::string& path) const;
+    // Present on the bus: an interface that fronts the simulated device is there only while the
+    // simulated cable is plugged in.
+    static bool Present(const Slot& slot);
 
     mutable std::mutex mutex_;
     std::vector<Slot> slots_;

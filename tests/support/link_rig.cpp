@@ -135,65 +135,16 @@ void RigHost::PumpSentMessages()
     rig_.port.RunSent();
 }
 
-// ---- USB side
-
-std::vector<std::string> RigUsbOps::FreeDevices()
-{
-    if (!rig_.hid.IsPresent() || rig_.hid.IsOpen()) return {};
-    return {rig_.hid.Path()};
-}
-
-bool RigUsbOps::ConnectUsbDevice(const std::string& path)
-{
-    if (path != rig_.hid.Path() || !rig_.hid.Open()) return false;
-    LinkType = LinkUsb;
-    StartUsbLink();
-    return true;
-}
-
-bool RigUsbOps::OpenFirstHidDevice()
-{
-    if (!rig_.hid.Open()) return false;
-    LinkType = LinkUsb;
-    return true;
-}
-
-void RigUsbOps::StartUsbLink()
-{
-    rig_.command.SetOwner(nullptr);
-    rig_.command.ClearSendQueue();
-    rig_.model.SetAllDirty(0);
-    rig_.transfers.ResetCounter();
-    DeviceConnected = 1;
-    {
-        std::lock_guard lock(SendLock);
-        rig_.transfers.QueueStartupReads(0);
-    }
-    rig_.conn.ShowLinkState(true);
-    rig_.worker.StartTransfer();
-}
-
-void RigUsbOps::CloseUsbLink()
-{
-    rig_.hid.Close();
-    TransferOn = 0;
-    DeviceConnected = 0;
-    TransferBusy = 0;
-    SyncedFlag = 0;
-    CurrentLinkHost().ClearLinkWidgets();
-    rig_.model.SetAllDirty(0);
-    rig_.conn.ShowLinkState(false);
-    CurrentLinkHost().HideProgress();
-    LinkType = LinkNone;
-}
-
 // ---- firmware side
 
-bool RigFirmwareOps::OpenFirstHidDevice() { return rig_.hid.IsOpen() || rig_.hid.Open(); }
+// The update starts over the link that is open (the dialog's own start closes it first).
+bool RigFirmwareOps::OpenFirstHidDevice() { return rig_.devices.IsOpen() || rig_.devices.OpenFirstHidDevice(); }
+bool RigFirmwareOps::DeleteUsbPathValue() { return rig_.devices.DeleteUsbPathValue(); }
 bool RigFirmwareOps::ReopenHidDevice()
 {
+    // The device comes back on the bus after its restart into the update mode.
     if (!rig_.hid.IsPresent()) rig_.hid.Plug();
-    return rig_.hid.Reopen();
+    return rig_.devices.ReopenHidDevice();
 }
 bool RigFirmwareOps::IsNetReachable() { return rig_.net.IsReachable(); }
 bool RigFirmwareOps::NetConnect() { return rig_.net.Connect(); }
@@ -219,7 +170,8 @@ LinkRig::LinkRig(double speed) : clock(speed)
     tcpPort = server.Start(0);
     DeviceIpAddress.Set("127.0.0.1");
     DevicePort = tcpPort;
-    worker.SetHidTransport(&hid);
+    hidBus.AddAmplifier(hid.Path(), &hid);
+    worker.SetHidTransport(&devices);
     worker.SetNetTransport(&net);
     worker.SetFirmwareRunner(&firmware);
     worker.SetStartPing([this] { net.StartPing(); });

@@ -1,7 +1,8 @@
 #pragma once
 // A whole link as the program runs it, minus the windows: the model, the send queue with its reply
 // path, the transfer worker, the network socket, connection management and the firmware update,
-// wired to the simulated device over its fake HID front end or its TCP server on 127.0.0.1. The
+// wired to the simulated device over its fake HID front end (through the program's own USB link)
+// or its TCP server on 127.0.0.1. The
 // test thread plays the UI thread: Pump() runs the view's handlers of what the link posted or sent,
 // in order, the way the main view does. Link time runs `speed` times faster than the wall clock.
 #include <atomic>
@@ -19,15 +20,19 @@
 #include "devsim/sim_tcp_server.h"
 #include "link/connection.h"
 #include "link/firmware_update.h"
+#include "link/hid_devices.h"
+#include "link/hid_link.h"
 #include "link/ktv_command.h"
 #include "link/link_clock.h"
 #include "link/link_host.h"
 #include "link/net_socket.h"
 #include "link/parameter_transfers.h"
+#include "link/settings_store.h"
 #include "link/transfer_worker.h"
 #include "model/ktv_data.h"
 #include "model/view_port.h"
 #include "platform/os/tcp_socket.h"
+#include "support/hid_fakes.h"
 #include "support/link_fakes.h"
 
 enum class Wire { Hid, Tcp };
@@ -80,26 +85,11 @@ private:
     std::uint8_t rememberedMaster_ = 0;
 };
 
-// The USB side of the view over the simulated device's fake HID front end: one device, free while
-// it is plugged in and not opened by this program.
-class RigUsbOps : public UsbLinkOps {
-public:
-    explicit RigUsbOps(LinkRig& rig) : rig_(rig) {}
-    std::vector<std::string> FreeDevices() override;
-    bool ConnectUsbDevice(const std::string& path) override;
-    bool OpenFirstHidDevice() override;
-    void StartUsbLink() override;
-    void CloseUsbLink() override;
-
-private:
-    LinkRig& rig_;
-};
-
 class RigFirmwareOps : public FirmwareLinkOps {
 public:
     explicit RigFirmwareOps(LinkRig& rig) : rig_(rig) {}
     bool OpenFirstHidDevice() override;
-    bool DeleteUsbPathValue() override { return true; }
+    bool DeleteUsbPathValue() override;
     bool ReopenHidDevice() override;
     bool IsNetReachable() override;
     bool NetConnect() override;
@@ -174,6 +164,11 @@ public:
     ScaledLinkClock clock;
     devsim::SimDevice device;
     devsim::SimHidDevice hid{device};
+    // The USB side runs the program's own HID link over a bus on which the simulated device is the
+    // one amplifier, with in-use marks kept in memory.
+    FakeHidBackend hidBus;
+    MemorySettingsStore usbMarks;
+    HidDevices devices{hidBus, usbMarks};
     devsim::SimTcpServer server{device};
     PosixStreamSocket socket;
     FakeAdapters adapters;
@@ -185,7 +180,7 @@ public:
     TransferWorker worker{peer};
     RigViewPort port{*this};
     RigHost host{*this};
-    RigUsbOps usb{*this};
+    HidLink usb{devices, command, model, transfers, worker};
     RigFirmwareOps firmwareOps{*this};
     FirmwareUpdate firmware{firmwareOps};
     CNet_Socket net{socket, adapters, pinger};
