@@ -47,8 +47,9 @@ TEST_F(MessagesTest, PostsFromAnotherThreadKeepTheirOrderAndRunOnTheTargetThread
     std::thread worker([&] {
         for (int i = 0; i < 2000; ++i) PostMessage(&r, 7, i, 0);
     });
-    worker.join();
+    // The target's thread handles them while the worker is still posting.
     PumpUntil([&] { return r.got.size() == 2000; });
+    worker.join();
     ASSERT_EQ(r.got.size(), 2000u);
     for (int i = 0; i < 2000; ++i) ASSERT_EQ(r.got[i].wParam, i);
     EXPECT_EQ(r.onThread, std::this_thread::get_id());
@@ -104,11 +105,12 @@ TEST_F(MessagesTest, InterruptSendsFreesASenderWhileTheTargetThreadWaitsForIt) {
 
 TEST_F(MessagesTest, DestroyingTheTargetFreesWaitingSenders) {
     auto r = std::make_unique<Recorder>();
+    MessageTarget* target = r.get();
     std::atomic<std::intptr_t> result{-1};
     std::atomic<bool> sending{false};
-    std::thread worker([&] {
+    std::thread worker([&, target] {
         sending = true;
-        result = SendMessage(r.get(), 5, 1, 0);
+        result = SendMessage(target, 5, 1, 0);
     });
     while (!sending) std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

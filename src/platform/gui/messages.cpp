@@ -41,41 +41,45 @@ public:
     explicit MessagePort(MessageTarget* target) : target_(target) {}
     ~MessagePort() override { CancelAll(); }
 
-    bool event(QEvent* e) override {
-        if (e->type() != MessageEventType) return QObject::event(e);
-        auto* m = static_cast<MessageEvent*>(e);
-        if (!m->send) {
-            target_->OnMessage(m->msg, m->wParam, m->lParam);
-            return true;
-        }
-        Forget(m->send);
+    // Builds the event under the port's lock, which the receiving side takes before it reads the
+    // event: the Qt queue orders the two threads as well, but a race checker cannot see into Qt.
+    MessageEvent* Make(unsigned msg, std::intptr_t w, std::intptr_t l, std::shared_ptr<PendingSend> send = {}) {
+        std::lock_guard lock(mutex_);
+        if (send) sends_.push_back(send);
+        return new MessageEvent(msg, w, l, std::move(send));
+    }
+
+    void customEvent(QEvent* e) override {
+        std::shared_ptr<PendingSend> send;
         {
-            std::lock_guard lock(m->send->mutex);
-            if (m->send->state != PendingSend::Waiting) return true;  // the sender gave up
-            m->send->state = PendingSend::Running;
+            std::lock_guard lock(mutex_);
+            if (e->type() != MessageEventType) return;
+            send = static_cast<MessageEvent*>(e)->send;
+            if (send) sends_.remove(send);
+        }
+        auto* m = static_cast<MessageEvent*>(e);
+        if (!send) {
+            target_->OnMessage(m->msg, m->wParam, m->lParam);
+            return;
+        }
+        {
+            std::lock_guard lock(send->mutex);
+            if (send->state != PendingSend::Waiting) return;  // the sender gave up
+            send->state = PendingSend::Running;
         }
         std::intptr_t result = target_->OnMessage(m->msg, m->wParam, m->lParam);
         {
-            std::lock_guard lock(m->send->mutex);
-            m->send->result = result;
-            m->send->state = PendingSend::Done;
+            std::lock_guard lock(send->mutex);
+            send->result = result;
+            send->state = PendingSend::Done;
         }
-        m->send->cv.notify_all();
-        return true;
+        send->cv.notify_all();
     }
 
-    void Track(const std::shared_ptr<PendingSend>& s) {
-        std::lock_guard lock(sendsMutex_);
-        sends_.push_back(s);
-    }
-    void Forget(const std::shared_ptr<PendingSend>& s) {
-        std::lock_guard lock(sendsMutex_);
-        sends_.remove(s);
-    }
     void CancelAll() {
         std::list<std::shared_ptr<PendingSend>> sends;
         {
-            std::lock_guard lock(sendsMutex_);
+            std::lock_guard lock(mutex_);
             sends.swap(sends_);
         }
         for (auto& s : sends) Cancel(*s);
@@ -90,19 +94,24 @@ public:
 
 private:
     MessageTarget* target_;
-    std::mutex sendsMutex_;
-    std::list<std::shared_ptr<PendingSend>> sends_;
+    std::mutex mutex_;
+    std::list<std::shared_ptr<PendingSend>> sends_;  // sends queued here and not yet handled
 };
 
 MessageTarget::MessageTarget() : port_(std::make_unique<MessagePort>(this)) {}
 // The port goes first, so that a child posting to a window that is half destroyed (a focus-out
-// during the window's own teardown) finds no port and drops the message.
-MessageTarget::~MessageTarget() { port_.reset(); }
+// during the window's own teardown) finds no port and drops the message. Waiting senders are
+// freed under the port's lock before that, which orders their earlier look at the port before it
+// goes.
+MessageTarget::~MessageTarget() {
+    port_->CancelAll();
+    port_.reset();
+}
 
 bool PostMessage(MessageTarget* target, unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
     MessagePort* port = target ? target->Port() : nullptr;
     if (!port) return false;
-    QCoreApplication::postEvent(port, new MessageEvent(msg, wParam, lParam));
+    QCoreApplication::postEvent(port, port->Make(msg, wParam, lParam));
     return true;
 }
 
@@ -113,8 +122,7 @@ std::intptr_t SendMessage(MessageTarget* target, unsigned msg, std::intptr_t wPa
     if (port->thread() == QThread::currentThread()) return target->OnMessage(msg, wParam, lParam);
 
     auto send = std::make_shared<PendingSend>();
-    port->Track(send);
-    QCoreApplication::postEvent(port, new MessageEvent(msg, wParam, lParam, send));
+    QCoreApplication::postEvent(port, port->Make(msg, wParam, lParam, send));
     std::unique_lock lock(send->mutex);
     for (;;) {
         if (send->state == PendingSend::Done) return send->result;
