@@ -70,12 +70,14 @@ public:
     std::atomic<int> notices{0};
 };
 
-// Fields of a built frame.
+// Fields of a built frame. The view holds the item, so a frame returned straight into it stays
+// alive as long as the view.
 struct FrameView {
+    SendItemPtr item;
     const std::uint8_t* bytes = nullptr;
     int length = 0;
-    explicit FrameView(const SendItemPtr& item)
-        : bytes(item ? item->GetFrame() : nullptr), length(item ? item->GetLength() : 0)
+    explicit FrameView(SendItemPtr frame)
+        : item(std::move(frame)), bytes(item ? item->GetFrame() : nullptr), length(item ? item->GetLength() : 0)
     {
     }
     int Command() const { return bytes[4]; }
