@@ -64,15 +64,18 @@ bool LockOpened() { return StateFlags[StateLockOpened].load() != 0; }
 // Item of a class-4 row that carries the link flag when the channel shares its group.
 bool ItemTakesLinkFlag(int item) { return (item >= 0 && item <= 30) || item == 32 || item == 33; }
 
-SendItemPtr BuildIdlePoll() {
-    SendItemPtr item = NewItem(FrameItemLength);
-    if (!item)
+// A read request: the header names what to read; the eight payload bytes stay zero.
+SendItemPtr ReadRequest(int slot, int dataClass, int target, int item) {
+    SendItemPtr sendItem = NewItem(FrameItemLength);
+    if (!sendItem)
         return nullptr;
     FrameFields f;
     f.command = FrameCmdRead;
-    f.dataClass = ClassSystem;
-    f.target = SysPoll;
-    return Finish(std::move(item), FrameItemLength, f);
+    f.slot = static_cast<std::uint8_t>(slot);
+    f.dataClass = static_cast<std::uint8_t>(dataClass);
+    f.target = static_cast<std::uint8_t>(target);
+    f.item = static_cast<std::uint8_t>(item);
+    return Finish(std::move(sendItem), FrameItemLength, f);
 }
 
 }  // namespace
@@ -144,7 +147,7 @@ int OutputLinkFlag(int channel) {
 
 SendItemPtr BuildItemWriteFrame(int dataClass, int channel, int item) {
     if (dataClass == ClassIdlePoll)
-        return BuildIdlePoll();
+        return ReadRequest(0, ClassSystem, SysPoll, 0);
     ClassRow row;
     if (!FindClassRow(dataClass, channel, row) || item < 0 || (item + 1) * ItemSize > row.size)
         return nullptr;
@@ -224,30 +227,13 @@ SendItemPtr BuildBlockReadFrame(int slot, int dataClass, int channel, bool intoL
     if ((dataClass != ClassMusic && dataClass != ClassOutput) ||
         !FindClassRow(dataClass, channel, row) || !ValidSlot(slot))
         return nullptr;
-    SendItemPtr sendItem = NewItem(FrameItemLength);
-    if (!sendItem)
-        return nullptr;
-    FrameFields f;
-    f.command = FrameCmdRead;
-    f.slot = static_cast<std::uint8_t>(slot);
-    f.dataClass = static_cast<std::uint8_t>(dataClass);
-    f.target = static_cast<std::uint8_t>(channel);
-    f.item = (intoLive && slot != 0) ? 0 : BlockReadItem;
-    return Finish(std::move(sendItem), FrameItemLength, f);
+    return ReadRequest(slot, dataClass, channel, (intoLive && slot != 0) ? 0 : BlockReadItem);
 }
 
 SendItemPtr BuildSystemReadFrame(int item, int slot) {
     if (item < 0 || item > 255 || !ValidSlot(slot))
         return nullptr;
-    SendItemPtr sendItem = NewItem(FrameItemLength);
-    if (!sendItem)
-        return nullptr;
-    FrameFields f;
-    f.command = FrameCmdRead;
-    f.slot = static_cast<std::uint8_t>(slot);
-    f.dataClass = ClassSystem;
-    f.target = static_cast<std::uint8_t>(item);
-    return Finish(std::move(sendItem), FrameItemLength, f);
+    return ReadRequest(slot, ClassSystem, item, 0);
 }
 
 SendItemPtr BuildSystemWriteFrame(int item, int slot) {

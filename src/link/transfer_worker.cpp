@@ -241,6 +241,14 @@ void TransferWorker::ReportLongWait(const SendItemPtr& item, bool accepted)
     if (!accepted) peer_.PopIf(item);
 }
 
+bool TransferWorker::AnswerEnds(FeedResult fed, const SendItemPtr& head, bool longWait)
+{
+    if (fed == FeedResult::Waiting) return false;
+    // A refused head stays queued, rewound; the next turn writes it again.
+    if (longWait) ReportLongWait(head, fed == FeedResult::Accepted);
+    return true;
+}
+
 IoStatus TransferWorker::ReadReport(std::uint8_t* report, std::int64_t waitMs)
 {
     const std::int64_t start = LinkTime().NowMs();
@@ -300,16 +308,7 @@ void TransferWorker::UsbTransaction()
         if (status == IoStatus::Aborted) return;  // stop requested
         if (!TransferOn) return;
         if (status == IoStatus::Ok) {
-            const FeedResult fed = peer_.FeedUsbReport(report);
-            if (fed == FeedResult::Accepted) {
-                if (longWait) ReportLongWait(head, true);
-                return;
-            }
-            if (fed == FeedResult::Refused) {
-                // The refused head stays queued, rewound; the next turn writes it again.
-                if (longWait) ReportLongWait(head, false);
-                return;
-            }
+            if (AnswerEnds(peer_.FeedUsbReport(report), head, longWait)) return;
             if (LinkTime().NowMs() - start > limit) {
                 LinkSleep(10);
                 if (TransferOn) PostLinkFailed(0);
@@ -341,6 +340,16 @@ void TransferWorker::Reconnect()
     peer_.DiscardPartialReply();
     if (!Sleep(ReconnectPauseMs)) return;
     net_->Connect();
+}
+
+void TransferWorker::ReconnectOrGiveUp(int failureParam)
+{
+    if (net_->IsDeviceInSubnet()) {
+        Reconnect();
+        return;
+    }
+    NetLinkUp = 0;
+    PostLinkFailed(failureParam);
 }
 
 void TransferWorker::NetTransaction()
@@ -378,24 +387,11 @@ void TransferWorker::NetTransaction()
         int count = 0;
         const int got = net_->Receive(count);
         if (got > 0 && count > 0) {
-            const FeedResult fed = peer_.FeedNetworkBytes(std::min(got, static_cast<int>(NetReceiveBufferSize)));
-            if (fed == FeedResult::Accepted) {
-                if (longWait) ReportLongWait(head, true);
-                return;
-            }
-            if (fed == FeedResult::Refused) {
-                if (longWait) ReportLongWait(head, false);
-                return;
-            }
+            const int fed = std::min(got, static_cast<int>(NetReceiveBufferSize));
+            if (AnswerEnds(peer_.FeedNetworkBytes(fed), head, longWait)) return;
             // Whole seconds, as the limit has always been counted.
             if ((LinkTime().NowMs() - start) / 1000 >= limit / 1000) {
-                if (!DeviceConnected) return;
-                if (net_->IsDeviceInSubnet()) {
-                    Reconnect();
-                } else {
-                    NetLinkUp = 0;
-                    PostLinkFailed(2);
-                }
+                if (DeviceConnected) ReconnectOrGiveUp(2);
                 return;
             }
             continue;
@@ -403,14 +399,8 @@ void TransferWorker::NetTransaction()
         const bool timedOut = got == NetTimedOut || got == NetWouldBlock;
         if (timedOut && longWait && LinkTime().NowMs() - start < limit) continue;
         // A time-out, and equally a closed or reset connection (which would otherwise answer at
-        // once, again and again, until the reply limit): reconnect while the device's address is
-        // still local, else give the link up.
-        if (net_->IsDeviceInSubnet()) {
-            Reconnect();
-        } else {
-            NetLinkUp = 0;
-            PostLinkFailed(0);
-        }
+        // once, again and again, until the reply limit).
+        ReconnectOrGiveUp(0);
         return;
     }
 }

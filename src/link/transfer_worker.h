@@ -150,6 +150,11 @@ private:
     // when a stop was requested.
     IoStatus ReadReport(std::uint8_t* report, std::int64_t waitMs);
     void Reconnect();
+    // Reconnects while the device's address is still local, else gives the network link up and
+    // reports the failure with failureParam.
+    void ReconnectOrGiveUp(int failureParam);
+    // True when a feed ended the transaction (the answer was taken or refused).
+    bool AnswerEnds(FeedResult fed, const SendItemPtr& head, bool longWait);
     void PostLinkFailed(int lParam);
     void ReportLongWait(const SendItemPtr& item, bool accepted);
     void JoinWhilePumping();
