@@ -108,6 +108,16 @@ void PrepareRig(LinkRig& rig, Wire wire)
     if (wire == Wire::Hid) rig.hid.SetReportTime(HidReportTime);
 }
 
+// Opens the link and waits for it to go idle; false, with the benchmark marked as failed, when it
+// does not.
+bool ConnectedAndIdle(benchmark::State& state, LinkRig& rig, Wire wire)
+{
+    PrepareRig(rig, wire);
+    if (rig.Connect(wire, 30s) && rig.Settle(30s)) return true;
+    state.SkipWithError("connect failed");
+    return false;
+}
+
 void BM_ConnectAndFullRead(benchmark::State& state)
 {
     const Wire wire = static_cast<Wire>(state.range(0));
@@ -138,11 +148,7 @@ void BM_WholeImageSend(benchmark::State& state)
     const Wire wire = static_cast<Wire>(state.range(0));
     const double rtt = wire == Wire::Tcp ? LoopbackRoundTripMs() : 0.0;
     LinkRig rig(1.0);
-    PrepareRig(rig, wire);
-    if (!rig.Connect(wire, 30s) || !rig.Settle(30s)) {
-        state.SkipWithError("connect failed");
-        return;
-    }
+    if (!ConnectedAndIdle(state, rig, wire)) return;
     double ratioSum = 0, floorSum = 0;
     int transactions = 0;
     for (auto _ : state) {
@@ -170,11 +176,7 @@ void BM_EditToDevice(benchmark::State& state)
 {
     const Wire wire = static_cast<Wire>(state.range(0));
     LinkRig rig(1.0);
-    PrepareRig(rig, wire);
-    if (!rig.Connect(wire, 30s) || !rig.Settle(30s)) {
-        state.SkipWithError("connect failed");
-        return;
-    }
+    if (!ConnectedAndIdle(state, rig, wire)) return;
     std::vector<double> samples;
     int value = 100;
     for (auto _ : state) {
@@ -251,11 +253,7 @@ void BM_IdlePollingCpu(benchmark::State& state)
 {
     const Wire wire = static_cast<Wire>(state.range(0));
     LinkRig rig(1.0);
-    PrepareRig(rig, wire);
-    if (!rig.Connect(wire, 30s) || !rig.Settle(30s)) {
-        state.SkipWithError("connect failed");
-        return;
-    }
+    if (!ConnectedAndIdle(state, rig, wire)) return;
     for (auto _ : state) {
         const auto before = ThreadCpuMs();
         const double processBefore = ProcessCpuMs();
