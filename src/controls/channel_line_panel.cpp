@@ -9,7 +9,7 @@
 #include "platform/gui/resources.h"
 
 // The checked images of CH6 and CH7 are 987 and 986, out of the otherwise running order.
-const std::array<CChangnal_Line::ChannelButtonSpec, CChangnal_Line::ChannelCount> CChangnal_Line::ButtonTable{{
+const std::array<CChangnal_Line::ChannelButton, CChangnal_Line::ChannelCount> CChangnal_Line::ButtonTable{{
     {2839, 969, 970, 971},
     {2840, 972, 973, 974},
     {2819, 975, 976, 977},
@@ -50,12 +50,12 @@ bool CChangnal_Line::OnInitDialog() {
         return new CBitButton(parent);
     });
     for (int k = 0; k < ChannelCount; ++k) {
-        const ChannelButtonSpec& spec = ButtonTable[std::size_t(k)];
-        auto* button = dynamic_cast<CBitButton*>(GetDlgItem(this, spec.controlId));
+        const ChannelButton& entry = ButtonTable[std::size_t(k)];
+        auto* button = dynamic_cast<CBitButton*>(GetDlgItem(this, entry.controlId));
         m_buttons[std::size_t(k)] = button;
         if (!button) continue;
         // The pressed image also stands for all three checked states.
-        button->SetBitmaps(spec.normal, spec.hover, spec.checked, spec.checked, spec.checked, spec.checked);
+        button->SetBitmaps(entry.normal, entry.hover, entry.checked, entry.checked, entry.checked, entry.checked);
         connect(button, &QAbstractButton::clicked, this, [this, k] { OnChannelButton(k); });
     }
     return true;

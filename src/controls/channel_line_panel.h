@@ -18,12 +18,12 @@ public:
     static constexpr int BackgroundBitmapId = 968;
     static constexpr int ChannelCount = 12;
 
-    struct ChannelButtonSpec {
+    struct ChannelButton {
         int controlId;
         unsigned normal, hover, checked;
     };
     // Top to bottom, in channel order.
-    static const std::array<ChannelButtonSpec, ChannelCount> ButtonTable;
+    static const std::array<ChannelButton, ChannelCount> ButtonTable;
     static DialogTemplate Template();
 
     explicit CChangnal_Line(QWidget* parent = nullptr);

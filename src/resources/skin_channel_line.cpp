@@ -3,18 +3,15 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+
+#include "controls/channel_line_panel.h"
 #include "model/globals.h"
 #include "platform/gui/resources.h"
 #include "resources/skin.h"
 #include "resources/skin_paint.h"
 
 namespace {
-// Normal, hover and checked ids of CH1..CH12 (CH6 and CH7 have their checked ids crossed).
-constexpr ChannelButtonIds ButtonIds[12] = {
-    {969, 970, 971},    {972, 973, 974},    {975, 976, 977},    {978, 979, 980},
-    {981, 982, 983},    {984, 985, 987},    {988, 989, 986},    {990, 991, 992},
-    {1193, 1194, 1195}, {1196, 1197, 1198}, {1199, 1200, 1201}, {1202, 1203, 1204},
-};
 constexpr int ButtonWidth = 32, ButtonHeight = 22;
 
 QColor CurveColour(int channel) {
@@ -55,15 +52,18 @@ QImage Background() {
 }
 }  // namespace
 
+// The ids come from the panel's own button table, so the art and the panel cannot disagree.
 ChannelButtonIds ChannelLineButtonIds(int channel) {
-    return ButtonIds[std::size_t(std::clamp(channel, 0, 11))];
+    const auto& entry = CChangnal_Line::ButtonTable[std::size_t(std::clamp(channel, 0, CChangnal_Line::ChannelCount - 1))];
+    return {int(entry.normal), int(entry.hover), int(entry.checked)};
 }
 
 void InstallChannelLineSkin() {
     RegisterBitmapResource(SkinId::ChannelLineBackground, Background());
-    for (int c = 0; c < 12; ++c) {
-        RegisterBitmapResource(ButtonIds[c].normal, Button(c, 0));
-        RegisterBitmapResource(ButtonIds[c].hover, Button(c, 1));
-        RegisterBitmapResource(ButtonIds[c].checked, Button(c, 2));
+    for (int c = 0; c < CChangnal_Line::ChannelCount; ++c) {
+        const ChannelButtonIds ids = ChannelLineButtonIds(c);
+        RegisterBitmapResource(ids.normal, Button(c, 0));
+        RegisterBitmapResource(ids.hover, Button(c, 1));
+        RegisterBitmapResource(ids.checked, Button(c, 2));
     }
 }

@@ -15,7 +15,7 @@ struct DialogBaseUnits {
     int y = 16;
 };
 // Fixed table: "System" (and unknown faces) 8 x 16; "MS Shell Dlg"/"MS Sans Serif" 8 pt 6 x 13;
-// "Arial"/"Tahoma" 9 pt 6 x 15 ...
+// "Arial"/"Tahoma" 9 pt 7 x 15; larger sizes 8 x 16.
 DialogBaseUnits BaseUnitsFor(const QString& face, int points);
 QRect DialogUnitsToPixels(const QRect& dlu, DialogBaseUnits units);
 QSize DialogUnitsToPixels(const QSize& dlu, DialogBaseUnits units);

@@ -10,8 +10,6 @@ namespace {
 SteppedTimerClock* installedClock = nullptr;
 }
 
-SteppedTimerClock* CurrentSteppedClock() { return installedClock; }
-
 WindowTimers::WindowTimers(std::function<void(unsigned)> onTimer)
     : onTimer_(std::move(onTimer)), owner_(std::make_unique<QObject>()) {}
 

@@ -58,6 +58,3 @@ private:
     std::uint64_t nextOrder_ = 0;
     std::map<WindowTimers*, int> users_;
 };
-
-// The installed stepped clock, or null when Qt timers run.
-SteppedTimerClock* CurrentSteppedClock();
