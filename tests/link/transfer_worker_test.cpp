@@ -144,8 +144,9 @@ TEST_F(WorkerTest, RefusedItemGoesOutAgainFromItsFirstByte)
 TEST_F(WorkerTest, SilentDeviceFailsAfterTheReportWait)
 {
     device.SetStall(true);
-    StartUsb();
+    // Read the clock before the start: the worker may begin its wait before this thread runs on.
     const std::int64_t start = clock.NowMs();
+    StartUsb();
     ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 5s));
     EXPECT_GE(clock.NowMs() - start, TransferWorker::ReportWaitMs);
     EXPECT_EQ(port.Posted().front().lParam, 0);
