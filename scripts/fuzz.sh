@@ -5,8 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 cmake --preset fuzz
-cmake --build --preset fuzz
 shopt -s nullglob
+# Only the fuzz programs: the tests are built and run by the other presets.
+fuzz_targets=()
+for source in tests/fuzz/*_fuzz.cpp; do
+  name=$(basename "$source" .cpp)
+  fuzz_targets+=("fuzz_${name%_fuzz}")
+done
+cmake --build --preset fuzz --target "${fuzz_targets[@]}"
 targets=(build/fuzz/bin/fuzz_*)
 if [ ${#targets[@]} -eq 0 ]; then
   echo "no fuzz targets built"
