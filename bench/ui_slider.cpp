@@ -36,6 +36,27 @@ void SliderDragStep(benchmark::State& state) {
 }
 BENCHMARK(SliderDragStep)->Unit(benchmark::kMicrosecond);
 
+// A disabled slider with a colour-keyed skin repainted into an off-screen image (a page redrawn
+// while the device is away shows many of them).
+void SliderDisabledRepaint(benchmark::State& state) {
+    InstallSkin();
+    QWidget panel;
+    CBitmapSlider slider(&panel);
+    slider.SetBitmapChannel(SkinId::GainTrack, SkinId::GainTrackActive, true);
+    slider.SetBitmapThumb(SkinId::GainThumb, SkinId::GainThumbActive, true);
+    slider.SetDisabledThumbBitmap(SkinId::GainThumb);
+    slider.SetMargin(33, 10, 1, 7);
+    slider.SetRange(0, 66);
+    slider.SetPos(33);
+    slider.Enable(false);
+    QImage frame(slider.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        slider.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(SliderDisabledRepaint)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) { return ui_bench::RunWithFrameRatios(argc, argv); }

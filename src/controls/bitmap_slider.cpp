@@ -111,6 +111,8 @@ void CBitmapSlider::SetDisabledThumbBitmap(int id) {
     // Keyed by its own top-left pixel; the enabled thumb keeps its own mask.
     QImage image = LoadBitmapResource(id);
     disabledThumb_ = {image, !image.isNull()};
+    // Keyed once here rather than on every paint of a disabled slider.
+    disabledThumbKeyed_ = ApplyColorKey(image);
     update();
 }
 
@@ -288,7 +290,7 @@ void CBitmapSlider::paintEvent(QPaintEvent*) {
         const bool lit = activeThumb_.present && (dragging_ || active_);
         p.drawImage(thumbAt, lit ? activeThumb_.image : thumb_.image);
     } else if (disabledThumb_.present) {
-        p.drawImage(thumbAt, transparentThumb_ ? ApplyColorKey(disabledThumb_.image) : disabledThumb_.image);
+        p.drawImage(thumbAt, transparentThumb_ ? disabledThumbKeyed_ : disabledThumb_.image);
     }
     if (focusRect_ && hasFocus()) {
         p.setPen(QPen(Qt::white, 1, Qt::DotLine));

@@ -121,6 +121,7 @@ private:
     bool enabled_ = true;
     bool focusRect_ = false;
     Skin channel_, activeChannel_, thumb_, activeThumb_, disabledThumb_;
+    QImage disabledThumbKeyed_;  // disabledThumb_ keyed by its own top-left pixel
     int thumbId_ = -1;
     WindowTimers timers_;
 };
