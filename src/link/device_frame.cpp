@@ -107,11 +107,15 @@ bool FindClassRow(int dataClass, int channel, ClassRow& row) {
     }
 }
 
-std::uint8_t FrameChecksum(const std::uint8_t* frame, int length) {
+std::uint8_t XorChecksum(const std::uint8_t* bytes, int count) {
     std::uint8_t sum = 0;
-    for (int i = FrameOffCommand; i <= length - 3; ++i)
-        sum ^= frame[i];
+    for (int i = 0; i < count; ++i)
+        sum ^= bytes[i];
     return sum;
+}
+
+std::uint8_t FrameChecksum(const std::uint8_t* frame, int length) {
+    return XorChecksum(frame + FrameOffCommand, length - 2 - FrameOffCommand);
 }
 
 bool FinishFrame(std::uint8_t* buffer, int length, const FrameFields& fields) {

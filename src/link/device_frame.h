@@ -96,6 +96,9 @@ struct ClassRow {
 };
 bool FindClassRow(int dataClass, int channel, ClassRow& row);
 
+// XOR of `count` bytes (0 when count is not positive).
+std::uint8_t XorChecksum(const std::uint8_t* bytes, int count);
+
 // XOR of frame bytes 4..length-3 (command byte to last payload byte).
 std::uint8_t FrameChecksum(const std::uint8_t* frame, int length);
 

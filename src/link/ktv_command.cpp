@@ -242,9 +242,8 @@ bool CKTVCommand::Assemble(const std::uint8_t* bytes, int n) {
 
 bool CKTVCommand::CmdCallback() {
     const int n = expected_;
-    std::uint8_t sum = 0;
-    for (int i = 1; i <= n - 3; ++i)
-        sum ^= frame_[i];
+    // The buffer starts at the 0xEE, so the sum runs from its command byte to the last payload byte.
+    const std::uint8_t sum = XorChecksum(frame_ + FbCommand, n - 3);
     if (frame_[n - 1] != FrameEndByte || frame_[n - 2] != sum) {
         ReplyStatusFlags.Bytes[5].store(1);
         RestartSearch();
