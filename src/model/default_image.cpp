@@ -7,6 +7,7 @@
 #include "model/globals.h"
 #include "model/input_choice.h"
 #include "model/ktv_data.h"
+#include "model/parameter_image.h"
 #include "model/speaker_positions.h"
 #include "model/view_selection.h"
 
@@ -17,17 +18,11 @@ constexpr int ThirdOctave[BandItemCount] = {20,   25,   32,   40,   50,   63,   
                                             800,  1000, 1250, 1600, 2000, 2500,  3150,  4000,
                                             5000, 6300, 8000, 10000, 12500, 16000, 20000};
 
-constexpr void PutI16(std::uint8_t* p, int v)
-{
-    p[0] = static_cast<std::uint8_t>(v & 0xFF);
-    p[1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-}
-
 constexpr void PutBand(std::uint8_t* p, int freq, int gainCode, int bwIndex, int slope, int kind)
 {
-    PutI16(p, freq);
-    PutI16(p + 2, gainCode);
-    PutI16(p + 4, bwIndex);
+    WriteI16(p, freq);
+    WriteI16(p + 2, gainCode);
+    WriteI16(p + 4, bwIndex);
     p[6] = static_cast<std::uint8_t>(slope);
     p[7] = static_cast<std::uint8_t>(kind);
 }
@@ -54,21 +49,21 @@ constexpr std::array<std::uint8_t, OutputRowSize> MakeOutputRow(const ChannelDef
     for (int j = 0; j < BandItemCount; ++j) PutBand(&row[ItemSize * j], ThirdOctave[j], 600, 60, 0, 0);
     row[OutRow::On] = 1;
     row[OutRow::Polarity] = 0;
-    PutI16(&row[OutRow::Gain], 600);
-    PutI16(&row[OutRow::Delay], 0);
+    WriteI16(&row[OutRow::Gain], 600);
+    WriteI16(&row[OutRow::Delay], 0);
     row[OutRow::EqMode] = 0;
     row[OutRow::SpeakerPosition] = static_cast<std::uint8_t>(d.position);
-    PutI16(&row[OutRow::Crossover], d.hp);
+    WriteI16(&row[OutRow::Crossover], d.hp);
     row[OutRow::Crossover + 2] = 2;
     row[OutRow::Crossover + 3] = 1;
-    PutI16(&row[OutRow::Crossover + 4], d.lp);
+    WriteI16(&row[OutRow::Crossover + 4], d.lp);
     row[OutRow::Crossover + 6] = 2;
     row[OutRow::Crossover + 7] = 1;
     for (int level : d.mixAt100)
         if (level > 0) row[OutRow::MixLow + level - 1] = 100;
-    PutI16(&row[OutRow::LimiterThreshold], 420);
-    PutI16(&row[OutRow::LimiterAttack], 20);
-    PutI16(&row[OutRow::LimiterRelease], 20);
+    WriteI16(&row[OutRow::LimiterThreshold], 420);
+    WriteI16(&row[OutRow::LimiterAttack], 20);
+    WriteI16(&row[OutRow::LimiterRelease], 20);
     constexpr std::uint8_t item36[ItemSize] = {0x20, 0x00, 0x20, 0x20, 0x20, 0x20, 0x20, 0x00};
     for (int k = 0; k < ItemSize; ++k) row[OutRow::Name + k] = item36[k];
     return row;

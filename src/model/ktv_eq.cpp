@@ -6,13 +6,10 @@
 
 BandRecord BandRecord::Read(const std::uint8_t* bytes)
 {
-    auto i16 = [bytes](int at) {
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)));
-    };
     BandRecord r;
-    r.frequency = i16(0);
-    r.gainCode = i16(2);
-    r.bandwidthIndex = i16(4);
+    r.frequency = ReadI16(bytes);
+    r.gainCode = ReadI16(bytes + 2);
+    r.bandwidthIndex = ReadI16(bytes + 4);
     r.slope = bytes[6];
     r.kind = bytes[7];
     return r;
@@ -20,14 +17,9 @@ BandRecord BandRecord::Read(const std::uint8_t* bytes)
 
 void BandRecord::Write(std::uint8_t* bytes) const
 {
-    auto put = [bytes](int at, std::int16_t v) {
-        const auto u = static_cast<std::uint16_t>(v);
-        bytes[at] = static_cast<std::uint8_t>(u & 0xFF);
-        bytes[at + 1] = static_cast<std::uint8_t>(u >> 8);
-    };
-    put(0, frequency);
-    put(2, gainCode);
-    put(4, bandwidthIndex);
+    WriteI16(bytes, frequency);
+    WriteI16(bytes + 2, gainCode);
+    WriteI16(bytes + 4, bandwidthIndex);
     bytes[6] = slope;
     bytes[7] = kind;
 }

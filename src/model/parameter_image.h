@@ -33,11 +33,11 @@ extern std::uint8_t PresetImages[PresetSlotCount * ImageSize];
 
 // ---- Little-endian fields. Every multi-byte value of the image is little-endian; 16-bit values
 // are read as signed.
-inline std::int16_t ReadI16(const std::uint8_t* p)
+constexpr std::int16_t ReadI16(const std::uint8_t* p)
 {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
 }
-inline void WriteI16(std::uint8_t* p, int v)
+constexpr void WriteI16(std::uint8_t* p, int v)
 {
     p[0] = static_cast<std::uint8_t>(v & 0xFF);
     p[1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
