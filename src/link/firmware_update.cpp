@@ -325,8 +325,9 @@ void FirmwareUpdate::RunUsbStep(TransferWorker& worker)
     }
 
     item->Rewind();
+    // A clear is honoured before the first piece only: a packet is never torn on the wire.
+    if (item->IsRetired()) return;
     while (item->NextHidPiece(report)) {
-        if (item->IsRetired()) return;  // cleared by the UI: never send the rest of it
         if (hid->WriteReport(report, TransferWorker::ReportWriteLimitMs) != IoStatus::Ok) {
             Fail(worker);
             return;
@@ -419,8 +420,8 @@ void FirmwareUpdate::RunNetStep(TransferWorker& worker)
     }
 
     // Firmware packets travel as whole 65-byte reports, exactly as written to USB.
+    if (item->IsRetired()) return;
     while (item->NextHidPiece(report)) {
-        if (item->IsRetired()) return;
         if (!net->Send(report, HidReportSize)) {
             const NetReopen reopened = ReconnectNet(worker, *net, SendRetryPauseMs);
             if (reopened == NetReopen::Connected) item->Rewind();

@@ -285,10 +285,12 @@ void TransferWorker::UsbTransaction()
         return;
     }
 
+    // A stop or a clear is honoured before the first piece only: a frame torn off after some of
+    // its pieces would be completed on the device with the next frame's bytes. The few remaining
+    // writes are short and bounded, so a stop waits for them.
+    if (!TransferOn || quit_ || head->IsRetired()) return;
     std::uint8_t report[HidReportSize];
     while (head->NextHidPiece(report)) {
-        if (!TransferOn || quit_) return;
-        if (head->IsRetired()) return;  // cleared by the UI: never send the rest of it
         const IoStatus written = hid_->WriteReport(report, ReportWriteLimitMs);
         if (written != IoStatus::Ok) {
             // A piece that did not go out whole would corrupt the frame on the wire: the whole

@@ -189,9 +189,10 @@ TEST_F(WorkerTest, LateAnswerAfterAClearCompletesNothingNew)
     ClearWhileTheAnswerIsLate(2000);  // within the 3 s reply limit
 }
 
-// The UI clears the queue while the worker writes a long frame: the rest of the cleared frame
-// never goes out, and the frame queued after the clear is sent and answered as usual.
-TEST_F(WorkerTest, FrameClearedWhileBeingWrittenIsNotSentOn)
+// The UI clears the queue while the worker writes a long frame: the frame already on the wire is
+// finished (a torn frame would swallow the device's next one), its answer completes nothing new,
+// it is never sent again, and the frame queued after the clear is sent and answered as usual.
+TEST_F(WorkerTest, FrameClearedWhileBeingWrittenGoesOutWholeAndOnce)
 {
     hid.SetReportTime(30ms);
     SendItemPtr row = BuildBlockWriteFrame(0, ClassOutput, 3, true);
@@ -207,9 +208,10 @@ TEST_F(WorkerTest, FrameClearedWhileBeingWrittenIsNotSentOn)
     auto isLevel = [](const devsim::SimFrame& f) { return IsSystemWrite(f, SysLevelRow); };
     ASSERT_TRUE(device.WaitForLog([&](const auto& log) { return std::any_of(log.begin(), log.end(), isLevel); }, 5s));
     worker.StopTransfer(StopMode::Full);
-    EXPECT_LE(rowReports, 2);  // the piece on the bus at the clear may finish, no more
-    EXPECT_EQ(CountFrames([](const devsim::SimFrame& f) { return f.dataClass == ClassOutput; }), 0);
+    EXPECT_LE(rowReports, 2);  // the clear came while the row was on the wire
+    EXPECT_EQ(CountFrames([](const devsim::SimFrame& f) { return f.dataClass == ClassOutput; }), 1);
     EXPECT_EQ(CountFrames(isLevel), 1);
+    EXPECT_EQ(device.Counters().badFrames, 0);
     EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 0);
     EXPECT_TRUE(row->IsRetired());
 }
