@@ -31,11 +31,13 @@ void BM_GraphDragStep(benchmark::State& state) {
     graph.TrackPointer(start);
     graph.BeginHandleDrag(start);
 
+    // Range 1 set: a fast pointer that leaves the handle on every step before the band catches up.
+    const int far = state.range(1) != 0 ? 5 : 1;
     int step = 0;
     for (auto _ : state) {
         // Back and forth, so every step changes frequency and gain.
-        const int dx = (step & 1) ? 6 : -6;
-        const int dy = (step & 1) ? -12 : 12;
+        const int dx = ((step & 1) ? 6 : -6) * far;
+        const int dy = ((step & 1) ? -12 : 12) * far;
         graph.TrackPointer({start.x + dx, start.y + dy});
         ++step;
         benchmark::DoNotOptimize(graph.Surface().constBits());
@@ -44,7 +46,7 @@ void BM_GraphDragStep(benchmark::State& state) {
     ChannelCurveShown[2] = 0;
     ChannelCurveShown[5] = 0;
 }
-BENCHMARK(BM_GraphDragStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphDragStep)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -65,13 +65,11 @@ void CFStatic::CrossoverStep(CFilter* band, GraphPoint p) {
         return;
     }
     if (!inside) {
+        // The picture is redrawn whether or not the cutoff moved; once is enough.
         const int r = band->DragCutoff(p, partnerFreq);
         m_dragResult = r;
         Redraw(-1);
-        if (r != 0) {
-            Redraw(-1);
-            m_changed = true;
-        }
+        if (r != 0) m_changed = true;
         m_handleHit = true;
         return;
     }
@@ -98,9 +96,10 @@ void CFStatic::TrackPointer(GraphPoint p) {
     if (b) {
         const bool inHandle = b->GetHandleRect().Contains(p);
         if (!inHandle && b->HandleGrabbed) {
+            // The picture is redrawn whether or not the band moved; DragStep redraws when it did.
             const int r = b->DragHandle(p);
-            Redraw(-1);
             DragStep(r);
+            if (r == 0) Redraw(-1);
             m_handleHit = false;
             return;
         }
