@@ -1,5 +1,6 @@
 #include "model/filter_handles.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/filter.h"
@@ -10,16 +11,11 @@ constexpr int HandleSize = 16;
 constexpr int HalfHandle = 8;
 constexpr int EdgeHalf = 4;
 
-int Clamp(int v, int lo, int hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
 // Crossover frequencies handed to SetFreq stay on the graph's scale even when the partner
 // filter holds a value from damaged data.
 int ClampToScale(int f)
 {
-    return Clamp(f, 20, 20000);
+    return std::clamp(f, 20, 20000);
 }
 
 } // namespace
@@ -176,8 +172,8 @@ int CFilter::DragHandle(GraphPoint mouse)
     const int kind = GetKind();
     if (kind != FilterPeaking && kind != FilterLowShelf && kind != FilterHighShelf)
         return 0;
-    const int x = Clamp(mouse.x - dragOffset_.x - PlotLeftMargin, 0, plotWidth_ > 0 ? plotWidth_ : 0);
-    const int y = Clamp(mouse.y - dragOffset_.y - PlotTopMargin, 0, plotHeight_ > 0 ? plotHeight_ : 0);
+    const int x = std::clamp(mouse.x - dragOffset_.x - PlotLeftMargin, 0, plotWidth_ > 0 ? plotWidth_ : 0);
+    const int y = std::clamp(mouse.y - dragOffset_.y - PlotTopMargin, 0, plotHeight_ > 0 ? plotHeight_ : 0);
 
     const int oldFreq = GetFreq();
     const int oldSteps = GetGainSteps();
