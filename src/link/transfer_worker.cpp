@@ -231,7 +231,13 @@ void TransferWorker::Run()
     cv_.notify_all();
 }
 
-void TransferWorker::PostLinkFailed(int lParam) { MainViewPort().PostToView(WM_LINK_FAILED, 0, lParam); }
+void TransferWorker::PostLinkFailed(int lParam)
+{
+    MainViewPort().PostToView(WM_LINK_FAILED, 0, lParam);
+    // The view answers by stopping the worker and closing the link. Until then no further
+    // transaction may run: its answer could report progress on a link already reported lost.
+    SuspendUntilStopped();
+}
 
 void TransferWorker::ReportLongWait(const SendItemPtr& item, bool accepted)
 {

@@ -152,6 +152,22 @@ TEST_F(WorkerTest, SilentDeviceFailsAfterTheReportWait)
     EXPECT_EQ(port.Posted().front().lParam, 0);
 }
 
+TEST_F(WorkerTest, NothingGoesOutAfterALinkFailureUntilTheStop)
+{
+    // Between the failure report and the view's stop, a further transaction could be answered
+    // and report progress on a link the view is told is lost.
+    device.SetStall(true);
+    StartUsb();
+    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 5s));
+    const auto seen = device.Log().size();
+    device.SetStall(false);
+    std::this_thread::sleep_for(200ms);  // many worker turns on the fast link clock
+    EXPECT_EQ(device.Log().size(), seen);
+    EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 1);
+    worker.StopTransfer(StopMode::Full);
+    EXPECT_FALSE(worker.Exists());
+}
+
 TEST_F(WorkerTest, CorruptReplyIsDroppedAndTheLimitDecides)
 {
     // A reply that fails its check is not taken; with no good reply the transaction fails.
