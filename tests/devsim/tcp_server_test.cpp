@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -96,15 +97,17 @@ TEST(SimTcp, SplitsRepliesIntoSegments)
     dev.SetSplit({2, 10});
     const int fd = Connect(port);
     SendAll(fd, Read(4));
-    std::vector<std::size_t> sizes;
+    // Segments the reader did not catch in time arrive together, so every boundary the reader
+    // sees must be one of the split points; on an idle machine it sees all of them.
+    const std::vector<std::size_t> allowed{2, 10, 27};
     std::size_t total = 0;
     while (total < 27) {
         Bytes part = ReceiveOnce(fd, 2000);
         ASSERT_FALSE(part.empty());
-        sizes.push_back(part.size());
         total += part.size();
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), total), allowed.end()) << total;
     }
-    EXPECT_EQ(sizes, (std::vector<std::size_t>{2, 8, 17}));
+    EXPECT_EQ(total, 27u);
     ::close(fd);
 }
 
