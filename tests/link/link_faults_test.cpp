@@ -297,7 +297,7 @@ TEST(LinkResponsiveness, UiCallsDoNotWaitForAStalledTransaction)
 {
     for (Wire wire : {Wire::Hid, Wire::Tcp}) {
         SCOPED_TRACE(WireName(wire));
-        LinkRig rig{5.0};  // a stalled HID read lasts 1 s of wall time, a TCP receive 200 ms
+        LinkRig rig{2.5};  // a stalled HID read lasts 2 s of wall time, a TCP receive 400 ms
         ASSERT_TRUE(rig.Connect(wire));
         rig.device.SetStall(true);
         const std::size_t seen = rig.device.Log().size();
@@ -309,7 +309,9 @@ TEST(LinkResponsiveness, UiCallsDoNotWaitForAStalledTransaction)
         }
         rig.Ui([&] { rig.transfers.SendLiveImage(3, false); });
         rig.Ui([&] { rig.transfers.ReadLiveImage(2); });
-        EXPECT_LT(rig.MaxUiMs(), 50.0);
+        // Well below one stalled receive: a call that waited for the worker would take that long;
+        // the margin is for slow sanitizer builds on a busy machine.
+        EXPECT_LT(rig.MaxUiMs(), 150.0);
         rig.device.SetStall(false);
     }
 }
