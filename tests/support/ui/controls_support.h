@@ -1,17 +1,15 @@
 #pragma once
 // Helpers for the control tests: one QApplication for the whole test program, synthetic mouse and
-// wheel events, a message target that records what reaches it, and the folder the control
-// pictures go to.
+// wheel events and a message target that records what reaches it. Pictures for a reviewer are
+// drawn by the gallery program, not by tests (tests/gallery/gallery.h).
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 #include <QMouseEvent>
 #include <QString>
 #include <QWheelEvent>
 #include <QWidget>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -84,24 +82,6 @@ public:
     std::vector<RecordedMessage> messages;
     std::function<void(const RecordedMessage&)> onMessage;
 };
-
-// The folder for control pictures: VOXA_GALLERY_DIR when set, else control-gallery in the build
-// folder (the build passes it in as VOXA_GALLERY_DEFAULT).
-inline QString GalleryDir() {
-    QString dir = qEnvironmentVariable("VOXA_GALLERY_DIR");
-#ifdef VOXA_GALLERY_DEFAULT
-    if (dir.isEmpty()) dir = QStringLiteral(VOXA_GALLERY_DEFAULT);
-#endif
-    if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../control-gallery");
-    if (!dir.isEmpty()) QDir().mkpath(dir);
-    return dir;
-}
-
-inline bool SaveGalleryImage(const QString& name, const QImage& image) {
-    const QString dir = GalleryDir();
-    if (dir.isEmpty() || image.isNull()) return false;
-    return image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 inline QColor PixelAt(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
 

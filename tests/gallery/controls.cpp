@@ -1,7 +1,4 @@
-// Writes a picture of each control in its main states into the gallery folder for a reviewer to
-// look at. Nothing is compared; the tests check that every picture was drawn and written.
-#include <gtest/gtest.h>
-
+// Pictures of each control in its main states, into control-gallery/.
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -16,6 +13,7 @@
 #include "controls/gradient_progress.h"
 #include "controls/response_graph.h"
 #include "controls/tab_ctrl.h"
+#include "gallery/gallery.h"
 #include "model/filter.h"
 #include "model/ktv_data.h"
 #include "model/shared_state.h"
@@ -29,19 +27,14 @@
 
 namespace {
 
-class ControlGallery : public ::testing::Test, protected WithControlsApp {
-protected:
-    void SetUp() override {
-        InstallSkin();
-        CreateGuiObjects();
-        ResetSharedState();
-        ResetViewSelection();
-        ResetModelState();
-        ASSERT_FALSE(GalleryDir().isEmpty());
-    }
-    void TearDown() override { ResetViewSelection(); }
-    void Save(const QString& name, const QImage& image) { EXPECT_TRUE(SaveGalleryImage(name, image)) << name.toStdString(); }
-};
+// The skin, the GDI objects and the shared state every control draws from, as at start-up.
+void PrepareControls() {
+    InstallSkin();
+    CreateGuiObjects();
+    ResetSharedState();
+    ResetViewSelection();
+    ResetModelState();
+}
 
 // Lays several widget pictures side by side on the dialog background.
 QImage Strip(const std::vector<QImage>& parts) {
@@ -74,7 +67,10 @@ void ShapeChannel(CKTV_OutData& out) {
     out.GetLowPass()->SetFreq(9000, false);
 }
 
-TEST_F(ControlGallery, ResponseGraph) {
+}  // namespace
+
+GALLERY_PAGE("control-gallery", ResponseGraph) {
+    PrepareControls();
     SteppedTimerClock clock;
     CKTV_Data root;
     ShapeChannel(*root.GetOutput(0));
@@ -86,14 +82,14 @@ TEST_F(ControlGallery, ResponseGraph) {
     graph.ShowOutputChannel(0);
     graph.SetMode(4);
     graph.RenderAll();
-    Save(QStringLiteral("graph_output_plain"), graph.Surface());
+    page.Save(QStringLiteral("graph_output_plain"), graph.Surface());
     ChannelCurveShown[2] = 1;
     graph.Redraw(12);
     graph.RenderAll();
-    Save(QStringLiteral("graph_output_band13_with_ch3"), graph.Surface());
+    page.Save(QStringLiteral("graph_output_band13_with_ch3"), graph.Surface());
     graph.Redraw(root.GetOutput(0)->GetHighPassIndex());
     graph.RenderAll();
-    Save(QStringLiteral("graph_output_highpass"), graph.Surface());
+    page.Save(QStringLiteral("graph_output_highpass"), graph.Surface());
 
     CFStatic music;
     music.resize(1210, 320);
@@ -104,72 +100,75 @@ TEST_F(ControlGallery, ResponseGraph) {
     music.SetMode(3);
     music.Redraw(4);
     music.RenderAll();
-    Save(QStringLiteral("graph_music_band5"), music.Surface());
+    page.Save(QStringLiteral("graph_music_band5"), music.Surface());
 
     CFStatic empty;
     empty.resize(1210, 320);
     empty.AttachData(nullptr, 4);
     empty.RenderAll();
-    Save(QStringLiteral("graph_empty"), empty.Surface());
+    page.Save(QStringLiteral("graph_empty"), empty.Surface());
 }
 
-TEST_F(ControlGallery, TabControl) {
+GALLERY_PAGE("control-gallery", TabControl) {
+    PrepareControls();
     CSkinTabCtrl::EnableCustomLook(1, 0x1F);
     CSkinTabCtrl tab;
     tab.SetBkColor(ColorValue(227, 228, 238));
     tab.EnableDraw(2);
     tab.Create(nullptr, QRect(0, 0, 420, 160), 1000);
-    Save(QStringLiteral("tab_empty"), tab.grab().toImage());
+    page.Save(QStringLiteral("tab_empty"), tab.grab().toImage());
     tab.SetItemSize(QSize(90, 26));
     for (const char* t : {"Output", "Mixer", "Inputs", "Effect", "A long tab caption"})
         tab.InsertItem(tab.GetItemCount(), QString::fromLatin1(t));
     tab.SetCurSel(1);
     tab.grab();
-    Save(QStringLiteral("tab_with_tabs"), tab.grab().toImage());
+    page.Save(QStringLiteral("tab_with_tabs"), tab.grab().toImage());
     CSkinTabCtrl::EnableCustomLook(0, 0);
 }
 
-TEST_F(ControlGallery, ComboButtonAndDropList) {
+GALLERY_PAGE("control-gallery", ComboButtonAndDropList) {
+    PrepareControls();
     RecordingWindow parent;
     parent.resize(300, 260);
     parent.setStyleSheet(QStringLiteral("background: #292c33"));
     auto* combo = new CComBoxBtn(&parent);
     combo->setGeometry(20, 20, 140, 24);
     combo->SetBitmaps(1273, 1274);
-    ASSERT_TRUE(combo->CreateDropList(&parent, 1));
+    if (!page.Check(combo->CreateDropList(&parent, 1), "drop list created")) return;
     for (const char* t : {"Hi.Level", "AUX", "S/PDIF", "Bluetooth", "20Hz", "25Hz", "32Hz", "40Hz", "50Hz"})
         combo->AddString(QString::fromLatin1(t));
     combo->SetCurSel(0);
     parent.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
-    Save(QStringLiteral("combo_normal"), combo->grab().toImage());
+    if (!page.Check(QTest::qWaitForWindowExposed(&parent), "window exposed")) return;
+    page.Save(QStringLiteral("combo_normal"), combo->grab().toImage());
     QTest::mouseMove(combo, QPoint(20, 10));
-    Save(QStringLiteral("combo_hover"), combo->grab().toImage());
+    page.Save(QStringLiteral("combo_hover"), combo->grab().toImage());
     combo->ShowDropDown();
     CDropListBox* list = combo->DropList();
     QTest::mouseMove(list->viewport(), list->visualItemRect(list->item(2)).center());
-    Save(QStringLiteral("droplist_open"), combo->DropWindow()->grab().toImage());
+    page.Save(QStringLiteral("droplist_open"), combo->DropWindow()->grab().toImage());
     combo->DropWindow()->hide();
     combo->setEnabled(false);
-    Save(QStringLiteral("combo_disabled"), combo->grab().toImage());
+    page.Save(QStringLiteral("combo_disabled"), combo->grab().toImage());
 }
 
-TEST_F(ControlGallery, ChannelLinePanel) {
+GALLERY_PAGE("control-gallery", ChannelLinePanel) {
+    PrepareControls();
     QWidget host;
     auto* panel = new CChangnal_Line(&host);
     panel->OnInitDialog();
     panel->setFixedSize(40, 320);
     for (int c : {1, 4, 9}) panel->OnChannelButton(c);
-    Save(QStringLiteral("channel_line"), panel->grab().toImage());
+    page.Save(QStringLiteral("channel_line"), panel->grab().toImage());
 }
 
-
-TEST_F(ControlGallery, SliderStates) {
+GALLERY_PAGE("control-gallery", SliderStates) {
+    PrepareControls();
     QWidget panel;
     panel.setStyleSheet("background: rgb(30,33,40)");
     CBitmapSlider slider(&panel);
-    ASSERT_TRUE(slider.SetBitmapChannel(SkinId::GainTrack, SkinId::GainTrackActive, true));
-    ASSERT_TRUE(slider.SetBitmapThumb(SkinId::GainThumb, SkinId::GainThumbActive, true));
+    if (!page.Check(slider.SetBitmapChannel(SkinId::GainTrack, SkinId::GainTrackActive, true), "slider track")) return;
+    if (!page.Check(slider.SetBitmapThumb(SkinId::GainThumb, SkinId::GainThumbActive, true), "slider thumb")) return;
     slider.SetDisabledThumbBitmap(SkinId::GainThumb);
     slider.SetMargin(33, 10, 1, 7);
     slider.SetRange(0, 66);
@@ -183,11 +182,12 @@ TEST_F(ControlGallery, SliderStates) {
     slider.SetActive(false);
     slider.Enable(false);
     shots.push_back(slider.grab().toImage());
-    for (const QImage& s : shots) EXPECT_FALSE(s.isNull());
-    Save("bitmap_slider", Strip(shots));
+    for (const QImage& s : shots) page.Check(!s.isNull(), "every state drawn");
+    page.Save("bitmap_slider", Strip(shots));
 }
 
-TEST_F(ControlGallery, ChannelLineButtons) {
+GALLERY_PAGE("control-gallery", ChannelLineButtons) {
+    PrepareControls();
     std::vector<QImage> rows;
     for (int c = 0; c < 12; ++c) {
         const ChannelButtonIds ids = ChannelLineButtonIds(c);
@@ -206,12 +206,13 @@ TEST_F(ControlGallery, ChannelLineButtons) {
     QPainter p(&sheet);
     for (int i = 0; i < 12; ++i) p.drawImage(0, i * rows[0].height(), rows[std::size_t(i)]);
     p.end();
-    Save("channel_line_buttons", sheet);
-    Save("channel_line_background", LoadBitmapResource(SkinId::ChannelLineBackground));
-    Save("graph_picture", LoadBitmapResource(SkinId::GraphPicture));
+    page.Save("channel_line_buttons", sheet);
+    page.Save("channel_line_background", LoadBitmapResource(SkinId::ChannelLineBackground));
+    page.Save("graph_picture", LoadBitmapResource(SkinId::GraphPicture));
 }
 
-TEST_F(ControlGallery, ButtonsWithCaptions) {
+GALLERY_PAGE("control-gallery", ButtonsWithCaptions) {
+    PrepareControls();
     QWidget parent;
     CBitButton combo(&parent);
     combo.SetBitmaps(SkinId::ComboNormal, SkinId::ComboHover, SkinId::ComboHover);
@@ -224,10 +225,11 @@ TEST_F(ControlGallery, ButtonsWithCaptions) {
     combo.setEnabled(false);
     combo.SetDisabledTextColor(ColorValue(120, 120, 130));
     shots.push_back(combo.grab().toImage());
-    Save("bit_button_caption", Strip(shots));
+    page.Save("bit_button_caption", Strip(shots));
 }
 
-TEST_F(ControlGallery, PngButtonAndStatics) {
+GALLERY_PAGE("control-gallery", PngButtonAndStatics) {
+    PrepareControls();
     // A round marker drawn here (the panels' own PNG art comes with them).
     for (int i = 0; i < 3; ++i) {
         QImage image(28, 28, QImage::Format_ARGB32);
@@ -262,8 +264,6 @@ TEST_F(ControlGallery, PngButtonAndStatics) {
         bar.SetPos(pos);
         shots.push_back(bar.grab().toImage());
     }
-    for (const QImage& s : shots) EXPECT_FALSE(s.isNull());
-    Save("png_button_statics_progress", Strip(shots));
+    for (const QImage& s : shots) page.Check(!s.isNull(), "every state drawn");
+    page.Save("png_button_statics_progress", Strip(shots));
 }
-
-}  // namespace
