@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include "devsim/sim_device.h"
-#include "model/default_image.h"
+#include "support/image_fields.h"
+#include "support/model_world.h"
 
 using namespace devsim;
 using Bytes = std::vector<std::uint8_t>;
@@ -81,27 +83,197 @@ TEST(SimDevice, AnswersGoldenRequestsByteForByte)
     EXPECT_EQ(replies[0].bytes, Hex("78 78 78 ee 51 01 00 04 03 05 00 00 00 00 52 aa"));
 }
 
-TEST(SimDevice, StartsWithTheProgramsDefaultImageAndRows)
+namespace {
+
+// ---- the factory setting
+
+constexpr int SystemRowItems[] = {2, 5, 6, 7, 8};
+
+Bytes Row(SimDevice& d, int item) { return Ask(d, Request(CmdRead, 0, 9, static_cast<std::uint8_t>(item), 0)).payload; }
+
+TEST(SimDevice, StartsWithAFactorySettingOfItsOwn)
 {
+    ResetModelWorld();  // the program's start-up image and system rows
     SimDevice d;
-    Bytes live(5000), presets(6 * 5000);
-    WriteDefaultImageBytes(live.data(), presets.data());
-    EXPECT_EQ(d.Image(0), live);
-    for (int s = 1; s <= 6; ++s) {
-        Bytes name = Ask(d, Request(CmdRead, s, 9, 0, 0)).payload;
-        EXPECT_EQ(name, Bytes(15, 0x20)) << s;
+    const Bytes live = d.Image(0);
+    // Every row differs from what the program starts with, so that a read that silently failed
+    // cannot pass for one that worked.
+    struct Area {
+        std::string name;
+        int from, size;
+    };
+    std::vector<Area> areas = {{"preset name", 0, 16}, {"mic row", MicRowOffset, MicRowSize}};
+    for (int r = 0; r < InputRowCount; ++r) areas.push_back({"music row " + std::to_string(r), InputRowStart(r), InputRowSize});
+    for (int c = 0; c < OutputRowCount; ++c) areas.push_back({"output row " + std::to_string(c), OutputRowStart(c), OutputRowSize});
+    for (const Area& a : areas)
+        EXPECT_NE(std::memcmp(live.data() + a.from, LiveParameterImage + a.from, static_cast<std::size_t>(a.size)), 0) << a.name;
+    const std::map<int, const std::uint8_t*> programRows = {{2, SystemRows.inputRow},
+                                                            {5, SystemRows.levelRow},
+                                                            {6, SystemRows.speakerRow1},
+                                                            {7, SystemRows.speakerRow2},
+                                                            {8, SystemRows.optionRow}};
+    for (int item : SystemRowItems) {
+        const Bytes row = Row(d, item);
+        ASSERT_EQ(row.size(), 8u) << item;
+        EXPECT_NE(row, Bytes(programRows.at(item), programRows.at(item) + 8)) << "system row " << item;
     }
-    EXPECT_EQ(Ask(d, Request(CmdRead, 0, 9, 6, 0)).payload, (Bytes{22, 23, 6, 12, 14, 17, 13, 16}));
-    EXPECT_EQ(Ask(d, Request(CmdRead, 0, 9, 5, 0)).payload, (Bytes{60, 0, 0, 55, 0, 0, 1, 0}));
+    // The machine presets hold data of their own, and each slot other data.
+    for (int s = 1; s <= 6; ++s) {
+        const Bytes preset = d.Image(s);
+        EXPECT_NE(std::memcmp(preset.data(), PresetImages + (s - 1) * ImageSize, ImageSize), 0) << "slot " << s;
+        EXPECT_NE(preset, d.Image(s == 6 ? 1 : s + 1)) << "slot " << s;
+        const Bytes name = Ask(d, Request(CmdRead, static_cast<std::uint8_t>(s), 9, 0, 0)).payload;
+        EXPECT_EQ(std::string(name.begin(), name.end()).c_str(), "Preset " + std::to_string(s));
+    }
     // The poll mirrors the rows: input source, input levels, master output.
-    Bytes poll = Ask(d, Request(CmdRead, 0, 9, 3, 0)).payload;
+    const Bytes input = Row(d, 2);
+    const Bytes poll = Ask(d, Request(CmdRead, 0, 9, 3, 0)).payload;
     ASSERT_EQ(poll.size(), 30u);
-    EXPECT_EQ(poll[0], 1);
-    EXPECT_EQ(poll[2], 60);
-    EXPECT_EQ(poll[7], 60);
-    EXPECT_EQ(poll[14], 1);
+    EXPECT_EQ(poll[0], input[0]);
+    for (std::size_t i = 2; i < 8; ++i) EXPECT_EQ(poll[i], input[i]) << i;
+    EXPECT_EQ(poll[14], Row(d, 5)[6]);
     EXPECT_TRUE(d.Violations().empty());
 }
+
+TEST(SimDevice, FactorySettingComesFromItsSeed)
+{
+    SimDevice a, b;
+    for (int s = 0; s <= 6; ++s) EXPECT_EQ(FirstImageDifference(a.Image(s).data(), b.Image(s).data(), ImageSize), "") << "slot " << s;
+    for (int item : SystemRowItems) EXPECT_EQ(Row(a, item), Row(b, item)) << item;
+    b.LoadDefaults(FactorySeed + 1);
+    EXPECT_NE(a.Image(0), b.Image(0));
+    b.LoadDefaults();
+    EXPECT_EQ(a.Image(0), b.Image(0));
+}
+
+// The program reads these images into its model and stores them back before it sends anything;
+// every byte the model keeps must come back as it was. The music inputs' names are the model's
+// own (it never loads them), so those bytes are left out.
+TEST(SimDevice, FactoryImagesSurviveTheModelsLoadAndStore)
+{
+    auto musicName = [](int offset) {
+        return offset >= InputRowOffset && offset < OutputRowOffset && (offset - InputRowOffset) % InputRowSize >= InRow::Name;
+    };
+    for (std::uint64_t seed : {FactorySeed, FactorySeed + 1, FactorySeed + 2}) {
+        const DeviceDefaults factory = BuildDeviceDefaults(seed);
+        for (int s = 0; s < SimSlots; ++s) {
+            ResetModelWorld();
+            std::memcpy(LiveParameterImage, factory.Image(s), ImageSize);
+            CKTV_Data model;
+            model.LoadFromImage(LiveParameterImage, 0);
+            model.StoreToImage();
+            EXPECT_EQ(FirstImageDifference(factory.Image(s), LiveParameterImage, ImageSize, musicName), "")
+                << "seed " << seed << " slot " << s;
+        }
+    }
+}
+
+struct Range {
+    const char* name;
+    int at, width, lo, hi;  // row byte, 1 byte or 2 (16-bit signed), lo..hi
+};
+
+void CheckRanges(const std::uint8_t* row, const std::vector<Range>& ranges, const std::string& where)
+{
+    for (const Range& r : ranges) {
+        const int v = r.width == 2 ? ReadI16(row + r.at) : row[r.at];
+        EXPECT_TRUE(v >= r.lo && v <= r.hi) << where << " " << r.name << " " << v;
+    }
+}
+
+// Band items as the band editors allow them: 20..20000 Hz, -12..+12 dB, bandwidth index 0..295,
+// peaking or a shelf of 6 or 12 dB/oct.
+void CheckBands(const std::uint8_t* row, int count, const std::string& where)
+{
+    for (int j = 0; j < count; ++j) {
+        const std::uint8_t* b = row + ItemSize * j;
+        const std::string band = where + " band " + std::to_string(j);
+        CheckRanges(b, {{"frequency", 0, 2, 20, 20000}, {"gain code", 2, 2, 480, 720}, {"bandwidth", 4, 2, 0, 295},
+                        {"kind", 7, 1, 0, 2}},
+                    band);
+        EXPECT_LE(b[6], b[7] == 0 ? 2 : 1) << band << " slope";
+    }
+}
+
+// A crossover record: 20..20000 Hz with the high-pass not above the low-pass, type 0..2.
+void CheckCrossover(const std::uint8_t* p, int slopeHi, const std::string& where)
+{
+    CheckRanges(p, {{"high-pass", 0, 2, 20, 20000}, {"high-pass type", 2, 1, 0, 2}, {"high-pass slope", 3, 1, 0, slopeHi},
+                    {"low-pass", 4, 2, 20, 20000}, {"low-pass type", 6, 1, 0, 2}, {"low-pass slope", 7, 1, 0, slopeHi}},
+                where);
+    EXPECT_LE(ReadI16(p), ReadI16(p + 4)) << where << " crossover";
+}
+
+TEST(SimDevice, FactoryValuesLieWithinWhatTheEditorsAccept)
+{
+    const std::vector<Range> output = {{"on", 248, 1, 0, 1},          {"polarity", 249, 1, 0, 1},
+                                       {"gain", 250, 2, 0, 600},      {"delay", 252, 2, 0, 1920},
+                                       {"eq mode", 254, 1, 0, 1},     {"position", 255, 1, 0, 24},
+                                       {"threshold", 280, 2, 0, 420}, {"attack", 282, 2, 20, 200},
+                                       {"release", 284, 2, 20, 4950}, {"link group", 287, 1, 0, 11}};
+    const std::vector<Range> music = {{"polarity", 249, 1, 0, 1}, {"eq mode", 250, 1, 0, 1}, {"on", 251, 1, 0, 1},
+                                      {"delay", 252, 2, 0, 1920}, {"gain", 254, 2, 0, 600},  {"level", 264, 1, 0, 100}};
+    const std::vector<Range> mic = {{"polarity", 73, 1, 0, 1}, {"on", 75, 1, 0, 1},    {"delay", 76, 2, 0, 1920},
+                                    {"gain", 78, 2, 0, 600},   {"level", 88, 1, 0, 100}};
+    const DeviceDefaults factory = BuildDeviceDefaults();
+    for (int s = 0; s < SimSlots; ++s) {
+        const std::uint8_t* image = factory.Image(s);
+        const std::string slot = "slot " + std::to_string(s) + " ";
+        EXPECT_EQ(image[PresetNameSize - 1], 0) << slot << "name ends with a zero";
+        EXPECT_EQ(image[LockMarkerOffset], 0x20) << slot << "plain data";
+        for (int c = 0; c < OutputRowCount; ++c) {
+            const std::uint8_t* row = image + OutputRowStart(c);
+            const std::string where = slot + "output " + std::to_string(c);
+            CheckBands(row, BandItemCount, where);
+            CheckRanges(row, output, where);
+            CheckCrossover(row + OutRow::Crossover, 8, where);
+            for (int k = 0; k < 16; ++k) EXPECT_LE(row[OutRow::MixLow + k], 100) << where << " mix " << k + 1;
+        }
+        for (int r = 0; r < InputRowCount; ++r) {
+            const std::uint8_t* row = image + InputRowStart(r);
+            const std::string where = slot + "music " + std::to_string(r);
+            CheckBands(row, BandItemCount, where);
+            CheckRanges(row, music, where);
+            CheckCrossover(row + InRow::Crossover, 2, where);
+            EXPECT_EQ(row[InRow::Name + 7], 0) << where << " name ends with a zero";
+        }
+        CheckBands(image + MicRowOffset, MicBandItemCount, slot + "mic");
+        CheckRanges(image + MicRowOffset, mic, slot + "mic");
+        CheckCrossover(image + MicRowOffset + 80, 2, slot + "mic");
+        CheckBands(image + EffectOffset, 3, slot + "effect");
+        CheckCrossover(image + EffectOffset + 120, 2, slot + "effect");
+    }
+
+    // System rows: input source and levels, master level, noise gate, second source, settings.
+    CheckRanges(factory.inputRow.data(), {{"source", 0, 1, 0, 5}}, "input row");
+    for (std::size_t k = 1; k < 8; ++k) EXPECT_LE(factory.inputRow[k], 66) << "input level " << k;
+    CheckRanges(factory.levelRow.data(),
+                {{"master", 0, 2, 0, 66}, {"level D", 2, 1, 0, 100}, {"noise gate", 3, 1, 0, 80}, {"master on", 6, 1, 0, 1}},
+                "level row");
+    EXPECT_EQ(factory.levelRow[7], factory.levelRow[3]) << "the noise gate's copy";
+    CheckRanges(factory.optionRow.data(),
+                {{"stereo", 2, 1, 0, 1}, {"setting A", 5, 1, 0, 120}, {"attenuation", 6, 1, 0, 100}, {"setting C", 7, 1, 2, 30}},
+                "option row");
+    EXPECT_TRUE(factory.optionRow[4] == 255 || (factory.optionRow[4] <= 6 && factory.optionRow[4] != factory.inputRow[0]))
+        << "second source " << int(factory.optionRow[4]);
+    // The speaker layout obeys the program's position rules: nothing twice, and no position that
+    // a later one rules out.
+    ResetModelWorld();
+    InitSpeakerPositions();
+    for (int c = 0; c < 12; ++c)
+        SpeakerAssignment(c) = c < 8 ? factory.speakerRow1[static_cast<std::size_t>(c)] : factory.speakerRow2[static_cast<std::size_t>(c - 8)];
+    EXPECT_FALSE(RemoveDuplicatePositions());
+    ApplyAssignedSpeakerPositions();
+    for (int c = 0; c < 12; ++c) {
+        const int p = SpeakerAssignment(c);
+        if (p != 0) {
+            EXPECT_EQ(SpeakerPositionState[static_cast<std::size_t>(p)], PositionTaken) << "channel " << c + 1 << " position " << p;
+        }
+    }
+    for (std::size_t k = 4; k < 8; ++k) EXPECT_EQ(factory.speakerRow2[k], 0);
+}
+
+}  // namespace
 
 TEST(SimDevice, FindsFramesInAnySegmentationAndSkipsNoise)
 {

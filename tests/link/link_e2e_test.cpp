@@ -18,6 +18,7 @@
 #include "model/music_in_data.h"
 #include "model/names.h"
 #include "model/shared_state.h"
+#include "support/image_fields.h"
 #include "support/link_rig.h"
 
 using namespace std::chrono_literals;
@@ -116,7 +117,16 @@ protected:
         EXPECT_EQ(rig.CountMessages(WM_LINK_FAILED), 0);
         EXPECT_LT(rig.MaxUiMs(), 200.0);
     }
-    bool Connect() { return rig.Connect(GetParam()); }
+    // Connects and checks that the first full read brought the device's live rows whole into
+    // the live image (the device's factory setting differs from the program's start-up image in
+    // every row, so a read that went missing shows here).
+    bool Connect()
+    {
+        if (!rig.Connect(GetParam())) return false;
+        const Bytes onDevice = rig.device.Image(0);
+        EXPECT_EQ(FirstImageDifference(onDevice.data(), LiveParameterImage, ImageSize, {}, InputRowOffset), "");
+        return true;
+    }
     // Waits for the batch to end (the view's handler clears TransferBusy) and for the idle link.
     bool FinishBatch()
     {
@@ -156,6 +166,33 @@ TEST_P(LinkEndToEnd, ConnectReadsTheDeviceAndLoadsTheModel)
     EXPECT_FALSE(rig.host.looks.back().blink);
     // Over USB this copy marked the device it uses, so that another copy keeps off it.
     EXPECT_EQ(rig.usbMarks.Values(UsbMarkKey).count(rig.hid.Path()), GetParam() == Wire::Hid ? 1u : 0u);
+}
+
+TEST_P(LinkEndToEnd, ConnectReadsTheFactorySettingWhole)
+{
+    const devsim::DeviceDefaults factory = devsim::BuildDeviceDefaults();
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(rig.Settle());
+    // The live rows, the preset names and every system row the program reads at the start are the
+    // device's, not the program's start-up values.
+    EXPECT_EQ(FirstImageDifference(factory.Image(0), LiveParameterImage, ImageSize, {}, InputRowOffset), "");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(LiveParameterImage)), "Factory");
+    for (int s = 1; s <= 6; ++s)
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(PresetImages + (s - 1) * ImageSize)), "Preset " + std::to_string(s));
+    const struct {
+        const char* name;
+        const std::uint8_t* program;
+        std::array<std::uint8_t, 8> device;
+    } rows[] = {{"input row", SystemRows.inputRow, factory.inputRow},
+                {"level row", SystemRows.levelRow, factory.levelRow},
+                {"speaker row 1", SystemRows.speakerRow1, factory.speakerRow1},
+                {"speaker row 2", SystemRows.speakerRow2, factory.speakerRow2},
+                {"option row", SystemRows.optionRow, factory.optionRow}};
+    for (const auto& r : rows) EXPECT_EQ(Bytes(r.program, r.program + 8), Bytes(r.device.begin(), r.device.end())) << r.name;
+    // The model holds what was read: stored back, it gives the device's bytes.
+    EXPECT_EQ(Lines(rig.DeviceDiffersFromModel(true)), "");
+    EXPECT_EQ(rig.model.GetOutput(5)->GetDelay(), ReadI16(factory.Image(0) + OutputRowStart(5) + OutRow::Delay));
+    EXPECT_EQ(rig.model.GetMusicInput(3)->GetLevelDbu(), factory.Image(0)[InputRowStart(3) + InRow::Level]);
 }
 
 TEST_P(LinkEndToEnd, WrongVersionClosesTheLinkQuietly)

@@ -20,6 +20,7 @@
 #include "model/ktv_out_data.h"
 #include "model/music_in_data.h"
 #include "model/shared_state.h"
+#include "support/image_fields.h"
 #include "support/link_rig.h"
 
 using namespace std::chrono_literals;
@@ -262,6 +263,8 @@ TEST_P(LinkFaults, OutcomeIsReportedAsItHappenedAndTheDeviceEndsInStep)
         }
         if (op() == Operation::FullRead) {
             EXPECT_EQ(rig.model.GetOutput(8)->GetGain(), 444);
+            const Bytes onDevice = rig.device.Image(0);
+            EXPECT_EQ(FirstImageDifference(onDevice.data(), LiveParameterImage, ImageSize, {}, InputRowOffset), "");
         }
     }
     // No thread held the UI thread; stops waited no longer than one transaction step.

@@ -1,5 +1,6 @@
 // voxa-devsim: the simulated device on 127.0.0.1, for manual runs and any client that wants a
 // device to talk to. Prints one line when it listens and runs until stopped (Ctrl-C, SIGTERM).
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +15,11 @@ namespace {
 void Usage()
 {
     std::fprintf(stderr,
-                 "usage: voxa-devsim [--port N] [--delay MS] [--version TEXT]\n"
+                 "usage: voxa-devsim [--port N] [--delay MS] [--version TEXT] [--seed N]\n"
                  "  --port N       TCP port on 127.0.0.1 (0 picks a free one; default 8899)\n"
                  "  --delay MS     every reply waits MS milliseconds\n"
-                 "  --version TEXT the version the device reports (default VURI-BV1.00)\n");
+                 "  --version TEXT the version the device reports (default VURI-BV1.00)\n"
+                 "  --seed N       makes another factory setting (default 218)\n");
 }
 
 bool ParseInt(const char* s, long lo, long hi, long& out)
@@ -36,6 +38,7 @@ int main(int argc, char** argv)
 {
     long port = 8899;
     long delay = 0;
+    long seed = static_cast<long>(devsim::FactorySeed);
     std::string version;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -43,6 +46,8 @@ int main(int argc, char** argv)
         if (a == "--port" && hasValue && ParseInt(argv[i + 1], 0, 65535, port)) {
             ++i;
         } else if (a == "--delay" && hasValue && ParseInt(argv[i + 1], 0, 600000, delay)) {
+            ++i;
+        } else if (a == "--seed" && hasValue && ParseInt(argv[i + 1], 0, 1000000000, seed)) {
             ++i;
         } else if (a == "--version" && hasValue) {
             version = argv[++i];
@@ -60,6 +65,7 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
     devsim::SimDevice device;
+    device.LoadDefaults(static_cast<std::uint64_t>(seed));
     if (!version.empty()) device.SetVersion({version.begin(), version.end()});
     device.SetDelay(static_cast<int>(delay));
     devsim::SimTcpServer server(device);

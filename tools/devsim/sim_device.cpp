@@ -44,15 +44,11 @@ SimDevice::SimDevice() : m_images(SimSlots * SimImageSize, 0), m_modeTable(ModeT
     LoadDefaults();
 }
 
-void SimDevice::LoadDefaults()
+void SimDevice::LoadDefaults(std::uint64_t seed)
 {
     std::lock_guard lock(m_mutex);
-    DeviceDefaults d = BuildDeviceDefaults();
-    std::copy(d.live.begin(), d.live.end(), m_images.begin());
-    for (int s = 1; s < SimSlots; ++s) {
-        std::fill_n(m_images.begin() + s * SimImageSize, SimImageSize, 0);
-        std::copy(d.presetName.begin(), d.presetName.end(), m_images.begin() + s * SimImageSize);
-    }
+    DeviceDefaults d = BuildDeviceDefaults(seed);
+    std::copy(d.images.begin(), d.images.end(), m_images.begin());
     for (auto& r : m_rows) r.fill(0);
     m_rows[ItemInputRow] = d.inputRow;
     m_rows[ItemLevelRow] = d.levelRow;

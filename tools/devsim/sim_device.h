@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "devsim/sim_defaults.h"
 #include "devsim/sim_faults.h"
 #include "devsim/sim_firmware.h"
 #include "devsim/sim_frame.h"
 
 namespace devsim {
 
-constexpr int SimImageSize = 5000;
-constexpr int SimSlots = 7;  // 0 the live data, 1..6 the machine presets
+constexpr int SimImageSize = FactoryImageSize;
+constexpr int SimSlots = FactorySlots;  // 0 the live data, 1..6 the machine presets
 
 // One reply ready to go out, with what the front end must do with it.
 struct SimReply {
@@ -64,9 +65,9 @@ public:
     void LinkReset();
 
     // --- state ---
-    // Device defaults: live image from the program's default image where available, blank preset
-    // names, the default system rows, version "VURI-BV1.00", handshake answer 0.
-    void LoadDefaults();
+    // The factory setting (sim_defaults.h) made from the seed: the live image and six presets,
+    // the system rows, version "VURI-BV1.00", handshake answer 0, no preset recalled.
+    void LoadDefaults(std::uint64_t seed = FactorySeed);
     std::vector<std::uint8_t> Image(int slot) const;             // 0 live, 1..6 presets
     void SetImage(int slot, const std::vector<std::uint8_t>& image);
     std::array<std::uint8_t, 8> Row(int item) const;              // system items 2,5,6,7,8,97,98
