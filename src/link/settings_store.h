@@ -8,6 +8,9 @@
 #include <mutex>
 #include <string>
 
+// The program's own key: every key of the program lies below it.
+inline constexpr const char* SettingsAppKey = "Software/VOXT218K_ZAZO-AV1.00_GB2312.exe";
+
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;

@@ -1,4 +1,4 @@
-// The settings file that holds the in-use marks: every running copy of the program sees the
+// The settings file that holds the in-use marks (beside the other settings): every running copy of the program sees the
 // others' marks, and copies writing at the same time lose none.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "link/hid_devices.h"
-#include "platform/os/file_settings_store.h"
+#include "platform/settings/ini_settings_store.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ protected:
         char pattern[] = "/tmp/voxa-marks-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir = pattern;
-        path = dir + "/nested/settings.txt";
+        path = dir + "/nested/voxa218k.ini";
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -31,8 +31,8 @@ protected:
 
 TEST_F(MarkStoreTest, CopiesSeeEachOthersMarks)
 {
-    FileSettingsStore first(path);
-    FileSettingsStore second(path);
+    IniSettingsStore first(path);
+    IniSettingsStore second(path);
     EXPECT_FALSE(first.KeyExists(UsbMarkKey));
     EXPECT_FALSE(first.WriteValue(UsbMarkKey, "/dev/hidraw0", "0"));  // no key, nothing written
     ASSERT_TRUE(first.CreateKey(UsbMarkKey));
@@ -60,7 +60,7 @@ TEST_F(MarkStoreTest, CopiesSeeEachOthersMarks)
 
 TEST_F(MarkStoreTest, CopiesWritingTogetherLoseNoMark)
 {
-    ASSERT_TRUE(FileSettingsStore(path).CreateKey(UsbMarkKey));
+    ASSERT_TRUE(IniSettingsStore(path).CreateKey(UsbMarkKey));
     constexpr int Copies = 3;
     constexpr int Marks = 40;
     pid_t children[Copies];
@@ -68,7 +68,7 @@ TEST_F(MarkStoreTest, CopiesWritingTogetherLoseNoMark)
         children[c] = ::fork();
         ASSERT_GE(children[c], 0);
         if (children[c] == 0) {
-            FileSettingsStore store(path);
+            IniSettingsStore store(path);
             bool ok = true;
             for (int i = 0; i < Marks; ++i)
                 ok &= store.WriteValue(UsbMarkKey, "/dev/hidraw" + std::to_string(c * 100 + i), "0");
@@ -80,7 +80,7 @@ TEST_F(MarkStoreTest, CopiesWritingTogetherLoseNoMark)
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    FileSettingsStore store(path);
+    IniSettingsStore store(path);
     std::string data;
     for (int c = 0; c < Copies; ++c)
         for (int i = 0; i < Marks; ++i)

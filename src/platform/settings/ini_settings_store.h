@@ -1,0 +1,46 @@
+#pragma once
+// The settings of the program in one INI file in the user's configuration folder, shared by every
+// running copy. The program's own key is the file itself: its sub-keys ("PC_File", "DspMcu",
+// "Line_Set", "USB") are the file's sections, with the same value names. Each call locks the file
+// against the other copies, reads it afresh and, when it changes something, writes it back, so
+// copies writing at the same time lose nothing.
+//
+// A file that is unreasonably large is not read (every read fails, so callers fall back to their
+// defaults) and not written over.
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "link/settings_store.h"
+
+class IniSettingsStore : public SettingsStore {
+public:
+    static constexpr std::int64_t MaxFileBytes = 4 * 1024 * 1024;
+
+    // The file need not exist yet; its folder is created with the first write.
+    explicit IniSettingsStore(std::string path);
+
+    // $XDG_CONFIG_HOME (else ~/.config) /voxa218k/voxa218k.ini.
+    static std::string DefaultPath();
+
+    bool KeyExists(const std::string& key) override;
+    bool CreateKey(const std::string& key) override;
+    bool DeleteKey(const std::string& key) override;
+    bool ReadValue(const std::string& key, const std::string& name, std::string& data) override;
+    bool WriteValue(const std::string& key, const std::string& name, const std::string& data) override;
+    bool DeleteValue(const std::string& key, const std::string& name) override;
+
+    const std::string& Path() const { return path_; }
+
+    // How a value name is kept in the file: '/' and '\' would split it into groups, so they and
+    // '%' are written as %XX; "." is the mark of a key that exists.
+    static std::string EncodeName(const std::string& name);
+    static std::string DecodeName(const std::string& stored);
+
+private:
+    template <class Op>
+    bool Run(bool write, Op op);
+
+    std::string path_;
+    std::mutex mutex_;
+};

@@ -1,0 +1,142 @@
+#include "shell/message_box_dlg.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "model/shared_state.h"
+#include "platform/gui/dialog_results.h"
+#include "platform/gui/dialog_template.h"
+#include "shell/dialog_look.h"
+
+namespace {
+
+const DialogTemplate& MessageBoxTemplate()
+{
+    static const DialogTemplate t = [] {
+        DialogTemplate d;
+        d.id = CMessageBoxDlg::TemplateId;
+        d.dlu = QSize(183, 78);
+        d.fontFace = QStringLiteral("Arial");
+        d.fontPoints = 9;
+        d.controls = {
+            {IDOK, QStringLiteral("BUTTON"), QStringLiteral("OK"), QRect(37, 56, 50, 14), 1},
+            {IDCANCEL, QStringLiteral("BUTTON"), QStringLiteral("Cancel"), QRect(101, 56, 50, 14), 0},
+            {CMessageBoxDlg::TextId, QStringLiteral("STATIC"), QString(), QRect(-1, 25, 184, 27), 0},
+        };
+        return d;
+    }();
+    return t;
+}
+
+void CentreHorizontally(QWidget* button, int dialogWidth)
+{
+    button->move((dialogWidth - button->width()) / 2, button->y());
+}
+
+}  // namespace
+
+CMessageBoxDlg::CMessageBoxDlg(QWidget* parent)
+    : QDialog(parent), result_(IDCANCEL), timers_([this](unsigned id) {
+          if (id == CloseTimerId) OnCloseTimer();
+      })
+{
+    setWindowTitle(QStringLiteral("AfxMessageBox"));
+    setWindowModality(Qt::ApplicationModal);
+    BuildDialog(this, MessageBoxTemplate());
+    ApplyDialogLook(this, MessageBoxTemplate().fontPoints);
+    ok_ = static_cast<QPushButton*>(GetDlgItem(this, IDOK));
+    cancel_ = static_cast<QPushButton*>(GetDlgItem(this, IDCANCEL));
+    text_ = static_cast<QLabel*>(GetDlgItem(this, TextId));
+    text_->setAlignment(Qt::AlignCenter);
+    text_->setWordWrap(true);
+    ok_->setAutoDefault(false);
+    cancel_->setAutoDefault(false);
+    connect(ok_, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { OnCancel(); });
+}
+
+CMessageBoxDlg::~CMessageBoxDlg() { timers_.KillAll(); }
+
+std::unique_ptr<CMessageBoxDlg> CMessageBoxDlg::CMessageBoxDlgWithText(const QString& text, unsigned style, const QString& caption,
+                                                       int msOrKind)
+{
+    auto box = std::make_unique<CMessageBoxDlg>(nullptr);
+    box->content_ = text;
+    box->style_ = style;
+    box->caption_ = caption;
+    box->msOrKind_ = msOrKind;
+    return box;
+}
+
+void CMessageBoxDlg::SetContent(const QString& text, unsigned style, const QString&, int msOrKind)
+{
+    content_ = text;
+    style_ = style;
+    caption_ = QString::fromUtf8(MessageBoxAppName);
+    msOrKind_ = msOrKind;
+}
+
+void CMessageBoxDlg::OnInitDialog()
+{
+    plan_ = PlanMessageBox(style_, msOrKind_, caption_.toStdString(), LanguageFlag.load());
+    text_->setText(content_);
+    setWindowTitle(QString::fromStdString(plan_.caption));
+    ok_->setText(QString::fromStdString(plan_.okText));
+    cancel_->setText(QString::fromStdString(plan_.cancelText));
+    ok_->setVisible(plan_.showOk);
+    cancel_->setVisible(plan_.showCancel);
+    if (plan_.centreOk) CentreHorizontally(ok_, width());
+    if (plan_.centreCancel) CentreHorizontally(cancel_, width());
+    (plan_.showOk ? ok_ : cancel_)->setFocus();
+    if (plan_.timeoutMs > 0) timers_.SetTimer(CloseTimerId, plan_.timeoutMs);
+}
+
+int CMessageBoxDlg::DoModal()
+{
+    result_ = IDCANCEL;
+    OnInitDialog();
+    exec();
+    timers_.KillAll();
+    return result_;
+}
+
+void CMessageBoxDlg::Finish(int result)
+{
+    timers_.KillAll();
+    result_ = result;
+    done(result);
+}
+
+void CMessageBoxDlg::OnOK() { Finish(plan_.okResult); }
+void CMessageBoxDlg::OnCancel() { Finish(plan_.cancelResult); }
+void CMessageBoxDlg::OnCloseTimer() { Finish(plan_.timeoutResult); }
+
+void CMessageBoxDlg::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter presses the button that has the focus, else OK.
+        if (cancel_->hasFocus()) OnCancel();
+        else OnOK();
+        return;
+    case Qt::Key_Escape:
+        OnCancel();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+int DoMessageBox(const QString& text, unsigned style, int promptId)
+{
+    CMessageBoxDlg box(nullptr);
+    box.SetContent(text, style, QString(), promptId);
+    return box.DoModal();
+}
+
+int TimedMessageBox(QWidget*, const QString& text, const QString&, unsigned style, int, int msOrKind)
+{
+    return DoMessageBox(text, style, msOrKind);
+}
