@@ -113,7 +113,6 @@ void CDisplayDlg::ShowProgress(int ownerMode)
     blinkPhase_ = 1;
     text_->SetTextColor(DarkBlue);
     show();
-    raise();
     timers_.SetTimer(ProgressTimerId, ProgressTimerMs);
 }
 

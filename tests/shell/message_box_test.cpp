@@ -192,26 +192,4 @@ TEST_F(MessageBoxTest, TheHiddenHelperPressesEnterAfterASecond)
     EXPECT_TRUE(openBefore);
 }
 
-TEST_F(MessageBoxTest, Pictures)
-{
-    struct Picture {
-        const char* name;
-        unsigned style;
-        int code;
-    };
-    const Picture pictures[] = {{"prompt", MB_OK, 2000}, {"warning-okcancel", MB_OKCANCEL, 2001},
-                                {"question-yesno", MB_YESNO, -2}, {"help-quit", MB_QUIT, 0}};
-    for (int language = 0; language < 3; ++language) {
-        LanguageFlag = language;
-        for (const Picture& p : pictures) {
-            auto box = CMessageBoxDlg::CMessageBoxDlgWithText(
-                language ? QStringLiteral("没有连接可以打开") : QStringLiteral("No connection can be opened"),
-                p.style, QStringLiteral("Help"), p.code);
-            box->OnInitDialog();
-            EXPECT_TRUE(SaveDialogPicture(QStringLiteral("message-box-%1-%2").arg(p.name, LanguageTag(language)),
-                                          box.get()));
-        }
-    }
-}
-
 }  // namespace

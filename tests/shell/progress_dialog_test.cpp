@@ -153,9 +153,6 @@ TEST_F(ProgressDialogTest, TextsFollowTheLanguageAndTheMode)
         dialog.ShowProgress(CDisplayDlg::OwnerList);
         EXPECT_EQ(dialog.TextStatic()->StoredText().toStdString(), c.text);
         EXPECT_EQ(dialog.windowTitle().toStdString(), c.caption);
-        EXPECT_TRUE(SaveDialogPicture(
-            QStringLiteral("progress-%1-%2").arg(c.factory ? "factory" : "transfer", LanguageTag(c.language)),
-            &dialog));
         dialog.HideProgress();
     }
 }

@@ -1,11 +1,8 @@
 #pragma once
 // Driving modal dialogs from a test: the dialog runs its own event loop, so the test hands a
-// function to the loop that runs it once the next modal window is up. Pictures of dialogs go to
-// the gallery's dialogs/ folder.
+// function to the loop that runs it once the next modal window is up.
 #include <QApplication>
-#include <QDir>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -40,23 +37,3 @@ inline void SendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModi
     QApplication::sendEvent(w, &up);
 }
 
-// Saves a picture under dialogs/ in the gallery folder, with a plain title strip that shows the
-// window's caption (the offscreen platform draws no frame).
-inline bool SaveDialogPicture(const QString& name, QWidget* dialog)
-{
-    const QString dir = GalleryDir() + QStringLiteral("/dialogs");
-    QDir().mkpath(dir);
-    const QImage body = dialog->grab().toImage();
-    if (body.isNull()) return false;
-    constexpr int Title = 24;
-    QImage image(body.width(), body.height() + Title, QImage::Format_RGB32);
-    image.fill(QColor(60, 66, 80));
-    QPainter p(&image);
-    p.drawImage(0, Title, body);
-    p.setPen(Qt::white);
-    p.drawText(QRect(8, 0, body.width() - 16, Title), Qt::AlignVCenter | Qt::AlignLeft, dialog->windowTitle());
-    p.end();
-    return image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-inline const char* LanguageTag(int language) { return language == 0 ? "en" : language == 1 ? "zh-CN" : "zh-TW"; }
