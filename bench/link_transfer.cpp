@@ -24,11 +24,11 @@
 #include <sstream>
 #include <thread>
 
-#include "link/device_frame.h"
-#include "link/link_messages.h"
 #include "link/link_state.h"
 #include "model/ktv_out_data.h"
 #include "model/shared_state.h"
+#include "protocol/device_frame.h"
+#include "protocol/link_messages.h"
 #include "support/link_rig.h"
 
 using namespace std::chrono_literals;

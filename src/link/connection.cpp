@@ -8,12 +8,12 @@
 #include "link/net_socket.h"
 #include "link/parameter_transfers.h"
 #include "link/transfer_worker.h"
-#include "link/worker_messages.h"
 #include "model/globals.h"
 #include "model/ktv_data.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
-#include "model/view_port.h"
+#include "protocol/view_port.h"
+#include "protocol/worker_messages.h"
 
 namespace {
 constexpr const char* NothingToOpenEn = "No connection can be opened";

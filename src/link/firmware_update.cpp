@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "link/device_frame.h"
-#include "link/firmware_messages.h"
 #include "link/link_clock.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
-#include "link/worker_messages.h"
 #include "model/globals.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
-#include "model/view_port.h"
+#include "protocol/device_frame.h"
+#include "protocol/firmware_messages.h"
+#include "protocol/view_port.h"
+#include "protocol/worker_messages.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "link/firmware_file.h"
-#include "link/send_data.h"
 #include "link/transfer_worker.h"
+#include "protocol/send_data.h"
 
 // Exchange codes: frame byte 8 of every firmware packet, and the send item's firmware step.
 constexpr int FwBurst = 0xFF;          // connect burst, not a frame

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "link/hid_backend.h"
-#include "link/send_data.h"
 #include "link/transport.h"
+#include "protocol/send_data.h"
 
 class SettingsStore;
 

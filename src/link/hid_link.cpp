@@ -1,7 +1,6 @@
 #include "link/hid_link.h"
 
 #include "link/hid_devices.h"
-#include "link/hid_messages.h"
 #include "link/ktv_command.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
@@ -11,7 +10,8 @@
 #include "model/ktv_data.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
-#include "model/view_port.h"
+#include "protocol/hid_messages.h"
+#include "protocol/view_port.h"
 
 namespace {
 constexpr const char* FirmwareFailedEn = "The firmware update failed";

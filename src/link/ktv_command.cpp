@@ -4,14 +4,14 @@
 #include <cstring>
 #include <mutex>
 
-#include "link/device_frame.h"
-#include "link/link_messages.h"
 #include "link/link_state.h"
-#include "link/system_rows.h"
+#include "model/frame_builders.h"
 #include "model/globals.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
-#include "model/view_port.h"
+#include "model/system_rows.h"
+#include "protocol/link_messages.h"
+#include "protocol/view_port.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "link/send_data.h"
 #include "link/send_queue.h"
+#include "protocol/send_data.h"
 
 class ViewPort;
 

@@ -12,6 +12,25 @@ std::atomic<int> LastIapCommand{0};
 std::atomic<int> TransferBusy{0};
 std::atomic<int> DeviceConnected{0};
 std::array<std::uint8_t, NetReceiveBufferSize> NetReceiveBuffer{};
+std::array<std::atomic<int>, 3> UsbLinkFlags{};
+std::array<std::atomic<int>, 2> NetLinkSpareFlags{};
+
+void ResetUsbLinkFlags()
+{
+    for (auto& f : UsbLinkFlags) f.store(0);
+}
+
+void ResetNetLinkFlags()
+{
+    NetLinkUp.store(0);
+    for (auto& f : NetLinkSpareFlags) f.store(0);
+}
+
+void ResetAllLinkFlags()
+{
+    ResetUsbLinkFlags();
+    ResetNetLinkFlags();
+}
 
 void ResetLinkState()
 {
@@ -27,4 +46,5 @@ void ResetLinkState()
     TransferBusy = 0;
     DeviceConnected = 0;
     NetReceiveBuffer.fill(0);
+    ResetAllLinkFlags();
 }

@@ -31,6 +31,17 @@ extern std::atomic<int> TransferBusy;
 // The view's connected flag: a link is open and the worker carries its traffic.
 extern std::atomic<int> DeviceConnected;
 
+// Link-state ints: three USB-link ints and two further TCP-link ints that the resets clear and
+// nothing reads.
+extern std::array<std::atomic<int>, 3> UsbLinkFlags;
+extern std::array<std::atomic<int>, 2> NetLinkSpareFlags;
+void ResetUsbLinkFlags();
+// Clears NetLinkUp and the two spare TCP-link ints.
+void ResetNetLinkFlags();
+// Zeroes the six link-state ints (the USB-link and TCP-link flags, NetLinkUp among them). Start-up
+// runs it with the default image (model/default_image.h), which as a model step cannot reach the link.
+void ResetAllLinkFlags();
+
 // Target of every network receive; the reply assembler's network feed copies the bytes out.
 constexpr std::size_t NetReceiveBufferSize = 400;
 extern std::array<std::uint8_t, NetReceiveBufferSize> NetReceiveBuffer;

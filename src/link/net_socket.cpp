@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "link/link_state.h"
-#include "link/worker_messages.h"
 #include "model/globals.h"
-#include "model/view_port.h"
+#include "protocol/view_port.h"
+#include "protocol/worker_messages.h"
 
 namespace {
 

@@ -3,19 +3,19 @@
 #include <mutex>
 #include <string>
 
-#include "link/device_frame.h"
 #include "link/ktv_command.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
-#include "link/system_rows.h"
+#include "model/frame_builders.h"
 #include "model/globals.h"
 #include "model/ktv_data.h"
 #include "model/ktv_out_data.h"
 #include "model/music_in_data.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
+#include "model/system_rows.h"
 #include "model/ui_text.h"
-#include "model/view_port.h"
+#include "protocol/view_port.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 //
 // Runs on the UI thread. The senders that must keep their group together hold SendLock across it;
 // every append takes the lock for itself as well.
-#include "link/send_data.h"
+#include "protocol/send_data.h"
 
 class CKTVCommand;
 class CKTV_Data;

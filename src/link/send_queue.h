@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <deque>
 
-#include "link/send_data.h"
+#include "protocol/send_data.h"
 
 class CSendDataQueue {
 public:

@@ -7,8 +7,8 @@
 #include "link/ktv_command.h"
 #include "link/link_clock.h"
 #include "link/link_state.h"
-#include "link/worker_messages.h"
-#include "model/view_port.h"
+#include "protocol/view_port.h"
+#include "protocol/worker_messages.h"
 
 SerialEventSet* SerialEvents = nullptr;
 

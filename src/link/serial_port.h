@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "link/send_data.h"
 #include "link/serial_device.h"
+#include "protocol/send_data.h"
 
 class CKTVCommand;
 class ViewPort;

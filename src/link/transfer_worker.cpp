@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "link/device_frame.h"
 #include "link/ktv_command.h"
 #include "link/link_clock.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
-#include "link/worker_messages.h"
 #include "model/shared_state.h"
-#include "model/view_port.h"
+#include "protocol/device_frame.h"
+#include "protocol/view_port.h"
+#include "protocol/worker_messages.h"
 
 namespace {
 

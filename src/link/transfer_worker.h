@@ -16,8 +16,8 @@
 #include <mutex>
 #include <thread>
 
-#include "link/send_data.h"
 #include "link/transport.h"
+#include "protocol/send_data.h"
 
 // What one feed of reply bytes gave.
 enum class FeedResult {

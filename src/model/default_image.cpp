@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "link/device_frame.h"
-#include "link/system_rows.h"
 #include "model/globals.h"
 #include "model/input_choice.h"
 #include "model/ktv_data.h"
 #include "model/parameter_image.h"
 #include "model/speaker_positions.h"
+#include "model/system_rows.h"
 #include "model/view_selection.h"
+#include "protocol/device_frame.h"
 
 namespace {
 
@@ -118,12 +118,6 @@ void WriteDefaultImageBytes(std::uint8_t* live, std::uint8_t* presets)
 const std::array<std::uint8_t, OutputRowCount> StartupSpeakerAssignments = {22, 23, 6, 12, 14, 17,
                                                                            13, 16, 21, 0,  0,  0};
 
-void ResetAllLinkFlags()
-{
-    ResetUsbLinkFlags();
-    ResetNetLinkFlags();
-}
-
 void BuildDefaultImage()
 {
     WriteDefaultImageBytes(LiveParameterImage, PresetImages);
@@ -158,7 +152,6 @@ void BuildDefaultImage()
     LrLinkOn = 0;
     StereoModeOn = 0;
     LiveParameterImage[LrLinkFlagOffset] = 0;
-    ResetAllLinkFlags();
     InitInputChoiceRecord();
     ChannelStateRecord::Reset();
     for (auto& f : ChannelCurveShown) f = 0;

@@ -30,16 +30,14 @@ void Reset();
 void WriteDefaultImageBytes(std::uint8_t* live, std::uint8_t* presets);
 
 // The start-up step: the default live image, preset names, system rows, selection globals, frame
-// header, speaker assignments and link flags. Runs once, before the model is loaded.
+// header and speaker assignments. Runs once, before the model is loaded; start-up clears the
+// link's flags with it (ResetAllLinkFlags, link/link_state.h).
 void BuildDefaultImage();
 
 // For every output channel whose assigned position is a tweeter (1, 7, 13, 16, 19): a high-pass
 // below 20 Hz becomes 20 Hz (then a low-pass below 20 Hz becomes 20000 Hz) and a high-pass slope
 // of 8 becomes 1, in the live image's crossover item of that channel.
 void ClampTweeterCrossovers();
-
-// Zeroes the six link-state ints (the USB-link and TCP-link flags, NetLinkUp among them).
-void ResetAllLinkFlags();
 
 // The speaker positions channels 1..12 take at start-up.
 extern const std::array<std::uint8_t, OutputRowCount> StartupSpeakerAssignments;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "link/device_frame.h"
+#include "model/frame_builders.h"
 #include "model/globals.h"
 #include "model/model_archive.h"
 #include "model/names.h"

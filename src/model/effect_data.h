@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "link/send_data.h"
 #include "model/ktv_eq.h"
 #include "model/parameter_image.h"
 #include "model/record_curve.h"
+#include "protocol/send_data.h"
 
 class ModelArchive;
 

@@ -1,7 +1,5 @@
 #include "model/globals.h"
 
-#include "link/link_state.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,9 +22,6 @@ std::vector<std::string> DeviceListB;
 std::atomic<std::int64_t> CounterFrequency{1000000000};
 
 ReplyStatusRecord ReplyStatusFlags;
-
-std::array<std::atomic<int>, 3> UsbLinkFlags{};
-std::array<std::atomic<int>, 2> NetLinkSpareFlags{};
 
 HexRecordState FirmwareRecordState;
 
@@ -64,15 +59,6 @@ void ClearReplyStatus() {
     ReplyStatusFlags.SerialCounter.store(0);
 }
 
-void ResetUsbLinkFlags() {
-    for (auto& f : UsbLinkFlags) f.store(0);
-}
-
-void ResetNetLinkFlags() {
-    NetLinkUp.store(0);
-    for (auto& f : NetLinkSpareFlags) f.store(0);
-}
-
 void ResetHexRecordState() { FirmwareRecordState = HexRecordState{}; }
 
 std::string NumberToText(int value, int radix) {
@@ -106,7 +92,5 @@ void ResetGlobals() {
     DeviceListB.clear();
     CounterFrequency.store(1000000000);
     ClearReplyStatus();
-    ResetUsbLinkFlags();
-    ResetNetLinkFlags();
     ResetHexRecordState();
 }

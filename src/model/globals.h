@@ -211,15 +211,6 @@ struct ReplyStatusRecord {
 extern ReplyStatusRecord ReplyStatusFlags;
 void ClearReplyStatus();
 
-// ---------------------------------------------------------------------------------------------
-// Link-state ints: three USB-link ints and two further TCP-link ints that the resets clear and
-// nothing reads. NetLinkUp (1 while the TCP link is open) lives with the link state
-// (link/link_state.h); ResetNetLinkFlags clears it too.
-extern std::array<std::atomic<int>, 3> UsbLinkFlags;
-extern std::array<std::atomic<int>, 2> NetLinkSpareFlags;
-void ResetUsbLinkFlags();
-void ResetNetLinkFlags();
-
 // The record fields of a firmware file being read.
 struct HexRecordState {
     int RecordLength = 0;

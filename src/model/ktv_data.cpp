@@ -1,15 +1,15 @@
 #include "model/ktv_data.h"
 
-#include "link/device_frame.h"
-#include "link/system_rows.h"
+#include "model/frame_builders.h"
 #include "model/globals.h"
 #include "model/model_archive.h"
 #include "model/model_lock.h"
-#include "model/model_messages.h"
 #include "model/names.h"
 #include "model/shared_state.h"
 #include "model/speaker_positions.h"
-#include "model/view_port.h"
+#include "model/system_rows.h"
+#include "protocol/model_messages.h"
+#include "protocol/view_port.h"
 
 std::atomic<int> ImageChangedFlag{0};
 std::atomic<int> PresetNameSendPending{0};

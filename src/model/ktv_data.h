@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "link/send_data.h"
 #include "model/effect_data.h"
 #include "model/ktv_out_data.h"
 #include "model/mic_in_data.h"
 #include "model/music_in_data.h"
+#include "protocol/send_data.h"
 
 class ModelArchive;
 

@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <string>
 
-#include "link/send_data.h"
 #include "model/dirty_mark.h"
 #include "model/ktv_eq.h"
 #include "model/parameter_image.h"
 #include "model/record_curve.h"
+#include "protocol/send_data.h"
 
 class ModelArchive;
 

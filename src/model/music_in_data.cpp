@@ -1,6 +1,6 @@
 #include "model/music_in_data.h"
 
-#include "link/device_frame.h"
+#include "model/frame_builders.h"
 #include "model/model_archive.h"
 #include "model/model_lock.h"
 #include "model/names.h"

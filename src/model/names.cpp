@@ -6,7 +6,7 @@
 #include "model/code_page.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
-#include "model/view_port.h"
+#include "protocol/view_port.h"
 
 SharedText ShownPresetName;
 

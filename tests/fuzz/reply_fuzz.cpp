@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "link/device_frame.h"
 #include "link/ktv_command.h"
 #include "link/link_state.h"
+#include "model/frame_builders.h"
 #include "model/shared_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

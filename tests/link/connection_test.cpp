@@ -5,16 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "link/connection.h"
-#include "link/device_frame.h"
-#include "link/firmware_messages.h"
-#include "link/hid_messages.h"
-#include "link/link_messages.h"
 #include "link/link_state.h"
-#include "link/worker_messages.h"
+#include "model/frame_builders.h"
 #include "model/globals.h"
-#include "model/model_messages.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
+#include "protocol/firmware_messages.h"
+#include "protocol/hid_messages.h"
+#include "protocol/link_messages.h"
+#include "protocol/model_messages.h"
+#include "protocol/worker_messages.h"
 #include "support/link_rig.h"
 
 using namespace std::chrono_literals;

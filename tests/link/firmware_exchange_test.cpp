@@ -6,15 +6,15 @@
 
 #include "devsim/sim_device.h"
 #include "devsim/sim_hid.h"
-#include "link/firmware_messages.h"
 #include "link/firmware_update.h"
 #include "link/ktv_command.h"
 #include "link/link_clock.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/transfer_worker.h"
-#include "link/worker_messages.h"
 #include "model/shared_state.h"
+#include "protocol/firmware_messages.h"
+#include "protocol/worker_messages.h"
 #include "support/link_fakes.h"
 
 using namespace std::chrono_literals;

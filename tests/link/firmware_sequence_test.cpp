@@ -5,11 +5,11 @@
 #include <deque>
 
 #include "devsim/sim_device.h"
-#include "link/firmware_messages.h"
 #include "link/firmware_update.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "model/shared_state.h"
+#include "protocol/firmware_messages.h"
 #include "support/link_fakes.h"
 
 using Bytes = std::vector<std::uint8_t>;

@@ -7,17 +7,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "link/device_frame.h"
-#include "link/firmware_messages.h"
-#include "link/link_messages.h"
 #include "link/link_state.h"
-#include "link/system_rows.h"
-#include "link/worker_messages.h"
 #include "model/globals.h"
 #include "model/ktv_out_data.h"
 #include "model/music_in_data.h"
 #include "model/names.h"
 #include "model/shared_state.h"
+#include "model/system_rows.h"
+#include "protocol/device_frame.h"
+#include "protocol/firmware_messages.h"
+#include "protocol/link_messages.h"
+#include "protocol/worker_messages.h"
 #include "support/image_fields.h"
 #include "support/link_rig.h"
 

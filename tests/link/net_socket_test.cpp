@@ -7,8 +7,8 @@
 #include "link/link_clock.h"
 #include "link/link_state.h"
 #include "link/net_socket.h"
-#include "link/worker_messages.h"
 #include "model/globals.h"
+#include "protocol/worker_messages.h"
 #include "support/link_fakes.h"
 
 using namespace std::chrono_literals;

@@ -3,13 +3,13 @@
 
 #include <vector>
 
-#include "link/device_frame.h"
 #include "link/ktv_command.h"
 #include "link/link_state.h"
 #include "link/parameter_transfers.h"
-#include "link/system_rows.h"
+#include "model/frame_builders.h"
 #include "model/ktv_data.h"
 #include "model/shared_state.h"
+#include "model/system_rows.h"
 #include "support/link_fakes.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "link/device_frame.h"
 #include "link/ktv_command.h"
-#include "link/send_data.h"
 #include "model/shared_state.h"
+#include "protocol/device_frame.h"
+#include "protocol/send_data.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 #include <thread>
 
 #include "devsim/sim_device.h"
-#include "link/device_frame.h"
 #include "link/ktv_command.h"
 #include "link/link_clock.h"
 #include "link/link_state.h"
 #include "link/serial_link.h"
 #include "link/serial_port.h"
-#include "link/worker_messages.h"
+#include "model/frame_builders.h"
 #include "model/ktv_data.h"
 #include "platform/os/serial_port.h"
+#include "protocol/worker_messages.h"
 #include "support/link_fakes.h"
 #include "support/model_world.h"
 

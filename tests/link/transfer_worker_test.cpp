@@ -10,18 +10,18 @@
 #include "devsim/sim_device.h"
 #include "devsim/sim_hid.h"
 #include "devsim/sim_tcp_server.h"
-#include "link/device_frame.h"
 #include "link/ktv_command.h"
 #include "link/link_clock.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/net_socket.h"
 #include "link/transfer_worker.h"
-#include "link/worker_messages.h"
-#include "support/link_fakes.h"
+#include "model/frame_builders.h"
 #include "model/globals.h"
 #include "model/shared_state.h"
 #include "platform/os/tcp_socket.h"
+#include "protocol/worker_messages.h"
+#include "support/link_fakes.h"
 
 using namespace std::chrono_literals;
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "link/device_frame.h"
+#include "protocol/device_frame.h"
 #include "support/model_world.h"
 
 namespace {

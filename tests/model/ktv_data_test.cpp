@@ -4,8 +4,8 @@
 #include <tuple>
 #include <vector>
 
-#include "link/device_frame.h"
-#include "model/model_messages.h"
+#include "protocol/device_frame.h"
+#include "protocol/model_messages.h"
 #include "support/model_world.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "link/device_frame.h"
+#include "protocol/device_frame.h"
 #include "support/model_world.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "link/device_frame.h"
+#include "protocol/device_frame.h"
 #include "support/model_world.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
-#include "model/view_port.h"
+#include "protocol/view_port.h"
 
 namespace {
 

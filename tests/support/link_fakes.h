@@ -11,7 +11,7 @@
 
 #include "link/link_host.h"
 #include "link/net_probe.h"
-#include "model/view_port.h"
+#include "protocol/view_port.h"
 
 struct PostedMessage {
     unsigned msg;

@@ -6,15 +6,15 @@
 #include <memory>
 #include <thread>
 
-#include "link/device_frame.h"
-#include "link/firmware_messages.h"
-#include "link/link_messages.h"
 #include "link/link_state.h"
-#include "link/system_rows.h"
-#include "link/worker_messages.h"
+#include "model/frame_builders.h"
 #include "model/globals.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
+#include "model/system_rows.h"
+#include "protocol/firmware_messages.h"
+#include "protocol/link_messages.h"
+#include "protocol/worker_messages.h"
 #include "support/model_world.h"
 
 using namespace std::chrono_literals;

@@ -30,8 +30,8 @@
 #include "link/settings_store.h"
 #include "link/transfer_worker.h"
 #include "model/ktv_data.h"
-#include "model/view_port.h"
 #include "platform/os/tcp_socket.h"
+#include "protocol/view_port.h"
 #include "support/hid_fakes.h"
 #include "support/link_fakes.h"
 

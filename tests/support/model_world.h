@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "link/send_data.h"
-#include "link/system_rows.h"
+#include "link/link_state.h"
 #include "model/default_image.h"
 #include "model/globals.h"
 #include "model/input_choice.h"
@@ -19,8 +18,10 @@
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
 #include "model/speaker_positions.h"
-#include "model/view_port.h"
+#include "model/system_rows.h"
 #include "model/view_selection.h"
+#include "protocol/send_data.h"
+#include "protocol/view_port.h"
 
 // Every shared area back to what the program has right after start-up.
 inline void ResetModelWorld()
@@ -36,6 +37,7 @@ inline void ResetModelWorld()
     std::memset(LiveParameterImage, 0, sizeof LiveParameterImage);
     std::memset(PresetImages, 0, sizeof PresetImages);
     BuildDefaultImage();
+    ResetAllLinkFlags();
 }
 
 // The start of every scan test: a fresh world and a model loaded from its live image, the device in

@@ -11,7 +11,7 @@
 #include <mutex>
 
 #include "link/link_clock.h"
-#include "link/send_data.h"
+#include "protocol/send_data.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Messages that the reply path sends to the main view. The numbers are the ones the view has
 // always used; the worker's and the connection code's own messages are in worker_messages.h.
-#include "model/user_messages.h"
+#include "protocol/user_messages.h"
 
 // Output row 11 of a block read arrived; wParam the preset slot of the read (0 the live data).
 constexpr unsigned WM_ROWS_READ_DONE = 1134;

@@ -1,4 +1,4 @@
-#include "link/system_rows.h"
+#include "model/system_rows.h"
 
 #include <cstring>
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "link/device_frame.h"
-#include "link/system_rows.h"
+#include "model/frame_builders.h"
 #include "model/globals.h"
 #include "model/ktv_data.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
+#include "model/system_rows.h"
 
 namespace {
 

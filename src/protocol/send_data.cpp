@@ -1,4 +1,4 @@
-#include "link/send_data.h"
+#include "protocol/send_data.h"
 
 #include <algorithm>
 #include <cstring>

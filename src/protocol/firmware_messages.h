@@ -1,6 +1,6 @@
 #pragma once
 // Messages of the firmware update.
-#include "model/user_messages.h"
+#include "protocol/user_messages.h"
 
 constexpr unsigned WM_FIRMWARE_UPDATE_DONE = 1175;            // the device confirmed the end; lParam 57
 constexpr unsigned WM_UPDATE_RECONNECT_RESULT = WM_USER + 320; // to the firmware dialog; lParam 1 started, 0 failed

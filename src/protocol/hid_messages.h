@@ -1,6 +1,6 @@
 #pragma once
 // Messages of the USB HID link to the main view.
-#include "model/user_messages.h"
+#include "protocol/user_messages.h"
 
 // HID interfaces arrived or left; the view calls HidLink::OnHidDeviceChangeMessage, which handles
 // every change reported since.

@@ -1,6 +1,6 @@
 #pragma once
 // Messages the model posts to the main view.
-#include "model/user_messages.h"
+#include "protocol/user_messages.h"
 
 // The change scan renamed the live data or found a preset to show again: the view reads the live
 // preset name, shows it and sets PresetNameSendPending. wParam and lParam carry nothing.

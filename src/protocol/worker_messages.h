@@ -1,7 +1,7 @@
 #pragma once
 // Messages that the transfer worker, the network link and the connection code post to the main
 // view. The reply path's own messages are in link_messages.h.
-#include "model/user_messages.h"
+#include "protocol/user_messages.h"
 
 constexpr unsigned WM_LINK_FAILED = 1178;          // a transport failed; lParam 0, or 2 (address gone)
 constexpr unsigned WM_DEVICE_ITEM_RESULT = 1324;   // a long-wait item was answered; lParam 1 ok, 0 refused

@@ -1,4 +1,4 @@
-#include "model/view_port.h"
+#include "protocol/view_port.h"
 
 #include <atomic>
 
