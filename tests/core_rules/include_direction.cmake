@@ -11,8 +11,10 @@ set(allow_protocol "")
 set(allow_model protocol)
 set(allow_link protocol model)
 set(allow_presets protocol model)
-# The OS services implement the core's interfaces and include nothing else of it.
+# The OS services and the settings file implement the core's interfaces and include nothing else
+# of it.
 set(allow_platform/os protocol)
+set(allow_platform/settings protocol)
 set(os_interfaces
   link/hid_backend.h link/link_clock.h link/net_probe.h link/serial_device.h link/serial_scan.h
   link/settings_store.h link/transport.h)
@@ -32,7 +34,8 @@ set(deny_presets/ui app devsim shell output input)
 set(deny_app devsim)
 
 set(layers
-  protocol model link/ui link presets/ui presets platform/os platform/gui resources controls
+  protocol model link/ui link presets/ui presets platform/os platform/settings platform/gui resources
+  controls
   output input shell app devsim)
 
 # The layer a path below src/ or tools/ belongs to (the longest listed folder it lies in), or "".
@@ -76,7 +79,7 @@ foreach(f IN LISTS files)
       if(NOT to IN_LIST allow_${from})
         set(ok FALSE)
       endif()
-      if(from STREQUAL "platform/os" AND header IN_LIST os_interfaces)
+      if(from MATCHES "^platform/(os|settings)$" AND header IN_LIST os_interfaces)
         set(ok TRUE)
       endif()
     elseif(DEFINED deny_${from})

@@ -20,6 +20,8 @@ set(cases
   "src/platform/os/a.h|link/ktv_command.h|1"
   "src/platform/os/b.h|link/transport.h|0"
   "src/platform/os/c.h|model/globals.h|1"
+  "src/platform/settings/a.h|link/settings_store.h|0"
+  "src/platform/settings/b.h|link/connection.h|1"
   "src/platform/gui/a.h|controls/tab_ctrl.h|1"
   "src/platform/gui/b.h|shell/main_view.h|1"
   "src/platform/gui/c.h|protocol/view_port.h|0"
@@ -33,7 +35,8 @@ set(cases
   "src/link/ui/a.h|link/ktv_command.h|0"
   "src/link/ui/b.h|shell/main_view.h|1"
   "tools/devsim/a.h|controls/tab_ctrl.h|1"
-  "tools/devsim/b.h|model/default_image.h|0")
+  "tools/devsim/b.h|model/default_image.h|0"
+  "src/newfolder/a.h|model/ktv_data.h|1")
 
 set(failed)
 foreach(case IN LISTS cases)
@@ -46,7 +49,7 @@ foreach(case IN LISTS cases)
   file(WRITE ${root}/${file} "#pragma once\n#include <string>\n#include \"${header}\"\n")
   execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${root} -P ${RULE}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(refuse AND (rc EQUAL 0 OR NOT err MATCHES "includes ${header}"))
+  if(refuse AND (rc EQUAL 0 OR NOT err MATCHES "${file}"))
     list(APPEND failed "${file} including ${header} was let through")
   elseif(NOT refuse AND NOT rc EQUAL 0)
     list(APPEND failed "${file} including ${header} was refused: ${err}")
