@@ -1,10 +1,41 @@
+// The program: start-up with the real OS services, the message loop, the end.
 #include <QApplication>
-#include <QLabel>
+#include <QDir>
+#include <QLocale>
+#include <QStandardPaths>
 
-int main(int argc, char** argv)
-{
+#include "platform/os/adapter_list.h"
+#include "platform/os/file_settings_store.h"
+#include "platform/os/hid_device.h"
+#include "platform/os/system_pinger.h"
+#include "platform/os/tcp_socket.h"
+#include "platform/os/udev_monitor.h"
+#include "shell/language_rules.h"
+#include "shell/tuner_app.h"
+#include "shell/view_defaults.h"
+
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel label("VOXA218K tuning: the main window is being built.");
-    label.show();
-    return app.exec();
+    app.setApplicationName(QStringLiteral("voxa218k"));
+
+    HidapiBackend hid;
+    FileSettingsStore settings(FileSettingsStore::DefaultPath());
+    PosixStreamSocket socket;
+    SystemAdapterSource adapters;
+    SystemPinger pinger;
+    UdevHidWatch watch;
+
+    AppEnvironment env;
+    env.link = {&hid, &settings, &socket, &adapters, &pinger, &watch};
+    for (int i = 1; i < argc; ++i) env.arguments.emplace_back(argv[i]);
+    env.localeId = LocaleIdFromName(QLocale::system().name().toStdString());
+    env.workingFolder = QDir::currentPath().toStdString();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    env.parts.settings = std::make_unique<StoreViewSettings>(settings, documents.toStdString());
+
+    CTunerApp tuner;
+    if (!tuner.InitInstance(std::move(env))) return 0;
+    const int code = app.exec();
+    tuner.ExitInstance();
+    return code;
 }

@@ -1,0 +1,46 @@
+#include "shell/device_link.h"
+
+#include "link/link_host.h"
+#include "model/ktv_data.h"
+
+DeviceLink::DeviceLink(const LinkEnvironment& env, CKTV_Data& m)
+    : model(m),
+      peer(command, [this] { return model.NextCommand(); }),
+      devices(*env.hid, *env.marks),
+      net(*env.socket, *env.adapters, *env.pinger),
+      watch_(env.watch) {
+    worker.SetHidTransport(&devices);
+    worker.SetNetTransport(&net);
+    worker.SetFirmwareRunner(&firmware);
+    worker.SetStartPing([this] { net.StartPing(); });
+    command.SetFirmwareProgressHandler([this](const CSendData& packet) { firmware.OnPacketAnswered(packet); });
+}
+
+DeviceLink::~DeviceLink() {
+    Shutdown();
+    command.SetFirmwareProgressHandler({});
+}
+
+void DeviceLink::RegisterHidNotification() {
+    if (watch_) usb.RegisterHidNotification(*watch_);
+}
+
+void DeviceLink::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    worker.StopTransfer(StopMode::Full);
+    devices.DeleteUsbPathValue();
+    net.StopPing(0);
+    net.Close();
+}
+
+bool DeviceLink::OpenFirstHidDevice() { return devices.IsOpen() || devices.OpenFirstHidDevice(); }
+bool DeviceLink::DeleteUsbPathValue() { return devices.DeleteUsbPathValue(); }
+bool DeviceLink::ReopenHidDevice() { return devices.ReopenHidDevice(); }
+bool DeviceLink::IsNetReachable() { return net.IsReachable(); }
+bool DeviceLink::NetConnect() { return net.Connect(); }
+void DeviceLink::ClearSendQueue() { command.ClearSendQueue(); }
+bool DeviceLink::StartTransfer() { return worker.StartTransfer(); }
+void DeviceLink::ShowLinkFailure() { transfers.ShowLinkFailure(); }
+void DeviceLink::SetViewProgressRange(int upper) { CurrentLinkHost().ResetTransferProgress(upper, true); }
+bool DeviceLink::DialogOpen() { return true; }

@@ -1,0 +1,17 @@
+#pragma once
+// What the main view asks of the input-mix editor (shares the page host with the output editor).
+class QWidget;
+
+class MixPanelPort {
+public:
+    virtual ~MixPanelPort() = default;
+    virtual QWidget* Widget() = 0;
+    virtual void InitControls() = 0;
+    // Shows the selected output channel's mix; false when the user stopped it.
+    virtual bool RefreshFromOutput() = 0;
+    virtual void ApplyLanguageToTiles() = 0;
+    virtual void ShowRowsForSource(int source) = 0;
+    // The sixteen default mix levels of speaker position p for channel c.
+    virtual void ApplyDefaultRouting(int channel, int position) = 0;
+    virtual void InvalidateChannel(int channel) = 0;
+};

@@ -1,0 +1,46 @@
+#include "shell/tuner_app.h"
+
+#include "model/default_image.h"
+#include "model/globals.h"
+#include "model/ktv_data.h"
+#include "model/shared_state.h"
+#include "resources/gui_objects.h"
+#include "resources/skin.h"
+#include "shell/command_line.h"
+#include "shell/language_rules.h"
+#include "shell/link_group_book.h"
+#include "shell/main_frame.h"
+
+CTunerApp::CTunerApp() = default;
+
+CTunerApp::~CTunerApp() { ExitInstance(); }
+
+bool CTunerApp::InitInstance(AppEnvironment env) {
+    if (ParseCommandLine(env.arguments) == CommandLineAction::EndProgram) return false;
+    AppLinkGroups().Reset();
+    BuildDefaultImage();
+    InstallSkin();
+    CreateGuiObjects();
+    LanguageFlag = LanguageFlagForLocale(env.localeId);
+
+    model_ = std::make_unique<CKTV_Data>();
+    frame_ = std::make_unique<CMainFrame>();
+    env.parts.localeId = env.localeId;
+    env.parts.workingFolder = env.workingFolder;
+    auto* view = new CTunerView(*model_, env.link, std::move(env.parts));
+    view_ = view;
+    frame_->SetView(view);
+    view->OnInitialUpdate();
+    frame_->show();
+    return true;
+}
+
+int CTunerApp::ExitInstance() {
+    if (exited_) return 0;
+    exited_ = true;
+    if (view_) view_->Shutdown();
+    frame_.reset();  // the view goes with its frame
+    view_ = nullptr;
+    model_.reset();
+    return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The application: start-up from nothing to the main window with its view initialised, and the
+// end. The OS services of the link come from outside, so tests can run the whole start-up against
+// the simulated device.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/device_link.h"
+#include "shell/tuner_view.h"
+
+class CMainFrame;
+class CKTV_Data;
+
+struct AppEnvironment {
+    LinkEnvironment link;
+    std::vector<std::string> arguments;  // after the program name
+    int localeId = 0x409;
+    std::string workingFolder = ".";
+    // Panels and services given to the view (null members get the placeholders).
+    ViewParts parts;
+};
+
+class CTunerApp {
+public:
+    CTunerApp();
+    ~CTunerApp();
+    // Start-up; false when the program ends without a window (a registration switch).
+    bool InitInstance(AppEnvironment env);
+    // The end: the view's shut-down, then the frame goes. Once.
+    int ExitInstance();
+
+    CMainFrame* Frame() const { return frame_.get(); }
+    CTunerView* View() const { return view_; }
+    CKTV_Data& Model() { return *model_; }
+
+private:
+    std::unique_ptr<CKTV_Data> model_;  // the document's model
+    std::unique_ptr<CMainFrame> frame_;
+    CTunerView* view_ = nullptr;
+    bool exited_ = false;
+};

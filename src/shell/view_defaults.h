@@ -1,0 +1,85 @@
+#pragma once
+// What the view uses until the real dialogs, preset commands and settings are plugged in: message
+// boxes through Qt's own box, no preset commands, settings in memory or in a settings store.
+#include <QWidget>
+
+#include <string>
+
+#include "link/settings_store.h"
+#include "shell/preset_commands_port.h"
+#include "shell/view_dialogs_port.h"
+#include "shell/view_settings_port.h"
+
+// The panel shown instead of the editors while the live data are locked.
+class LockOverlayPlaceholder : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+class DefaultViewDialogs : public ViewDialogsPort {
+public:
+    explicit DefaultViewDialogs(QWidget* owner) : owner_(owner) {}
+    int MessageBox(const std::string& text, const std::string& caption, unsigned style, int code) override;
+    void ShowProgress(int) override {}
+    void HideProgress() override {}
+    void SetProgressRange(int) override {}
+    void SetProgressPos(int) override {}
+    void SetProgressFactoryMode() override {}
+    void DestroyProgress() override {}
+    bool ConfirmFactoryReset() override;
+    int LrLinkPrompt() override { return 0; }
+    int OutputMapPrompt() override { return 0; }
+    void OpenFirmwareDialog() override {}
+    void SetFirmwareStatus(const std::string&) override {}
+    void OpenAdvancedDialog() override {}
+    void OpenVersionDialog() override {}
+    void OpenBootSourceDialog() override {}
+    void RefreshAdvancedDialog() override {}
+    bool AdvancedDialogOpen() const override { return false; }
+    void ShowAdvancedTcpAddress() override {}
+    void AdvancedTransferRunning(bool) override {}
+    bool ChooseAllPresetsFile() override { return false; }
+
+private:
+    QWidget* owner_;
+};
+
+class NoPresetCommands : public PresetCommandsPort {
+public:
+    void OnReadPresetFile() override {}
+    void OnSavePresetFile() override {}
+    void OnReadAllPresetsFile() override {}
+    void MachinePresetDialog(int) override {}
+    void RecallMachinePreset() override {}
+    void StoreMachinePreset() override {}
+    void OnLockButton() override {}
+    void WriteAllPresetsFile() override {}
+    void LoadDefaultDataFile() override {}
+    void ShowPresetName() override {}
+};
+
+// The view's settings in a settings store: "DspMcu/Language", "Line_Set/Line_Set" and the
+// "PC_File" key.
+class StoreViewSettings : public ViewSettingsPort {
+public:
+    StoreViewSettings(SettingsStore& store, std::string documentsFolder)
+        : store_(store), documents_(std::move(documentsFolder)) {}
+    std::string ReadLanguageName() override;
+    void SaveLanguageName(const std::string& name) override;
+    void EnsureFolderSettings() override;
+    int ReadLineSetting() override;
+
+private:
+    SettingsStore& store_;
+    std::string documents_;
+};
+
+// Settings that live as long as the view (tests, a program without a settings file).
+class MemoryViewSettings : public StoreViewSettings {
+public:
+    MemoryViewSettings() : StoreViewSettings(memory_, std::string()) {}
+    MemorySettingsStore& Store() { return memory_; }
+
+private:
+    MemorySettingsStore memory_;
+};

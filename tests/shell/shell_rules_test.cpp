@@ -1,0 +1,93 @@
+// The shell's plain rules: language from locale and stored name, the toggle, the command line,
+// free link groups and the text table.
+#include <gtest/gtest.h>
+
+#include "model/shared_state.h"
+#include "shell/command_line.h"
+#include "shell/language_rules.h"
+#include "shell/link_group_book.h"
+#include "shell/shell_texts.h"
+
+TEST(LanguageRules, LocaleGivesTheStartFlag) {
+    const struct { int locale, flag; } cases[] = {{0x804, 1}, {0x404, 2}, {0xC04, 2}, {0x409, 0}, {0x1404, 0}, {0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(LanguageFlagForLocale(c.locale), c.flag) << std::hex << c.locale;
+}
+
+TEST(LanguageRules, LocaleNamesMapToLocaleIds) {
+    const struct { const char* name; int id; } cases[] = {{"zh_CN.UTF-8", 0x804}, {"zh_TW", 0x404}, {"zh_HK", 0xC04},
+                                                          {"en_US.UTF-8", 0x409}, {"de_DE", 0x409}, {"", 0x409}};
+    for (const auto& c : cases) EXPECT_EQ(LocaleIdFromName(c.name), c.id) << c.name;
+}
+
+TEST(LanguageRules, StoredNameAgainstLocale) {
+    const struct {
+        const char* stored;
+        int startFlag, locale, flag;
+        const char* name;
+        bool store;
+    } cases[] = {
+        {"", 1, 0x804, 1, "Chinese", true},          {"", 2, 0x404, 2, "TradChinese", true},
+        {"", 0, 0x409, 0, "English", true},          {"TradChinese", 1, 0x804, 1, "TradChinese", false},
+        {"Chinese", 0, 0x409, 2, "Chinese", false},  {"english", 1, 0x804, 0, "english", false},
+        {"English", 2, 0x404, 0, "English", false},
+    };
+    for (const auto& c : cases) {
+        const LanguageChoice got = ReconcileLanguage(c.stored, c.startFlag, c.locale);
+        EXPECT_EQ(got.flag, c.flag) << c.stored << " " << c.locale;
+        EXPECT_EQ(got.name, c.name) << c.stored;
+        EXPECT_EQ(got.store, c.store) << c.stored;
+    }
+}
+
+TEST(LanguageRules, ToggleDependsOnTheLocale) {
+    const struct { int flag, locale, next; } cases[] = {{2, 0x404, 0}, {0, 0x404, 2}, {0, 0x804, 1}, {1, 0x804, 0}, {0, 0x409, 2}};
+    for (const auto& c : cases) EXPECT_EQ(ToggledLanguage(c.flag, c.locale), c.next) << c.flag << " " << c.locale;
+}
+
+TEST(CommandLine, OnlyRegistrationSwitchesToTheEndOfTheLineEndTheProgram) {
+    const struct { std::vector<std::string> args; bool ends; } cases[] = {
+        {{"-RegServer"}, true},           {{"/unregserver"}, true},     {{"/RegServer", "x"}, false},
+        {{"file.qpjs"}, false},           {{}, false},                  {{"x", "-REGSERVER"}, true},
+        {{"-Embedding"}, false},          {{"/tmp/RegServer"}, true},   {{"-", "RegServer"}, false},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        EXPECT_EQ(ParseCommandLine(c.args) == CommandLineAction::EndProgram, c.ends) << line;
+    }
+}
+
+TEST(LinkGroups, FirstFreeGroupOrNoneWhenAllAreUsed) {
+    LinkGroupBook book;
+    book.Reset();
+    EXPECT_EQ(book.FindFreeLinkGroup(), 0);
+    book.GroupUsed[0] = 1;
+    EXPECT_EQ(book.FindFreeLinkGroup(), 1);
+    book.GroupUsed.fill(1);
+    EXPECT_EQ(book.FindFreeLinkGroup(), NoFreeLinkGroup);
+}
+
+TEST(ShellTexts, MenuItemsInThreeLanguages) {
+    ResetSharedState();
+    const struct { unsigned id; const char* en; const char* cn; const char* tw; } cases[] = {
+        {723, "Load PC Presets File(&O)", "加载 电脑上场景文件(&O)", "加載 電腦上場景文件(&O)"},
+        {724, "Load All Presets", "加载 整机场景", "加載 整机場景"},
+        {726, "Save All Presets", "保存 整机场景", "保存 整机場景"},
+        {728, "Advanced", "高级", "高級"},
+        {730, "Help(&F)", "帮助(&F)", "幫助(&F)"},
+        {731, "About(&A)", "关于(&A)...", "關於(&A)..."},
+    };
+    for (const auto& c : cases) {
+        const ShellText* t = MenuItemText(c.id);
+        ASSERT_NE(t, nullptr) << c.id;
+        EXPECT_EQ(PickText(*t, 0), c.en);
+        EXPECT_EQ(PickText(*t, 1), c.cn);
+        EXPECT_EQ(PickText(*t, 2), c.tw);
+    }
+    EXPECT_EQ(LanguageItemText(0, 0x804), "中文");
+    EXPECT_EQ(LanguageItemText(0, 0x409), "Chinese");
+    EXPECT_EQ(LanguageItemText(2, 0x404), "English");
+    // The second-source list keeps its Simplified texts in the Traditional interface.
+    EXPECT_EQ(PickText(SecondSourceText(4), 2), "关闭");
+    EXPECT_EQ(PickText(SecondSourceText(4), 0), "OFF");
+}
