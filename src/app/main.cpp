@@ -5,8 +5,8 @@
 #include <QStandardPaths>
 
 #include "platform/os/adapter_list.h"
-#include "platform/os/file_settings_store.h"
 #include "platform/os/hid_device.h"
+#include "platform/settings/ini_settings_store.h"
 #include "platform/os/system_pinger.h"
 #include "platform/os/tcp_socket.h"
 #include "platform/os/udev_monitor.h"
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     app.setApplicationName(QStringLiteral("voxa218k"));
 
     HidapiBackend hid;
-    FileSettingsStore settings(FileSettingsStore::DefaultPath());
+    IniSettingsStore settings(IniSettingsStore::DefaultPath());
     PosixStreamSocket socket;
     SystemAdapterSource adapters;
     SystemPinger pinger;

@@ -47,43 +47,20 @@ bool DefaultViewDialogs::ConfirmFactoryReset() {
 
 // ---- settings
 
-namespace {
-constexpr const char* DspMcuKey = "DspMcu";
-constexpr const char* LineKey = "Line_Set";
-constexpr const char* FolderKey = "PC_File";
-// The stored language name is at most 14 characters; anything longer is no stored name.
-constexpr std::size_t LanguageNameLimit = 14;
-}  // namespace
-
 std::string StoreViewSettings::ReadLanguageName() {
-    std::string name;
-    if (!store_.ReadValue(DspMcuKey, "Language", name) || name.size() > LanguageNameLimit) return {};
-    return name;
+    LanguageName.Set(std::string());
+    settings_.ReadDspMcuSettings();
+    return LanguageName.Get();
 }
 
 void StoreViewSettings::SaveLanguageName(const std::string& name) {
-    store_.CreateKey(DspMcuKey);
-    store_.WriteValue(DspMcuKey, "Language", name);
+    LanguageName.Set(name);
+    settings_.SaveDspMcuSettings();
 }
 
-void StoreViewSettings::EnsureFolderSettings() {
-    if (store_.KeyExists(FolderKey)) return;
-    store_.CreateKey(FolderKey);
-    for (const char* value : {"File_Path", "AllFile_Path", "Map_Path", "Hex"}) store_.WriteValue(FolderKey, value, documents_);
-}
+void StoreViewSettings::EnsureFolderSettings() { settings_.WriteFolderSetting(FolderDefaultsOnly); }
 
 int StoreViewSettings::ReadLineSetting() {
-    std::string text;
-    if (!store_.ReadValue(LineKey, LineKey, text)) {
-        store_.CreateKey(LineKey);
-        store_.WriteValue(LineKey, LineKey, "1");
-        return 1;
-    }
-    if (text.empty() || text.size() > 9) return 0;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return 0;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    settings_.ReadLineSetting();
+    return settings_.LineSetting;
 }

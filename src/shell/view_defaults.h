@@ -6,6 +6,7 @@
 #include <string>
 
 #include "link/settings_store.h"
+#include "shell/registry_settings.h"
 #include "shell/preset_commands_port.h"
 #include "shell/view_dialogs_port.h"
 #include "shell/view_settings_port.h"
@@ -58,20 +59,17 @@ public:
     void ShowPresetName() override {}
 };
 
-// The view's settings in a settings store: "DspMcu/Language", "Line_Set/Line_Set" and the
-// "PC_File" key.
+// The view's settings through the stored settings (language, folders' key, line setting).
 class StoreViewSettings : public ViewSettingsPort {
 public:
-    StoreViewSettings(SettingsStore& store, std::string documentsFolder)
-        : store_(store), documents_(std::move(documentsFolder)) {}
+    StoreViewSettings(SettingsStore& store, std::string documentsFolder) : settings_(store, std::move(documentsFolder)) {}
     std::string ReadLanguageName() override;
     void SaveLanguageName(const std::string& name) override;
     void EnsureFolderSettings() override;
     int ReadLineSetting() override;
 
 private:
-    SettingsStore& store_;
-    std::string documents_;
+    RegistrySettings settings_;
 };
 
 // Settings that live as long as the view (tests, a program without a settings file).

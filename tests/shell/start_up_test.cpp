@@ -2,7 +2,7 @@
 // main window against the simulated device behind the fake HID bus (and its TCP server on
 // 127.0.0.1 for the network search), the connect timer fires on the stepped clock, the version is
 // checked, the full read fills the view, the level panel's edit reaches the device, and an unplug
-// shows the link state and the failure box. Pictures of the window go to the gallery folder.
+// shows the link state and the failure box.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -116,13 +116,6 @@ protected:
                device_.Counters().polls > 2;
     }
 
-    void Picture(const QString& name) {
-        QImage image(CMainFrame::Width, CMainFrame::Height, QImage::Format_RGB32);
-        app_->Frame()->render(&image);
-        QDir().mkpath(GalleryDir() + QStringLiteral("/main-window"));
-        EXPECT_TRUE(SaveGalleryImage(QStringLiteral("main-window/") + name, image)) << name.toStdString();
-    }
-
     SteppedTimerClock timers_;
     ScaledLinkClock clock_{50.0};
     devsim::SimDevice device_;
@@ -156,7 +149,6 @@ TEST_F(StartUp, ConnectsReadsShowsEditsAndLosesTheDevice) {
     EXPECT_EQ(app_->Frame()->size(), QSize(1283, 732));
     EXPECT_EQ(app_->Frame()->mask().boundingRect(), QRect(2, 2, 1279, 728));
     EXPECT_FALSE(DeviceConnected);
-    Picture(QStringLiteral("en-disconnected"));
 
     // Nothing happens before the 300 ms connect timer.
     timers_.Advance(299);
@@ -178,16 +170,13 @@ TEST_F(StartUp, ConnectsReadsShowsEditsAndLosesTheDevice) {
     EXPECT_EQ(view.Gain().Level(), 33);
     EXPECT_EQ(view.DropList(4705)->GetCurSel(), 2);  // AUX
     EXPECT_TRUE(view.Output().Widget()->isVisible());
-    Picture(QStringLiteral("en-connected"));
     // The same window in the two Chinese interfaces, and back: the input list keeps its entry.
     view.ToggleLanguage(1);
     EXPECT_EQ(LanguageFlag, 2);
     EXPECT_EQ(view.LinkText()->Text().toStdString(), UiText(ConnectedTextCn));
     EXPECT_EQ(view.DropList(4705)->GetCurSel(), 2);
-    Picture(QStringLiteral("zh-TW-connected"));
     LanguageFlag = 1;
     view.ToggleLanguage(0);
-    Picture(QStringLiteral("zh-CN-connected"));
     view.ToggleLanguage(1);
     EXPECT_EQ(LanguageFlag, 0);
     EXPECT_EQ(view.DropList(4705)->GetCurSel(), 2);
