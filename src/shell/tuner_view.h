@@ -13,7 +13,7 @@
 #include <string>
 
 #include "link/link_host.h"
-#include "model/view_port.h"
+#include "protocol/view_port.h"
 #include "platform/gui/messages.h"
 #include "platform/gui/timers.h"
 #include "shell/device_link.h"

@@ -5,9 +5,10 @@
 #include <array>
 
 #include "controls/bit_button.h"
-#include "link/device_frame.h"
+#include "model/frame_builders.h"
+#include "protocol/device_frame.h"
 #include "link/link_state.h"
-#include "link/system_rows.h"
+#include "model/system_rows.h"
 #include "model/filter.h"
 #include "model/globals.h"
 #include "model/ktv_data.h"

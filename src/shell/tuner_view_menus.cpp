@@ -9,7 +9,7 @@
 #include "controls/combo_button.h"
 #include "link/connection.h"
 #include "link/link_state.h"
-#include "link/system_rows.h"
+#include "model/system_rows.h"
 #include "model/globals.h"
 #include "model/ktv_data.h"
 #include "model/shared_state.h"

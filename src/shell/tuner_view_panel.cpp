@@ -5,9 +5,10 @@
 
 #include "controls/bit_button.h"
 #include "controls/combo_button.h"
-#include "link/device_frame.h"
+#include "model/frame_builders.h"
+#include "protocol/device_frame.h"
 #include "link/link_state.h"
-#include "link/system_rows.h"
+#include "model/system_rows.h"
 #include "model/globals.h"
 #include "model/input_choice.h"
 #include "model/parameter_image.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Messages that the panels, the tiles and the view's own timer post to the main view.
-#include "model/user_messages.h"
+#include "protocol/user_messages.h"
 
 constexpr unsigned WM_STARTUP_CONNECT = 1180;
 constexpr unsigned WM_EFFECT_DATA_RECEIVED = 1143;

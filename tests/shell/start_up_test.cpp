@@ -19,7 +19,7 @@
 #include "devsim/sim_tcp_server.h"
 #include "link/link_clock.h"
 #include "link/link_state.h"
-#include "link/system_rows.h"
+#include "model/system_rows.h"
 #include "model/globals.h"
 #include "model/ui_text.h"
 #include "model/ktv_data.h"
