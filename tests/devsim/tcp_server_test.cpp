@@ -8,9 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <string>
+#include <thread>
 
 #include "devsim/sim_tcp_server.h"
 
@@ -58,6 +63,58 @@ Bytes Read(std::uint8_t item)
 }
 
 void SendAll(int fd, const Bytes& b) { ASSERT_EQ(::send(fd, b.data(), b.size(), MSG_NOSIGNAL), ssize_t(b.size())); }
+
+// A client that asks for 40,000 output rows and never reads an answer. Its receive window is
+// small, so the answers soon fill it and the server's send buffer behind it.
+class FloodingClient {
+public:
+    explicit FloodingClient(std::uint16_t port)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        int small = 4096;
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        if (connected_) thread_ = std::thread([this] { Flood(); });
+    }
+    ~FloodingClient()
+    {
+        Hangup();  // ends a send that still waits
+        if (thread_.joinable()) thread_.join();
+        ::close(fd_);
+    }
+    bool Connected() const { return connected_; }
+    // Ends the connection from this side.
+    void Hangup() { ::shutdown(fd_, SHUT_RDWR); }
+
+private:
+    void Flood()
+    {
+        SimFrame f;
+        f.command = CmdRead;
+        f.dataClass = 4;
+        f.target = 7;
+        f.item = 0x77;
+        f.payload = Bytes(8, 0);
+        const Bytes one = EncodeFrame(f);
+        Bytes batch;
+        for (int i = 0; i < 1000; ++i) batch.insert(batch.end(), one.begin(), one.end());
+        for (int k = 0; k < 40; ++k)
+            for (std::size_t from = 0; from < batch.size();) {
+                const ssize_t n = ::send(fd_, batch.data() + from, batch.size() - from, MSG_NOSIGNAL);
+                if (n <= 0 && errno == EINTR) continue;
+                if (n <= 0) return;  // the server dropped the connection
+                from += static_cast<std::size_t>(n);
+            }
+    }
+
+    int fd_ = -1;
+    bool connected_ = false;
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -171,6 +228,51 @@ TEST(SimTcp, StopsWhileAClientWaitsForADelayedReply)
     ::close(fd);
 }
 
+TEST(SimTcp, DropsAClientThatDoesNotTakeItsAnswersAndServesTheNext)
+{
+    SimDevice dev;
+    SimTcpServer server(dev);
+    server.SetSendLimit(std::chrono::milliseconds(50));
+    const std::uint16_t port = server.Start(0);
+    FloodingClient flood(port);
+    ASSERT_TRUE(flood.Connected());
+    ASSERT_TRUE(server.WaitForConnections(1, std::chrono::seconds(30)));
+    // The next client waits behind it until the module lets the first one go.
+    const int next = Connect(port);
+    ASSERT_GE(next, 0);
+    SendAll(next, Read(3));
+    ASSERT_TRUE(server.WaitFor([&] { return server.SlowClientsDropped() == 1; }, std::chrono::seconds(60)));
+    Bytes reply;
+    while (reply.size() < 46) {
+        Bytes part = ReceiveOnce(next, 30000);
+        ASSERT_FALSE(part.empty()) << "the next client was not served";
+        reply.insert(reply.end(), part.begin(), part.end());
+    }
+    EXPECT_EQ(reply[4], 0x53);
+    EXPECT_EQ(reply[8], 3);
+    EXPECT_EQ(server.Connections(), 2);
+    EXPECT_GE(server.StalledSends(), 1);
+    ::close(next);
+}
+
+TEST(SimTcp, StopsWhileAClientDoesNotTakeItsAnswers)
+{
+    SimDevice dev;
+    SimTcpServer server(dev);
+    server.SetSendLimit(std::chrono::hours(1));  // only the stop can end this
+    const std::uint16_t port = server.Start(0);
+    FloodingClient flood(port);
+    ASSERT_TRUE(flood.Connected());
+    ASSERT_TRUE(server.WaitFor([&] { return server.StalledSends() > 0; }, std::chrono::seconds(60)));
+    auto stopped = std::async(std::launch::async, [&] { server.Stop(); });
+    // A guard against hanging, not a measure: the stop ends in a poll step.
+    const bool done = stopped.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    EXPECT_TRUE(done) << "the stop waited for the client";
+    if (!done) flood.Hangup();
+    stopped.wait();
+    EXPECT_EQ(server.SlowClientsDropped(), 0);
+}
+
 TEST(SimTcp, ProgramPrintsItsPortAndServes)
 {
     const auto exe = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "voxa-devsim";
@@ -189,5 +291,46 @@ TEST(SimTcp, ProgramPrintsItsPortAndServes)
     EXPECT_FALSE(ReceiveOnce(fd, 2000).empty());
     ::close(fd);
     ::kill(static_cast<pid_t>(pid), SIGTERM);
+    EXPECT_EQ(::pclose(p), 0);
+}
+
+// Reads one line from the program's output; empty at its end or when nothing comes for a long time
+// (a guard against hanging, not a measure).
+std::string Line(FILE* p)
+{
+    pollfd w{::fileno(p), POLLIN, 0};
+    if (::poll(&w, 1, 60000) <= 0) return {};
+    char line[256] = {};
+    return std::fgets(line, sizeof line, p) ? line : "";
+}
+
+TEST(SimTcp, ProgramStopsOnSigtermWhileAClientDoesNotTakeItsAnswers)
+{
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "voxa-devsim";
+    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "voxa-devsim not built";
+    // Only the stop can end this client's hold: the drop would come after an hour.
+    FILE* p = ::popen((exe.string() + " --port 0 --drop-after 3600000 2>&1 & echo $! ; wait").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    ::setvbuf(p, nullptr, _IONBF, 0);  // the poll in Line must see what fgets has not taken
+    const long pid = std::strtol(Line(p).c_str(), nullptr, 10);
+    ASSERT_GT(pid, 0);
+    unsigned port = 0;
+    const std::string listening = Line(p);
+    ASSERT_EQ(std::sscanf(listening.c_str(), "voxa-devsim listening on 127.0.0.1:%u", &port), 1) << listening;
+    {
+        FloodingClient flood(static_cast<std::uint16_t>(port));
+        ASSERT_TRUE(flood.Connected());
+        EXPECT_EQ(Line(p), "voxa-devsim: the client is not taking its answers\n");
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        // The program ends while the client still holds its connection.
+        std::string last, line;
+        while (!(line = Line(p)).empty()) last = line;
+        EXPECT_NE(last.find("stopped after 1 connections"), std::string::npos) << last;
+        EXPECT_NE(last.find("0 clients dropped"), std::string::npos) << last;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0) {
+            ADD_FAILURE() << "still running after SIGTERM";
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+        }
+    }
     EXPECT_EQ(::pclose(p), 0);
 }

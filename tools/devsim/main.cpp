@@ -15,11 +15,13 @@ namespace {
 void Usage()
 {
     std::fprintf(stderr,
-                 "usage: voxa-devsim [--port N] [--delay MS] [--version TEXT] [--seed N]\n"
+                 "usage: voxa-devsim [--port N] [--delay MS] [--version TEXT] [--seed N] [--drop-after MS]\n"
                  "  --port N       TCP port on 127.0.0.1 (0 picks a free one; default 8899)\n"
                  "  --delay MS     every reply waits MS milliseconds\n"
                  "  --version TEXT the version the device reports (default VURI-BV1.00)\n"
-                 "  --seed N       makes another factory setting (default 218)\n");
+                 "  --seed N       makes another factory setting (default 218)\n"
+                 "  --drop-after MS  drop a client that leaves an answer untaken this long\n"
+                 "                 (default 5000)\n");
 }
 
 bool ParseInt(const char* s, long lo, long hi, long& out)
@@ -39,6 +41,7 @@ int main(int argc, char** argv)
     long port = 8899;
     long delay = 0;
     long seed = static_cast<long>(devsim::FactorySeed);
+    long dropAfter = static_cast<long>(devsim::SimTcpServer::DefaultSendLimit.count());
     std::string version;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -48,6 +51,8 @@ int main(int argc, char** argv)
         } else if (a == "--delay" && hasValue && ParseInt(argv[i + 1], 0, 600000, delay)) {
             ++i;
         } else if (a == "--seed" && hasValue && ParseInt(argv[i + 1], 0, 1000000000, seed)) {
+            ++i;
+        } else if (a == "--drop-after" && hasValue && ParseInt(argv[i + 1], 1, 86400000, dropAfter)) {
             ++i;
         } else if (a == "--version" && hasValue) {
             version = argv[++i];
@@ -69,6 +74,8 @@ int main(int argc, char** argv)
     if (!version.empty()) device.SetVersion({version.begin(), version.end()});
     device.SetDelay(static_cast<int>(delay));
     devsim::SimTcpServer server(device);
+    server.SetSendLimit(std::chrono::milliseconds(dropAfter));
+    server.SetNotice([](const std::string& text) { std::fprintf(stderr, "voxa-devsim: %s\n", text.c_str()); });
     std::string error;
     const std::uint16_t bound = server.Start(static_cast<std::uint16_t>(port), &error);
     if (bound == 0) {
@@ -82,7 +89,7 @@ int main(int argc, char** argv)
     sigwait(&stop, &sig);
     server.Stop();
     const devsim::SimCounters c = device.Counters();
-    std::fprintf(stderr, "voxa-devsim: stopped after %d connections, %d frames (%d bad)\n", server.Connections(),
-                 c.frames, c.badFrames);
+    std::fprintf(stderr, "voxa-devsim: stopped after %d connections, %d frames (%d bad), %d clients dropped\n",
+                 server.Connections(), c.frames, c.badFrames, server.SlowClientsDropped());
     return 0;
 }

@@ -68,8 +68,13 @@ void SimTcpServer::SetAcceptConnections(bool on) { m_accept = on; }
 
 bool SimTcpServer::WaitForConnections(int n, std::chrono::milliseconds timeout)
 {
+    return WaitFor([&] { return m_connections.load() >= n; }, timeout);
+}
+
+bool SimTcpServer::WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout)
+{
     const auto until = std::chrono::steady_clock::now() + timeout;
-    while (m_connections.load() < n) {
+    while (!pred()) {
         if (std::chrono::steady_clock::now() >= until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -93,6 +98,7 @@ void SimTcpServer::Run()
         m_dropRequested = false;
         m_device.LinkReset();
         m_clientFd = fd;
+        m_stallNoticed = false;
         Serve(fd);
         m_clientFd = -1;
         ::close(fd);
@@ -125,13 +131,34 @@ bool SimTcpServer::WaitDelay(int linkMs)
 
 bool SimTcpServer::SendReply(int fd, const SimReply& reply)
 {
+    // The socket stays blocking for the receives; each send is tried without waiting, and the
+    // waits for room happen here in poll steps, so that a stop, a drop or the send limit ends
+    // them. Without that a client that never reads held the server in send() for good.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_sendLimitMs.load());
     std::size_t from = 0;
     auto sendPart = [&](std::size_t to) {
+        bool stalled = false;
         while (from < to) {
-            const ssize_t n = ::send(fd, reply.bytes.data() + from, to - from, MSG_NOSIGNAL);
+            if (!m_running || m_dropRequested) return false;
+            const ssize_t n = ::send(fd, reply.bytes.data() + from, to - from, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                from += static_cast<std::size_t>(n);
+                continue;
+            }
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            from += static_cast<std::size_t>(n);
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+            if (!stalled) ++m_stalledSends;
+            stalled = true;
+            if (!m_stallNoticed && m_notice) m_notice("the client is not taking its answers");
+            m_stallNoticed = true;
+            if (std::chrono::steady_clock::now() >= limit) {
+                ++m_slowDropped;
+                if (m_notice)
+                    m_notice("dropped the client: an answer waited " + std::to_string(m_sendLimitMs.load()) + " ms");
+                return false;
+            }
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, PollMs);
         }
         return true;
     };

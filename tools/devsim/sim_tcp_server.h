@@ -1,10 +1,13 @@
 #pragma once
 // The simulated device's WIFI module: a TCP server on 127.0.0.1 only (never any other address).
 // One client at a time; a client that leaves makes room for the next. Requests go to the
-// protocol core, replies go back raw, with the core's delays, splits and cuts.
+// protocol core, replies go back raw, with the core's delays, splits and cuts. A client that does
+// not take its answers is dropped once one of them has waited longer than the send limit, so it
+// cannot keep the others out; a stop ends the serving within a poll step whatever the client does.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,6 +38,20 @@ public:
     bool WaitForConnections(int n, std::chrono::milliseconds timeout);
     bool ClientConnected() const { return m_clientFd.load() >= 0; }
 
+    // How long one answer may wait for the client to take it before the client is dropped
+    // (real time: it is the socket that waits). The default suits a person at a program.
+    static constexpr std::chrono::milliseconds DefaultSendLimit{5000};
+    void SetSendLimit(std::chrono::milliseconds limit) { m_sendLimitMs = limit.count(); }
+    // Answers that found the client's window full and had to wait, and clients dropped for
+    // not taking their answers in time.
+    int StalledSends() const { return m_stalledSends.load(); }
+    int SlowClientsDropped() const { return m_slowDropped.load(); }
+    // Told (on the server's thread) when a client first leaves an answer waiting and when one is
+    // dropped; the stand-alone program prints it.
+    void SetNotice(std::function<void(const std::string&)> notice) { m_notice = std::move(notice); }
+    // Wait until pred() holds; false when the time is up first.
+    bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout);
+
 private:
     void Run();
     void Serve(int fd);
@@ -50,6 +67,11 @@ private:
     std::atomic<bool> m_accept{true};
     std::atomic<int> m_connections{0};
     std::atomic<int> m_clientFd{-1};
+    std::atomic<long long> m_sendLimitMs{DefaultSendLimit.count()};
+    std::atomic<int> m_stalledSends{0};
+    std::atomic<int> m_slowDropped{0};
+    std::function<void(const std::string&)> m_notice;
+    bool m_stallNoticed = false;  // this connection has been reported slow
     std::mutex m_mutex;
     std::condition_variable m_cv;
 };
