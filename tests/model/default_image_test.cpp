@@ -1,22 +1,51 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "protocol/device_frame.h"
+#include "support/image_fields.h"
 #include "support/model_world.h"
 
 namespace {
+
+// Up to 16 bytes of an image at an offset (the last chunk of an image may be shorter); chunks of
+// zeros are left out.
+struct GoldenChunk {
+    int at;
+    std::uint8_t bytes[16];
+};
+
+#include "golden/default_image.inc"
+
+template <std::size_t N>
+std::vector<std::uint8_t> Unpack(const GoldenChunk (&chunks)[N], std::size_t size)
+{
+    std::vector<std::uint8_t> image(size, 0);
+    for (const GoldenChunk& c : chunks) {
+        const std::size_t at = static_cast<std::size_t>(c.at);
+        if (at < size) std::memcpy(image.data() + at, c.bytes, std::min(sizeof c.bytes, size - at));
+    }
+    return image;
+}
 
 class DefaultImage : public ::testing::Test {
 protected:
     void SetUp() override { ResetModelWorld(); }
 };
 
-// Hashes computed by an independent script from the default-value tables.
-TEST_F(DefaultImage, LiveAndPresetImagesMatchGoldenHashes)
+// The images as tests/golden/default_image.py builds them from the default-value tables; a
+// difference is named by its field.
+TEST_F(DefaultImage, LiveAndPresetImagesMatchTheTables)
 {
-    EXPECT_EQ(Sha256Hex(LiveParameterImage, ImageSize),
-              "290f0d6875da4daec167d42baeaaaebd8d6e0a5b05b5978f7005ab74fcaf79b1");
-    EXPECT_EQ(Sha256Hex(PresetImages, sizeof PresetImages),
-              "8aaf54c4e9204152e5ebd11cac149be85e373d44ac82fb91c91f2a37e480e298");
+    const auto live = Unpack(GoldenLiveChunks, ImageSize);
+    const auto presets = Unpack(GoldenPresetChunks, sizeof PresetImages);
+    EXPECT_EQ(FirstImageDifference(live.data(), LiveParameterImage, ImageSize), "");
+    EXPECT_EQ(FirstImageDifference(presets.data(), PresetImages, sizeof PresetImages), "");
+    // The hashes the generator printed beside the data: the chunks above are what it generated.
+    EXPECT_EQ(Sha256Hex(live.data(), live.size()), GoldenLiveSha256);
+    EXPECT_EQ(Sha256Hex(presets.data(), presets.size()), GoldenPresetsSha256);
 }
 
 TEST_F(DefaultImage, LockRecordOfRowZero)
