@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/reset_all.h"
 #include "model/filter_curve.h"
 #include "model/ktv_eq.h"
 #include "model/shared_state.h"
@@ -65,7 +66,7 @@ BENCHMARK(BM_BaselineBiquadLoop);
 
 void BM_ChannelCurve(benchmark::State& state)
 {
-    ResetSharedState();
+    ResetAll();
     CKTVEQ set;
     Tune(set, 3);
     for (auto _ : state) {
@@ -78,7 +79,7 @@ BENCHMARK(BM_ChannelCurve);
 
 void BM_AllChannelCurves(benchmark::State& state)
 {
-    ResetSharedState();
+    ResetAll();
     std::vector<std::unique_ptr<CKTVEQ>> sets;
     for (int c = 0; c < ChannelCount; ++c) {
         sets.push_back(std::make_unique<CKTVEQ>());
@@ -96,7 +97,7 @@ BENCHMARK(BM_AllChannelCurves);
 // One mouse-move step of a band drag: the band's curve, then the channel's sum.
 void BM_DragStep(benchmark::State& state)
 {
-    ResetSharedState();
+    ResetAll();
     CKTVEQ set;
     Tune(set, 5);
     CFilter& band = *set.GetAt(17);

@@ -16,12 +16,6 @@
 #include "platform/gui/gdi.h"
 #include "platform/gui/resources.h"
 
-namespace {
-
-constexpr int SourceMarkFlag = 40;
-
-}  // namespace
-
 CComBoxBtn::CComBoxBtn(QWidget* parent)
     : QAbstractButton(parent),
       m_normalText(ColorValue(255, 255, 255)),
@@ -131,7 +125,7 @@ std::intptr_t CComBoxBtn::OnMessage(unsigned msg, std::intptr_t wParam, std::int
 std::uint32_t CComBoxBtn::CaptionColour() const {
     if (!isEnabled()) return m_disabledText;
     if (m_hover) return m_hoverText;
-    const bool sourceMark = GetDlgCtrlID(this) == SourceMarkButtonId && StateFlags[SourceMarkFlag].load() != 0;
+    const bool sourceMark = GetDlgCtrlID(this) == SourceMarkButtonId && StateFlags[StateSourceMark].load() != 0;
     if (m_highlight || sourceMark) return m_highlightText;
     return m_normalText;
 }

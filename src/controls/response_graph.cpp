@@ -7,13 +7,13 @@
 #include <algorithm>
 
 #include "model/filter.h"
-#include "model/globals.h"
 #include "model/ktv_data.h"
 #include "model/ktv_eq.h"
 #include "model/value_tables.h"
 #include "model/view_selection.h"
 #include "platform/gui/gdi.h"
 #include "platform/gui/resources.h"
+#include "platform/gui/ui_style.h"
 
 namespace {
 

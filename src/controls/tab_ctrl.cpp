@@ -1,6 +1,7 @@
 #include "controls/tab_ctrl.h"
 
 #include "controls/hand_cursor.h"
+#include "core/reset_all.h"
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -9,6 +10,10 @@
 #include <algorithm>
 
 int TabLookFlags = 0;
+
+namespace {
+const ResetAllStep resetTabLook{[] { TabLookFlags = 0; }};
+}  // namespace
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "link/net_socket.h"
 #include "link/parameter_transfers.h"
 #include "link/transfer_worker.h"
-#include "model/globals.h"
 #include "model/ktv_data.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
@@ -89,7 +88,7 @@ void ConnectionManager::CloseByLinkType()
 
 void ConnectionManager::ToggleConnection()
 {
-    StateFlags[15] = 0;
+    StateFlags[StateHandshakePending] = 0;
     if (DeviceConnected) {
         worker_.StopTransfer(StopMode::Full);
         LinkSleep(DisconnectPauseMs);

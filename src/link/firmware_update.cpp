@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "link/firmware_record_state.h"
 #include "link/link_clock.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
-#include "model/globals.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "protocol/device_frame.h"

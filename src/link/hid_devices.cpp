@@ -5,7 +5,6 @@
 
 #include "link/link_state.h"
 #include "link/settings_store.h"
-#include "model/globals.h"
 
 HidDevices::HidDevices(HidBackend& backend, SettingsStore& store) : backend_(backend), store_(store) {}
 

@@ -6,7 +6,6 @@
 #include "link/link_state.h"
 #include "link/parameter_transfers.h"
 #include "link/transfer_worker.h"
-#include "model/globals.h"
 #include "model/ktv_data.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
@@ -101,9 +100,9 @@ void HidLink::CloseUsbLink()
     LinkHost& host = CurrentLinkHost();
     host.ClearLinkWidgets();
     // The change scan's pending system-item requests.
-    StateFlags[24] = 0;
-    StateFlags[25] = 0;
-    StateFlags[26] = 0;
+    StateFlags[StateRequestLevelRow] = 0;
+    StateFlags[StateRequestInputRow] = 0;
+    StateFlags[StateRequestOptionRow] = 0;
     model_.SetAllDirty(0);
     host.HideProgress();
     ShowLinkState(false);

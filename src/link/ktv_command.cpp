@@ -5,8 +5,8 @@
 #include <mutex>
 
 #include "link/link_state.h"
+#include "link/reply_status.h"
 #include "model/frame_builders.h"
-#include "model/globals.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
 #include "model/system_rows.h"
@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int StateHandshakePending = 15;
 constexpr int MinCollected = 13;           // frame-buffer bytes up to and including the length
 constexpr int ResetClearBytes = 300;
 constexpr int ReplyPresetNameBytes = 13;   // name bytes taken from a preset-name reply

@@ -1,5 +1,10 @@
 #include "link/link_state.h"
 
+#include "link/firmware_record_state.h"
+#include "link/performance_counter.h"
+#include "link/reply_status.h"
+#include "link/serial_link.h"
+
 std::atomic<int> LinkType{LinkNone};
 std::atomic<int> TransferOn{0};
 std::atomic<int> NetLinkUp{0};
@@ -12,6 +17,12 @@ std::atomic<int> LastIapCommand{0};
 std::atomic<int> TransferBusy{0};
 std::atomic<int> DeviceConnected{0};
 std::array<std::uint8_t, NetReceiveBufferSize> NetReceiveBuffer{};
+SharedText DeviceIpAddress{DefaultDeviceIpAddress};
+std::atomic<int> DevicePort{DefaultDevicePort};
+SharedText ConnectionTarget;
+SharedText FirmwareFilePath;
+std::vector<std::string> DeviceListA;
+std::vector<std::string> DeviceListB;
 std::array<std::atomic<int>, 3> UsbLinkFlags{};
 std::array<std::atomic<int>, 2> NetLinkSpareFlags{};
 
@@ -47,4 +58,14 @@ void ResetLinkState()
     DeviceConnected = 0;
     NetReceiveBuffer.fill(0);
     ResetAllLinkFlags();
+    DeviceIpAddress = DefaultDeviceIpAddress;
+    DevicePort = DefaultDevicePort;
+    ConnectionTarget = "";
+    FirmwareFilePath = "";
+    DeviceListA.clear();
+    DeviceListB.clear();
+    ClearReplyStatus();
+    ResetHexRecordState();
+    CounterFrequency = 1000000000;
+    RememberedComPort = NoComPortName;
 }

@@ -4,6 +4,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/shared_text.h"
 
 // Which link is open: LinkNone, LinkUsb (HID), LinkNetwork (TCP), LinkSerial (nothing selects it).
 enum LinkKind : int { LinkNone = 0, LinkUsb = 1, LinkNetwork = 2, LinkSerial = 3 };
@@ -31,6 +35,23 @@ extern std::atomic<int> TransferBusy;
 // The view's connected flag: a link is open and the worker carries its traffic.
 extern std::atomic<int> DeviceConnected;
 
+// The device's network address. The defaults are the device's WIFI module; tests point both at
+// the simulated device on loopback before anything connects.
+inline constexpr const char* DefaultDeviceIpAddress = "10.10.100.254";
+constexpr int DefaultDevicePort = 8899;
+extern SharedText DeviceIpAddress;
+extern std::atomic<int> DevicePort;
+
+// Path of the HID device opened last.
+extern SharedText ConnectionTarget;
+// The chosen firmware file.
+extern SharedText FirmwareFilePath;
+
+// HID device paths: all matching devices, and those no other running copy holds (in the order of
+// the device menu entries "USB1", "USB2", ...). Touched on the UI thread only.
+extern std::vector<std::string> DeviceListA;
+extern std::vector<std::string> DeviceListB;
+
 // Link-state ints: three USB-link ints and two further TCP-link ints that the resets clear and
 // nothing reads.
 extern std::array<std::atomic<int>, 3> UsbLinkFlags;
@@ -46,5 +67,6 @@ void ResetAllLinkFlags();
 constexpr std::size_t NetReceiveBufferSize = 400;
 extern std::array<std::uint8_t, NetReceiveBufferSize> NetReceiveBuffer;
 
-// Puts every value above back to its start-up value (tests call it between cases).
+// Puts every value above back to its start-up value, the reply status, the firmware record
+// state and the delay log's counter rate as well.
 void ResetLinkState();

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "link/link_state.h"
-#include "model/globals.h"
 #include "protocol/view_port.h"
 #include "protocol/worker_messages.h"
 

@@ -7,7 +7,6 @@
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "model/frame_builders.h"
-#include "model/globals.h"
 #include "model/ktv_data.h"
 #include "model/ktv_out_data.h"
 #include "model/music_in_data.h"
@@ -89,7 +88,7 @@ void ParameterTransfers::QueuePresetSelect(int begin, int slot)
 void ParameterTransfers::QueueStartupReads(int flag)
 {
     if (flag == 0) {
-        StateFlags[15] = 1;
+        StateFlags[StateHandshakePending] = 1;
         Queue(BuildSystemReadFrame(SysHandshake, 0), false);
         Queue(BuildSystemReadFrame(SysVersion, 0), false);
         return;

@@ -3,7 +3,7 @@
 // starts the monitor, and closes it again with the flags and widgets every link close resets.
 #include <string>
 
-#include "model/globals.h"
+#include "model/shared_text.h"
 
 class CKTV_Data;
 class CSerialPort;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "model/globals.h"
 #include "model/input_choice.h"
 #include "model/ktv_data.h"
 #include "model/parameter_image.h"

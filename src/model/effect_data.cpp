@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "model/curve_colours.h"
 #include "model/frame_builders.h"
-#include "model/globals.h"
 #include "model/model_archive.h"
 #include "model/names.h"
 #include "model/shared_state.h"

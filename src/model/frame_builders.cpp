@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "model/globals.h"
 #include "model/ktv_data.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
@@ -16,9 +15,6 @@ constexpr int EffectRowSize = 96;
 constexpr std::uint8_t LockScramble = 0x83;
 constexpr int LockedMarker = 0x21;
 constexpr int UnlockedMarker = 0x20;
-constexpr int StateDataLockOn = 30;
-constexpr int StateLockOpened = 31;
-constexpr int StateLastReadSlot = 37;
 constexpr int LockRecordItem = 36;
 constexpr int RowLockRecordOffset = LockRecordItem * ItemSize;   // 288: marker, 289: L/R link
 constexpr int RowPasswordOffset = RowLockRecordOffset + 2;          // 290..295

@@ -1,7 +1,7 @@
 #include "model/ktv_data.h"
 
+#include "model/curve_colours.h"
 #include "model/frame_builders.h"
-#include "model/globals.h"
 #include "model/model_archive.h"
 #include "model/model_lock.h"
 #include "model/names.h"
@@ -33,11 +33,6 @@ void ResetModelState()
 
 namespace {
 
-// StateFlags entries the scan consumes.
-constexpr int RequestLevelRow = 24;
-constexpr int RequestInputRow = 25;
-constexpr int RequestOptionRow = 26;
-constexpr int MixBeforeCrossover = 36;
 
 // A plain load first: a clean scan then reads its ~560 marks without a single read-modify-write. A
 // mark set just after the load is seen by the next pass.
@@ -176,8 +171,8 @@ void CKTV_Data::SetAllDirty(int value)
         for (int i = 0; i < CKTV_MusicRoute::Count; ++i) musicRoute_.GetAt(i)->ResetDirty(value);
         for (int j = 0; j < CKTV_OutRoute::Count; ++j) outRoute_.GetAt(j)->ResetDirty(value);
     }
-    StateFlags[RequestLevelRow] = value;
-    StateFlags[RequestInputRow] = 0;
+    StateFlags[StateRequestLevelRow] = value;
+    StateFlags[StateRequestInputRow] = 0;
 }
 
 void CKTV_Data::BuildChannelLinkTable()
@@ -220,9 +215,9 @@ SendItemPtr CKTV_Data::NextCommand()
     std::unique_lock hold(ModelLock(), std::try_to_lock);
     if (!hold.owns_lock()) return IdlePoll();
 
-    if (ClaimMark(StateFlags[RequestLevelRow])) return OrIdle(BuildSystemWriteFrame(SysLevelRow, 0));
-    if (ClaimMark(StateFlags[RequestOptionRow])) return OrIdle(BuildSystemWriteFrame(SysOptionRow, 0));
-    if (ClaimMark(StateFlags[RequestInputRow])) return OrIdle(BuildSystemWriteFrame(SysInputRow, 0));
+    if (ClaimMark(StateFlags[StateRequestLevelRow])) return OrIdle(BuildSystemWriteFrame(SysLevelRow, 0));
+    if (ClaimMark(StateFlags[StateRequestOptionRow])) return OrIdle(BuildSystemWriteFrame(SysOptionRow, 0));
+    if (ClaimMark(StateFlags[StateRequestInputRow])) return OrIdle(BuildSystemWriteFrame(SysInputRow, 0));
     if (ClaimMark(PresetNameSendPending)) {
         SystemRows.currentPreset = 0;
         return OrIdle(BuildSystemWriteFrame(SysPresetName, 0));
@@ -273,7 +268,7 @@ SendItemPtr CKTV_Data::ScanOutput(CKTV_OutData& rec)
     auto crossover = [&rec]() { return rec.ClaimCrossover() ? Changed(rec.StoreCrossoverItem(true)) : nullptr; };
     auto mixLow = [&rec]() { return rec.ClaimMixLow() ? Changed(rec.StoreMixItemLow(true)) : nullptr; };
     auto mixHigh = [&rec]() { return rec.ClaimMixHigh() ? Changed(rec.StoreMixItemHigh(true)) : nullptr; };
-    if (StateFlags[MixBeforeCrossover].load() == 0) {
+    if (StateFlags[StateMixBeforeCrossover].load() == 0) {
         if (SendItemPtr f = crossover()) return f;
         if (SendItemPtr f = mixLow()) return f;
         if (SendItemPtr f = mixHigh()) return f;

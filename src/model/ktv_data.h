@@ -88,8 +88,8 @@ public:
     void LoadFromImage(const std::uint8_t* image, int selector);
     // Stores every record into LiveParameterImage; queues nothing.
     void StoreToImage();
-    // Clears every record's marks (filters mid-step stay marked), StateFlags[24] := value,
-    // StateFlags[25] := 0.
+    // Clears every record's marks (filters mid-step stay marked), StateFlags[StateRequestLevelRow] :=
+    // value, StateFlags[StateRequestInputRow] := 0.
     void SetAllDirty(int value);
     void BuildChannelLinkTable();
     void LayoutOutputCurves(const GraphRect& rect);

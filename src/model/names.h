@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/globals.h"
+#include "model/shared_text.h"
 
 // The preset name that edited live data takes.
 inline constexpr const char* CustomPresetName = "Custom";

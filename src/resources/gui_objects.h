@@ -7,7 +7,12 @@
 #include <QImage>
 #include <QMenu>
 
-#include "model/globals.h"
+#include "platform/gui/ui_style.h"
+
+// The speaker-position popup: menu 106 in Chinese, 107 in English; entry ids 4100 + position.
+constexpr int SpeakerMenuChinese = 106;
+constexpr int SpeakerMenuEnglish = 107;
+constexpr int SpeakerMenuCommandBase = 4100;
 
 // Creates the fonts in table order, the background brush and the speaker-position menu (Chinese,
 // resource 106). Repeating it does nothing.

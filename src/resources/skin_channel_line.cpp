@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "controls/channel_line_panel.h"
-#include "model/globals.h"
+#include "model/curve_colours.h"
 #include "platform/gui/resources.h"
 #include "resources/skin.h"
 #include "resources/skin_paint.h"

@@ -3,8 +3,8 @@
 #include <QPalette>
 #include <QWidget>
 
-#include "model/globals.h"
 #include "platform/gui/gdi.h"
+#include "platform/gui/ui_style.h"
 
 void ApplyDialogLook(QWidget* dialog, int points, std::uint32_t background)
 {

@@ -4,7 +4,7 @@
 #include <QRegion>
 #include <QScreen>
 
-#include "model/globals.h"
+#include "model/ui_text.h"
 
 CMainFrame::CMainFrame() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setFixedSize(Width, Height);

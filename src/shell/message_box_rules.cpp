@@ -1,6 +1,5 @@
 #include "shell/message_box_rules.h"
 
-#include "model/globals.h"
 #include "model/ui_text.h"
 #include "platform/gui/dialog_results.h"
 

@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "link/link_state.h"
 #include "link/settings_store.h"
-#include "model/globals.h"
+#include "model/shared_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "shell/tuner_app.h"
 
+#include "link/link_state.h"
 #include "model/default_image.h"
-#include "model/globals.h"
 #include "model/ktv_data.h"
 #include "model/shared_state.h"
 #include "resources/gui_objects.h"
@@ -19,6 +19,7 @@ bool CTunerApp::InitInstance(AppEnvironment env) {
     if (ParseCommandLine(env.arguments) == CommandLineAction::EndProgram) return false;
     AppLinkGroups().Reset();
     BuildDefaultImage();
+    ResetAllLinkFlags();
     InstallSkin();
     CreateGuiObjects();
     LanguageFlag = LanguageFlagForLocale(env.localeId);

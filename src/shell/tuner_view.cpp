@@ -11,19 +11,18 @@
 #include "controls/bit_button.h"
 #include "controls/combo_button.h"
 #include "controls/gradient_progress.h"
-#include "model/frame_builders.h"
-#include "protocol/device_frame.h"
 #include "link/link_state.h"
-#include "model/system_rows.h"
-#include "model/globals.h"
+#include "model/frame_builders.h"
 #include "model/ktv_data.h"
 #include "model/ktv_out_data.h"
 #include "model/shared_state.h"
 #include "model/speaker_positions.h"
+#include "model/system_rows.h"
 #include "model/view_selection.h"
 #include "platform/gui/control_messages.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/resources.h"
+#include "protocol/device_frame.h"
 #include "shell/language_rules.h"
 #include "shell/link_status_text.h"
 #include "shell/placeholder_panels.h"
@@ -111,7 +110,7 @@ QImage CTunerView::Background() const {
     return LoadBitmapResource(ViewBackgroundId(LanguageFlag == 1 ? 1 : LanguageFlag == 2 ? 2 : 0));
 }
 
-bool CTunerView::EchoHold() const { return StateFlags[41] != 0; }
+bool CTunerView::EchoHold() const { return StateFlags[StateEchoHold] != 0; }
 int CTunerView::DeviceConnectedNow() const { return DeviceConnected; }
 
 // ---- initial update
@@ -382,7 +381,7 @@ void CTunerView::OnTimer(unsigned id) {
         break;
     case EchoHoldTimer:
         timers_.KillTimer(EchoHoldTimer);
-        StateFlags[41] = 0;
+        StateFlags[StateEchoHold] = 0;
         break;
     case static_cast<unsigned>(FactoryResetTimer):
         timers_.KillTimer(id);

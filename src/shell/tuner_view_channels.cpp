@@ -5,20 +5,19 @@
 #include <array>
 
 #include "controls/bit_button.h"
-#include "model/frame_builders.h"
-#include "protocol/device_frame.h"
 #include "link/link_state.h"
-#include "model/system_rows.h"
 #include "model/filter.h"
-#include "model/globals.h"
+#include "model/frame_builders.h"
 #include "model/ktv_data.h"
 #include "model/ktv_out_data.h"
 #include "model/music_in_data.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
 #include "model/speaker_positions.h"
+#include "model/system_rows.h"
 #include "model/ui_text.h"
 #include "model/view_selection.h"
+#include "protocol/device_frame.h"
 #include "shell/shell_texts.h"
 #include "shell/tuner_view.h"
 #include "shell/view_messages.h"
@@ -94,7 +93,7 @@ void CTunerView::SetChannelGain(int c, int g) {
 
 void CTunerView::OnPositionPicked(int c, int p) {
     if (c < 0 || c > 11 || p < 0 || p > SpeakerPositionMax) return;
-    StateFlags[36] = p == 0 ? 1 : 0;
+    StateFlags[StateMixBeforeCrossover] = p == 0 ? 1 : 0;
     const int old = SpeakerAssignment(c);
     ReleaseSpeakerPosition(old, c);
     parts_.output->HidePositionMarker(old);
@@ -328,7 +327,7 @@ void CTunerView::OnOutputMapReset() {
     const int result = parts_.dialogs->OutputMapPrompt();
     if (result != 1 && result != 2) return;
     const bool empty = result == 1;
-    StateFlags[36] = empty ? 1 : 0;
+    StateFlags[StateMixBeforeCrossover] = empty ? 1 : 0;
     if (empty)
         for (int c = 0; c < 12; ++c) ApplyDefaultRouting(c, 0);
     ReleaseAllPositionMarkers();

@@ -2,29 +2,28 @@
 // check, end of a full read, speaker rows, level echoes, and the view's system-item sends.
 #include <cstring>
 
+#include "controls/bit_button.h"
+#include "link/link_state.h"
+#include "model/default_image.h"
+#include "model/effect_data.h"
+#include "model/frame_builders.h"
+#include "model/input_choice.h"
+#include "model/ktv_data.h"
+#include "model/ktv_out_data.h"
+#include "model/parameter_image.h"
+#include "model/shared_state.h"
+#include "model/speaker_positions.h"
+#include "model/system_rows.h"
+#include "platform/gui/control_messages.h"
+#include "protocol/device_frame.h"
 #include "protocol/firmware_messages.h"
 #include "protocol/hid_messages.h"
 #include "protocol/link_messages.h"
-#include "model/frame_builders.h"
-#include "protocol/device_frame.h"
-#include "link/link_state.h"
-#include "model/system_rows.h"
-#include "protocol/worker_messages.h"
-#include "model/default_image.h"
-#include "model/effect_data.h"
-#include "model/globals.h"
-#include "model/input_choice.h"
-#include "model/parameter_image.h"
-#include "shell/view_state.h"
-#include "model/ktv_data.h"
-#include "model/ktv_out_data.h"
 #include "protocol/model_messages.h"
-#include "model/shared_state.h"
-#include "model/speaker_positions.h"
-#include "platform/gui/control_messages.h"
+#include "protocol/worker_messages.h"
 #include "shell/tuner_view.h"
 #include "shell/view_messages.h"
-#include "controls/bit_button.h"
+#include "shell/view_state.h"
 
 namespace {
 constexpr char ExpectedVersion[] = "VURI-BV1.00";
@@ -113,16 +112,16 @@ void CTunerView::OnVersionReceived() {
 }
 
 void CTunerView::OnRowsReadDone(int slot) {
-    StateFlags[37] = slot;
+    StateFlags[StateLastReadSlot] = slot;
     UnscrambleLockedImage(slot);
-    if (StateFlags[30] == 1) {
-        StateFlags[34] = 1;
+    if (StateFlags[StateDataLockOn] == 1) {
+        StateFlags[StateLockOverlayShown] = 1;
         Button(1415)->SetCheck(true);
         parts_.output->ShowEditor(false);
         parts_.mix->Widget()->hide();
         parts_.lockOverlay->show();
     } else {
-        StateFlags[34] = 0;
+        StateFlags[StateLockOverlayShown] = 0;
         Button(1415)->SetCheck(false);
         const bool mix = Button(2823)->GetCheck();
         parts_.output->ShowEditor(!mix);
@@ -193,7 +192,7 @@ void CTunerView::OnSystemBlockReceived() {
         SystemRows.inputRow[0] = static_cast<std::uint8_t>(PollStatusBlock[0]);
         SelectInputSource(SystemRows.inputRow[0], 0);
     }
-    if (StateFlags[41]) return;
+    if (StateFlags[StateEchoHold]) return;
     bool same = SystemRows.levelRow[6] == PollStatusBlock[14];
     for (int i = 2; i <= 7; ++i) same = same && SystemRows.inputRow[i] == PollStatusBlock[i];
     if (same) return;
@@ -238,12 +237,12 @@ void CTunerView::SendPresetNameAndClearCurrent(int slot) {
 }
 
 void CTunerView::StartEchoHold() {
-    StateFlags[41] = 1;
+    StateFlags[StateEchoHold] = 1;
     timers_.SetTimer(EchoHoldTimer, EchoHoldMs);
 }
 
-void CTunerView::RequestSystemRow5(int on) { StateFlags[24] = on ? DeviceConnected.load() : 0; }
-void CTunerView::RequestSystemRow2(int on) { StateFlags[25] = on ? DeviceConnected.load() : 0; }
+void CTunerView::RequestSystemRow5(int on) { StateFlags[StateRequestLevelRow] = on ? DeviceConnected.load() : 0; }
+void CTunerView::RequestSystemRow2(int on) { StateFlags[StateRequestInputRow] = on ? DeviceConnected.load() : 0; }
 
 void CTunerView::QueueSystemItem98() {
     // Every queue operation holds SendLock; with no link the queue is cleared at the next connect

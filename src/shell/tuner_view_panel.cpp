@@ -5,16 +5,15 @@
 
 #include "controls/bit_button.h"
 #include "controls/combo_button.h"
-#include "model/frame_builders.h"
-#include "protocol/device_frame.h"
 #include "link/link_state.h"
-#include "model/system_rows.h"
-#include "model/globals.h"
+#include "model/frame_builders.h"
 #include "model/input_choice.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
+#include "model/system_rows.h"
 #include "model/ui_text.h"
 #include "model/view_selection.h"
+#include "protocol/device_frame.h"
 #include "shell/shell_texts.h"
 #include "shell/tuner_view.h"
 #include "shell/view_skins.h"
@@ -84,7 +83,7 @@ void CTunerView::OnDropListPicked(int id, int entry) {
         if (source == SystemRows.optionRow[4]) return;
         SystemRows.optionRow[4] = static_cast<std::uint8_t>(source);
         SendSystemItem(SysOptionRow, 0);
-        StateFlags[40] = SystemRows.inputRow[0] == source ? 1 : 0;
+        StateFlags[StateSourceMark] = SystemRows.inputRow[0] == source ? 1 : 0;
         secondList_->update();
     }
 }
@@ -100,7 +99,7 @@ void CTunerView::SelectInputSource(int s, int send) {
     RefreshGainPanel();
     parts_.mix->ShowRowsForSource(SystemRows.inputRow[0]);
     FillSecondSourceList(0, 0);
-    StateFlags[40] = SystemRows.inputRow[0] == SystemRows.optionRow[4] ? 1 : 0;
+    StateFlags[StateSourceMark] = SystemRows.inputRow[0] == SystemRows.optionRow[4] ? 1 : 0;
     if (secondList_) secondList_->update();
 }
 
@@ -159,7 +158,7 @@ void CTunerView::OnGainChanged() {
 void CTunerView::UnscrambleLockedImage(int) {
     std::uint8_t* row0 = LiveParameterImage + OutputRowStart(0);
     if (row0[288] == 0x20) {
-        StateFlags[30] = 0;
+        StateFlags[StateDataLockOn] = 0;
         return;
     }
     for (int r = 0; r < 12; ++r) {
@@ -171,11 +170,11 @@ void CTunerView::UnscrambleLockedImage(int) {
     const auto first = password.find_first_not_of(' ');
     const auto last = password.find_last_not_of(' ');
     LockPassword.Set(first == std::string::npos ? std::string() : password.substr(first, last - first + 1));
-    StateFlags[30] = 1;
+    StateFlags[StateDataLockOn] = 1;
 }
 
 void CTunerView::OnLockStateChanged() {
-    if (StateFlags[30] == 1) {
+    if (StateFlags[StateDataLockOn] == 1) {
         const std::uint8_t* row0 = LiveParameterImage + OutputRowStart(0);
         std::string password(reinterpret_cast<const char*>(row0 + 290), 6);
         const auto first = password.find_first_not_of(' ');
@@ -192,7 +191,7 @@ void CTunerView::OnLockStateChanged() {
     }
     RefreshAllPanels();
     update();
-    Button(1415)->SetCheck(StateFlags[30] == 1);
+    Button(1415)->SetCheck(StateFlags[StateDataLockOn] == 1);
 }
 
 void CTunerView::OnDeviceItemResult(int ok) {

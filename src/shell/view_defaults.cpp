@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "model/globals.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "platform/gui/gdi.h"

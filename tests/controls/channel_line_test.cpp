@@ -5,6 +5,7 @@
 #include "controls/bit_button.h"
 #include "controls/channel_line_panel.h"
 #include "controls/output_editor.h"
+#include "core/reset_all.h"
 #include "model/view_selection.h"
 #include "support/ui/controls_support.h"
 
@@ -19,7 +20,7 @@ public:
 class ChannelLineTest : public ::testing::Test, protected WithControlsApp {
 protected:
     void SetUp() override {
-        ResetViewSelection();
+        ResetAll();
         host = std::make_unique<QWidget>();
         host->resize(1300, 400);
         panel = new CChangnal_Line(host.get());
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override {
         host.reset();
-        ResetViewSelection();
+        ResetAll();
     }
     std::unique_ptr<QWidget> host;
     CChangnal_Line* panel = nullptr;

@@ -6,10 +6,11 @@
 
 #include "controls/combo_button.h"
 #include "controls/drop_list.h"
+#include "core/reset_all.h"
 #include "model/shared_state.h"
 #include "platform/gui/control_messages.h"
-#include "platform/gui/gdi.h"
 #include "platform/gui/dialog_template.h"
+#include "platform/gui/gdi.h"
 #include "support/ui/controls_support.h"
 
 namespace {
@@ -19,7 +20,7 @@ constexpr unsigned NotifyId = 77;
 class ComboTest : public ::testing::Test, protected WithControlsApp {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        ResetAll();
         parent = std::make_unique<RecordingWindow>();
         parent->resize(400, 300);
         combo = new CComBoxBtn(parent.get());
@@ -29,7 +30,7 @@ protected:
     }
     void TearDown() override {
         parent.reset();
-        ResetSharedState();
+        ResetAll();
     }
     void Fill(std::initializer_list<const char*> texts) {
         combo->ResetContent();
@@ -190,7 +191,7 @@ TEST_F(ComboTest, SourceMarkButtonShowsARedCaptionWhileTheMarkIsSet) {
     };
     for (const auto& c : cases) {
         SetDlgCtrlID(combo, c.id);
-        StateFlags[40] = c.mark;
+        StateFlags[StateSourceMark] = c.mark;
         combo->SetHighlight(c.highlight);
         EXPECT_EQ(combo->CaptionColour(), c.colour) << c.id << " mark " << c.mark;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "controls/response_graph.h"
+#include "core/reset_all.h"
 #include "model/filter.h"
 #include "model/ktv_data.h"
 #include "model/ktv_eq.h"
@@ -42,9 +43,7 @@ QRect ToQRect(const GraphRect& r) { return QRect(r.left, r.top, r.Width(), r.Hei
 class GraphTest : public ::testing::Test, protected WithControlsApp {
 protected:
     void SetUp() override {
-        ResetSharedState();
-        ResetViewSelection();
-        ResetModelState();
+        ResetAll();
         clock = std::make_unique<SteppedTimerClock>();
         root = std::make_unique<CKTV_Data>();
         owner = std::make_unique<RecordingWindow>();
@@ -59,7 +58,7 @@ protected:
         owner.reset();
         root.reset();
         clock.reset();
-        ResetViewSelection();
+        ResetAll();
     }
 
     void AttachOutput(int channel = 0) {

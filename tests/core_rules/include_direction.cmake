@@ -11,6 +11,8 @@ set(allow_protocol "")
 set(allow_model protocol)
 set(allow_link protocol model)
 set(allow_presets protocol model)
+# The top of the core: what spans every core layer (ResetAll).
+set(allow_core protocol model link presets)
 # The OS services and the settings file implement the core's interfaces and include nothing else
 # of it.
 set(allow_platform/os protocol)
@@ -34,7 +36,7 @@ set(deny_presets/ui app devsim shell output input)
 set(deny_app devsim)
 
 set(layers
-  protocol model link/ui link presets/ui presets platform/os platform/settings platform/gui resources
+  protocol model link/ui link presets/ui presets core platform/os platform/settings platform/gui resources
   controls
   output input shell app devsim)
 

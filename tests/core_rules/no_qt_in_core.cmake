@@ -1,5 +1,5 @@
 # The core must build without Qt: no file under the core folders may include a Qt header.
-file(GLOB_RECURSE files ${ROOT}/src/protocol/* ${ROOT}/src/model/* ${ROOT}/src/link/* ${ROOT}/src/presets/*)
+file(GLOB_RECURSE files ${ROOT}/src/protocol/* ${ROOT}/src/model/* ${ROOT}/src/link/* ${ROOT}/src/presets/* ${ROOT}/src/core/*)
 set(bad)
 foreach(f IN LISTS files)
   if(f MATCHES "/ui/")

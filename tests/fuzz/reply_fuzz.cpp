@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2)
         return 0;
     cmd.ClearSendQueue();
-    StateFlags[15].store(data[0] & 0x80 ? 1 : 0);   // handshake pending or not
+    StateFlags[StateHandshakePending].store(data[0] & 0x80 ? 1 : 0);   // handshake pending or not
     const int mode = data[0] % 3;
     std::size_t at = 1;
     std::uint8_t report[HidReportSize];

@@ -13,6 +13,7 @@
 #include "controls/gradient_progress.h"
 #include "controls/response_graph.h"
 #include "controls/tab_ctrl.h"
+#include "core/reset_all.h"
 #include "gallery/gallery.h"
 #include "model/filter.h"
 #include "model/ktv_data.h"
@@ -31,9 +32,7 @@ namespace {
 void PrepareControls() {
     InstallSkin();
     CreateGuiObjects();
-    ResetSharedState();
-    ResetViewSelection();
-    ResetModelState();
+    ResetAll();
 }
 
 // Lays several widget pictures side by side on the dialog background.

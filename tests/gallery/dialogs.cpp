@@ -2,6 +2,7 @@
 #include <QWidget>
 
 #include "controls/gradient_progress.h"
+#include "core/reset_all.h"
 #include "gallery/dialog_picture.h"
 #include "gallery/gallery.h"
 #include "link/link_state.h"
@@ -18,8 +19,7 @@ void PrepareDialogs()
 {
     InstallSkin();
     CreateGuiObjects();
-    ResetSharedState();
-    ResetLinkState();
+    ResetAll();
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "link/connection.h"
 #include "link/link_state.h"
 #include "model/frame_builders.h"
-#include "model/globals.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "protocol/firmware_messages.h"
@@ -91,10 +90,10 @@ TEST_F(ConnectionTest, ConnectButtonDecidesByFreeDevicesAndReachability)
         rig.net.SetReachable(c.reachable);
         const std::size_t menus = rig.host.menus.size();
         const std::size_t notices = rig.Notices().size();
-        StateFlags[15] = 1;
+        StateFlags[StateHandshakePending] = 1;
         conn.ToggleConnection();
         // The handshake wait is cleared first (the network connect then awaits a new one).
-        EXPECT_EQ(StateFlags[15].load(), c.link == LinkNetwork ? 1 : 0);
+        EXPECT_EQ(StateFlags[StateHandshakePending].load(), c.link == LinkNetwork ? 1 : 0);
         if (c.menu.empty()) {
             EXPECT_EQ(rig.host.menus.size(), menus);
         } else {
@@ -158,7 +157,7 @@ TEST_F(ConnectionTest, UsbItemWithoutADeviceLeavesTheWayOpenForTheNetwork)
     // The handshake and the version read were queued first, under the lock, with the link flag.
     ASSERT_TRUE(rig.device.WaitForFrames(2, 5s));
     EXPECT_EQ(rig.Headers(0).at(0), "A2 s0 c9 t204 i0");
-    EXPECT_EQ(StateFlags[15].load(), 0);  // the handshake reply arrived
+    EXPECT_EQ(StateFlags[StateHandshakePending].load(), 0);  // the handshake reply arrived
     conn.ToggleConnection();
 }
 
@@ -384,7 +383,7 @@ TEST_F(ConnectionTest, StartPageConnectOpensTheCurrentLinkType)
     conn.ConnectAndStart();
     EXPECT_EQ(DeviceConnected.load(), 1);
     EXPECT_TRUE(rig.worker.Exists());
-    EXPECT_EQ(StateFlags[15].load(), 1);  // the handshake is awaited
+    EXPECT_EQ(StateFlags[StateHandshakePending].load(), 1);  // the handshake is awaited
     rig.worker.StopTransfer(StopMode::Full);
     rig.command.ClearSendQueue();
     LinkType = LinkNone;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "core/reset_all.h"
 #include "devsim/sim_device.h"
 #include "devsim/sim_hid.h"
 #include "link/firmware_update.h"
@@ -49,8 +50,7 @@ class FirmwareExchange : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetSharedState();
-        ResetLinkState();
+        ResetAll();
         SetLinkClock(&clock);
         SetMainViewPort(&port);
         SetLinkHost(&host);

@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "core/reset_all.h"
 #include "devsim/sim_device.h"
 #include "link/firmware_update.h"
 #include "link/link_host.h"
@@ -72,8 +73,7 @@ class FirmwareSequence : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetSharedState();
-        ResetLinkState();
+        ResetAll();
         SetMainViewPort(&port);
         SetLinkHost(&host);
     }

@@ -5,10 +5,10 @@
 #include <atomic>
 #include <thread>
 
+#include "core/reset_all.h"
 #include "link/hid_devices.h"
 #include "link/link_state.h"
 #include "link/settings_store.h"
-#include "model/globals.h"
 #include "support/hid_fakes.h"
 
 namespace {
@@ -17,11 +17,10 @@ class HidDevicesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetLinkState();
-        ResetGlobals();
+        ResetAll();
         store.CreateKey(UsbMarkKey);
     }
-    void TearDown() override { ResetGlobals(); }
+    void TearDown() override { ResetAll(); }
 
     bool Marked(const std::string& path)
     {

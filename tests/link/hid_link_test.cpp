@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "core/reset_all.h"
 #include "devsim/sim_device.h"
 #include "devsim/sim_hid.h"
 #include "link/hid_devices.h"
@@ -37,7 +38,6 @@ protected:
     void SetUp() override
     {
         ResetModelWorld();
-        ResetLinkState();
         SetLinkClock(&clock);
         SetMainViewPort(&port);
         SetLinkHost(&host);
@@ -53,7 +53,7 @@ protected:
         SetLinkHost(nullptr);
         SetMainViewPort(nullptr);
         SetLinkClock(nullptr);
-        ResetGlobals();
+        ResetAll();
     }
     bool Marked(const std::string& path)
     {
@@ -98,7 +98,7 @@ protected:
 TEST_F(HidLinkTest, StartupConnectRunsTheLinkStart)
 {
     command.PushSendItem(BuildItemWriteFrame(ClassIdlePoll, 0, 0));  // left from an earlier link
-    StateFlags[24] = 1;
+    StateFlags[StateRequestLevelRow] = 1;
     devices.ZeroInputReport();
 
     ASSERT_TRUE(Connect());
@@ -106,7 +106,7 @@ TEST_F(HidLinkTest, StartupConnectRunsTheLinkStart)
     EXPECT_EQ(DeviceConnected.load(), 1);
     EXPECT_TRUE(worker.Exists());
     EXPECT_TRUE(Marked(AmpPath));
-    EXPECT_EQ(StateFlags[24].load(), 0);  // dirty state reset
+    EXPECT_EQ(StateFlags[StateRequestLevelRow].load(), 0);  // dirty state reset
     ASSERT_FALSE(host.looks.empty());
     EXPECT_EQ(host.looks.back().text, "Connected device");
     EXPECT_FALSE(host.looks.back().blink);
@@ -120,7 +120,7 @@ TEST_F(HidLinkTest, StartupConnectRunsTheLinkStart)
 TEST_F(HidLinkTest, CloseEndsTheLinkAndKeepsTheTarget)
 {
     ASSERT_TRUE(Connect());
-    StateFlags[24] = StateFlags[25] = StateFlags[26] = 1;
+    StateFlags[StateRequestLevelRow] = StateFlags[StateRequestInputRow] = StateFlags[StateRequestOptionRow] = 1;
     TransferBusy = 1;
     SyncedFlag = 1;
     worker.StopTransfer(StopMode::Full);
@@ -133,7 +133,7 @@ TEST_F(HidLinkTest, CloseEndsTheLinkAndKeepsTheTarget)
     EXPECT_EQ(DeviceConnected.load(), 0);
     EXPECT_EQ(TransferBusy.load(), 0);
     EXPECT_EQ(SyncedFlag.load(), 0);
-    for (int f : {24, 25, 26}) EXPECT_EQ(StateFlags[f].load(), 0) << f;
+    for (int f : {StateRequestLevelRow, StateRequestInputRow, StateRequestOptionRow}) EXPECT_EQ(StateFlags[f].load(), 0) << f;
     EXPECT_EQ(devices.Target(), AmpPath);  // the next choice prefers it
     EXPECT_EQ(devices.InputReport(), HidReport{});
     EXPECT_TRUE(host.looks.back().blink);

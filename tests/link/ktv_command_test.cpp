@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/reset_all.h"
 #include "devsim/sim_device.h"
 #include "link/ktv_command.h"
 #include "link/link_state.h"
@@ -91,14 +92,12 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 class KtvCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
-        ResetSystemRows();
-        ResetLinkState();
+        ResetAll();
         std::memset(LiveParameterImage, 0x11, ImageSize);
         std::memset(PresetImages, 0x22, sizeof PresetImages);
         cmd.SetOwner(&port);
     }
-    void TearDown() override { ResetSharedState(); }
+    void TearDown() override { ResetAll(); }
 
     SendItemPtr QueueHead() {
         SendItemPtr item = BuildSystemReadFrame(SysPoll, 0);
@@ -473,11 +472,11 @@ TEST_F(KtvCommandTest, HandshakeAcceptsOnlyItsOwnAnswer) {
         SCOPED_TRACE(c.name);
         cmd.ClearSendQueue();
         port.messages.clear();
-        StateFlags[15].store(1);
+        StateFlags[StateHandshakePending].store(1);
         SendItemPtr head = QueueHead();
         EXPECT_TRUE(Feed(c.reply));
         EXPECT_EQ(head->IsRetired(), c.popped);
-        EXPECT_EQ(StateFlags[15].load(), c.pendingAfter);
+        EXPECT_EQ(StateFlags[StateHandshakePending].load(), c.pendingAfter);
         EXPECT_TRUE(port.messages.empty());
     }
 }
@@ -617,10 +616,10 @@ TEST_F(WithSimulatedDevice, RowsWrittenAndReadBackMatchByteForByte) {
 }
 
 TEST_F(WithSimulatedDevice, HandshakeVersionAndRefusal) {
-    StateFlags[15].store(1);
+    StateFlags[StateHandshakePending].store(1);
     cmd.PushSendItem(BuildSystemReadFrame(SysHandshake, 0));
     EXPECT_EQ(Exchange(), ReplyOutcome::DataStored);
-    EXPECT_EQ(StateFlags[15].load(), 0);
+    EXPECT_EQ(StateFlags[StateHandshakePending].load(), 0);
 
     cmd.PushSendItem(BuildSystemReadFrame(SysVersion, 0));
     EXPECT_EQ(Exchange(), ReplyOutcome::DataStored);

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "link/link_state.h"
-#include "model/globals.h"
 #include "model/ktv_out_data.h"
 #include "model/music_in_data.h"
 #include "model/names.h"
@@ -257,7 +256,7 @@ TEST_P(LinkEndToEnd, PresetRecallLoadsThePresetIntoTheLiveData)
     EXPECT_EQ(rig.device.CurrentPreset(), 3);
     EXPECT_TRUE(SameRows(preset, rig.device.Image(0).data()));
     EXPECT_EQ(rig.model.GetOutput(7)->GetGain(), 100 + 13 * 7 + 5);
-    EXPECT_EQ(StateFlags[37].load(), 3);
+    EXPECT_EQ(StateFlags[StateLastReadSlot].load(), 3);
     EXPECT_TRUE(rig.DeviceDiffersFromModel(true).empty());
 }
 

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <thread>
 
+#include "core/reset_all.h"
 #include "link/link_clock.h"
 #include "link/link_state.h"
 #include "link/net_socket.h"
-#include "model/globals.h"
 #include "protocol/worker_messages.h"
 #include "support/link_fakes.h"
 
@@ -103,7 +103,7 @@ class PingStepTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetLinkState();
+        ResetAll();
         SetLinkClock(&clock);
         SetMainViewPort(&port);
         DeviceIpAddress.Set("127.0.0.1");

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/reset_all.h"
 #include "link/ktv_command.h"
 #include "link/link_state.h"
 #include "link/parameter_transfers.h"
@@ -23,8 +24,7 @@ class TransfersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetSharedState();
-        ResetLinkState();
+        ResetAll();
         SetMainViewPort(&port);
         SetLinkHost(&host);
         DeviceConnected = 1;
@@ -132,7 +132,7 @@ TEST_F(TransfersTest, NotConnectedQueuesNothingAndSaysSo)
 TEST_F(TransfersTest, StartupReads)
 {
     transfers.QueueStartupReads(0);
-    EXPECT_EQ(StateFlags[15].load(), 1);
+    EXPECT_EQ(StateFlags[StateHandshakePending].load(), 1);
     transfers.QueueStartupReads(1);
     const auto q = Drain();
     ASSERT_EQ(q.size(), 15u);

@@ -7,10 +7,10 @@
 #include <mutex>
 #include <thread>
 
+#include "core/reset_all.h"
 #include "link/link_clock.h"
 #include "link/link_state.h"
 #include "link/net_socket.h"
-#include "model/globals.h"
 #include "protocol/worker_messages.h"
 #include "support/link_fakes.h"
 
@@ -60,7 +60,7 @@ class PingThreadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetLinkState();
+        ResetAll();
         SetLinkClock(&clock);
         SetMainViewPort(&port);
         DeviceIpAddress.Set("127.0.0.1");
@@ -71,7 +71,7 @@ protected:
         SetMainViewPort(nullptr);
         SetLinkClock(nullptr);
         DeviceIpAddress.Set(DefaultDeviceIpAddress);
-        ResetLinkState();
+        ResetAll();
     }
     ScaledLinkClock clock{20.0};
     RecordingViewPort port;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/reset_all.h"
 #include "link/ktv_command.h"
 #include "model/shared_state.h"
 #include "protocol/device_frame.h"
@@ -91,7 +92,7 @@ TEST(SendDataTest, FramesLargerThanTheItemAreRefused) {
 
 class SendQueueTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetSharedState(); }
+    void SetUp() override { ResetAll(); }
     CKTVCommand cmd;
 };
 

@@ -2,6 +2,7 @@
 // enabled state, and what OK stores.
 #include <gtest/gtest.h>
 
+#include "core/reset_all.h"
 #include "link/link_state.h"
 #include "link/serial_connect_choice.h"
 #include "link/serial_link.h"
@@ -41,7 +42,7 @@ TEST(SerialConnectChoice, StartingPort)
 
 TEST(SerialConnectChoice, ChoicesEnableTheListAndOkStoresTheLinkType)
 {
-    ResetLinkState();
+    ResetAll();
     SerialConnectChoice choice;
     choice.Init(LinkNetwork, {Entry("ttyUSB0", true)}, "");
     EXPECT_EQ(choice.Chosen(), LinkNetwork);
@@ -59,7 +60,7 @@ TEST(SerialConnectChoice, ChoicesEnableTheListAndOkStoresTheLinkType)
     EXPECT_EQ(SerialConnectChoice::Caption(0), "Link");
     EXPECT_EQ(SerialConnectChoice::ChoiceTexts(0)[2], "Use the COM connect to the device");
     RememberedComPort = NoComPortName;
-    ResetLinkState();
+    ResetAll();
 }
 
 }  // namespace

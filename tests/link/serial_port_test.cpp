@@ -33,7 +33,6 @@ protected:
     void SetUp() override
     {
         ResetModelWorld();
-        ResetLinkState();
         SetLinkClock(&clock);
         SetMainViewPort(&port);
         SetLinkHost(&host);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/reset_all.h"
 #include "devsim/sim_device.h"
 #include "devsim/sim_hid.h"
 #include "devsim/sim_tcp_server.h"
@@ -17,7 +18,6 @@
 #include "link/net_socket.h"
 #include "link/transfer_worker.h"
 #include "model/frame_builders.h"
-#include "model/globals.h"
 #include "model/shared_state.h"
 #include "platform/os/tcp_socket.h"
 #include "protocol/worker_messages.h"
@@ -35,8 +35,7 @@ class WorkerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetSharedState();
-        ResetLinkState();
+        ResetAll();
         SetLinkClock(&clock);
         SetMainViewPort(&port);
         SetLinkHost(&host);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/reset_all.h"
 #include "model/filter.h"
 #include "model/filter_curve.h"
 #include "model/shared_state.h"
@@ -13,7 +14,7 @@ namespace {
 
 class CurveTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetSharedState(); }
+    void SetUp() override { ResetAll(); }
 };
 
 void MakeBand(CFilter& f, int kind, int freq, int gainSteps, int bandwidthIndex, int slope)

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/reset_all.h"
 #include "model/filter.h"
 #include "model/ktv_eq.h"
 #include "model/shared_state.h"
@@ -13,8 +14,8 @@ const GraphRect Plot{0, 0, 600, 240};
 
 class HandleTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetSharedState(); }
-    void TearDown() override { ResetSharedState(); }
+    void SetUp() override { ResetAll(); }
+    void TearDown() override { ResetAll(); }
 };
 
 struct BandSpec {

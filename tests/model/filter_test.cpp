@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/reset_all.h"
 #include "model/filter.h"
 #include "model/model_archive.h"
 #include "model/shared_state.h"
@@ -16,8 +17,8 @@ namespace {
 
 class FilterTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetSharedState(); }
-    void TearDown() override { ResetSharedState(); }
+    void SetUp() override { ResetAll(); }
+    void TearDown() override { ResetAll(); }
 };
 
 void MakeCrossover(CFilter& f, int kind)

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/reset_all.h"
 #include "model/frame_builders.h"
-#include "model/globals.h"
 #include "model/ktv_data.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
@@ -46,9 +46,7 @@ std::uint8_t XorOf(const Bytes& f, int from, int to) {
 class DeviceFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
-        ResetSystemRows();
-        ResetModelState();
+        ResetAll();
         LockPassword.Set("");
         InitFrameHeader();
         // Pattern-filled images: every byte tells where it came from.
@@ -60,8 +58,7 @@ protected:
             ChannelLinkTable[static_cast<std::size_t>(c)].store(c);
     }
     void TearDown() override {
-        ResetSharedState();
-        ResetModelState();
+        ResetAll();
         LockPassword.Set("");
     }
 };
@@ -247,8 +244,8 @@ TEST_F(DeviceFrameTest, DataLockScramblesLiveOutputRows) {
     LockPassword.Set("123456");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StateFlags[30].store(c.lock == On ? 1 : 0);
-        StateFlags[31].store(c.lock == Opened ? 1 : 0);
+        StateFlags[StateDataLockOn].store(c.lock == On ? 1 : 0);
+        StateFlags[StateLockOpened].store(c.lock == Opened ? 1 : 0);
         const Bytes f = FrameOf(c.build());
         ASSERT_FALSE(f.empty());
         ExpectWellFormed(f);
@@ -284,7 +281,7 @@ TEST_F(DeviceFrameTest, DataLockScramblesLiveOutputRows) {
 }
 
 TEST_F(DeviceFrameTest, ShortPasswordIsZeroFilledBeforeScrambling) {
-    StateFlags[30].store(1);
+    StateFlags[StateDataLockOn].store(1);
     LockPassword.Set("12");
     const Bytes f = FrameOf(BuildBlockWriteFrame(0, ClassOutput, 0, true));
     const std::uint8_t want[6] = {'1' ^ 0x83, '2' ^ 0x83, 0x83, 0x83, 0x83, 0x83};
@@ -362,7 +359,7 @@ TEST_F(DeviceFrameTest, SystemWritesCarryTheirRows) {
     for (int i = 0; i < ModeTableSize; ++i)
         SystemRows.modeTable[i] = static_cast<std::uint8_t>(200 - i);
     SystemRows.currentPreset = 5;
-    StateFlags[37].store(4);
+    StateFlags[StateLastReadSlot].store(4);
 
     struct Case {
         int item;

@@ -1,4 +1,5 @@
 #include "model/input_choice.h"
+#include "core/reset_all.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,8 @@ namespace {
 
 class InputChoiceTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetInputChoice(); }
-    void TearDown() override { ResetInputChoice(); }
+    void SetUp() override { ResetAll(); }
+    void TearDown() override { ResetAll(); }
 };
 
 const InputChoiceRow& TableRow(int table, int row) {

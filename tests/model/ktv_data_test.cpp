@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "model/curve_colours.h"
 #include "protocol/device_frame.h"
 #include "protocol/model_messages.h"
 #include "support/model_world.h"
@@ -85,7 +86,7 @@ TEST_F(Scan, PriorityOrder)
          {{ClassOutput, 2, 36}, {ClassOutput, 2, 31}, {ClassOutput, 2, 35}}},
         {"crossover, mix 1-8, mix 9-16 with entry 36 clear",
          [](CKTV_Data& m) {
-             StateFlags[36] = 0;
+             StateFlags[StateMixBeforeCrossover] = 0;
              m.GetOutput(5)->SetMixLevel(12, 3);
              m.GetOutput(5)->SetMixLevel(2, 3);
              m.GetOutput(5)->GetLowPass()->SetFreq(19000, true);
@@ -94,7 +95,7 @@ TEST_F(Scan, PriorityOrder)
          {{ClassOutput, 5, 32}, {ClassOutput, 5, 32}, {ClassOutput, 5, 33}, {ClassOutput, 5, 34}}},
         {"mix 1-8, mix 9-16, crossover with entry 36 set",
          [](CKTV_Data& m) {
-             StateFlags[36] = 1;
+             StateFlags[StateMixBeforeCrossover] = 1;
              m.GetOutput(5)->GetLowPass()->SetFreq(18000, true);
              m.GetOutput(5)->SetMixLevel(12, 4);
              m.GetOutput(5)->SetMixLevel(2, 4);
@@ -103,9 +104,9 @@ TEST_F(Scan, PriorityOrder)
         {"requests 24, 26, 25, then the preset name",
          [](CKTV_Data&) {
              PresetNameSendPending = 1;
-             StateFlags[25] = 1;
-             StateFlags[26] = 1;
-             StateFlags[24] = 1;
+             StateFlags[StateRequestInputRow] = 1;
+             StateFlags[StateRequestOptionRow] = 1;
+             StateFlags[StateRequestLevelRow] = 1;
          },
          {{ClassSystem, SysLevelRow, 0}, {ClassSystem, SysOptionRow, 0}, {ClassSystem, SysInputRow, 0},
           {ClassSystem, SysPresetName, 0}}},
@@ -120,7 +121,7 @@ TEST_F(Scan, PriorityOrder)
     };
     for (const PriorityCase& c : cases) {
         SCOPED_TRACE(c.name);
-        StateFlags[36] = 0;
+        StateFlags[StateMixBeforeCrossover] = 0;
         c.setup(*model);
         EXPECT_EQ(Drain(), c.expected);
         // Item emissions mark the live data changed; system requests do not.
@@ -237,10 +238,10 @@ TEST_F(Scan, SetAllDirtyClearsEverythingButStepsLeft)
     model->GetOutput(1)->SetName("Z");
     model->GetMusicInput(0)->SetLevelDbu(5);
     model->GetOutput(2)->GetBand(3)->SetFreq(20000, true);  // far from its 40 Hz: steps left
-    StateFlags[25] = 1;
+    StateFlags[StateRequestInputRow] = 1;
     model->SetAllDirty(0);
-    EXPECT_EQ(StateFlags[24].load(), 0);
-    EXPECT_EQ(StateFlags[25].load(), 0);
+    EXPECT_EQ(StateFlags[StateRequestLevelRow].load(), 0);
+    EXPECT_EQ(StateFlags[StateRequestInputRow].load(), 0);
     // The name keeps its mark; the stepping band stays dirty; nothing else is left.
     const std::vector<Step> steps = Drain();
     ASSERT_FALSE(steps.empty());

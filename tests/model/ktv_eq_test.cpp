@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/reset_all.h"
 #include "model/ktv_eq.h"
 #include "model/model_archive.h"
 #include "model/shared_state.h"
@@ -16,8 +17,8 @@ using Bytes = std::array<std::uint8_t, 8>;
 
 class BandSetTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetSharedState(); }
-    void TearDown() override { ResetSharedState(); }
+    void SetUp() override { ResetAll(); }
+    void TearDown() override { ResetAll(); }
 };
 
 Bytes Pack(CKTVEQ& set, int i)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/reset_all.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
 #include "protocol/view_port.h"
@@ -24,12 +25,12 @@ public:
 class NamesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        ResetAll();
         SetMainViewPort(&port);
     }
     void TearDown() override {
         SetMainViewPort(nullptr);
-        ResetSharedState();
+        ResetAll();
     }
     NoticeRecorder port;
 };

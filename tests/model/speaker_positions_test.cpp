@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/reset_all.h"
 #include "model/ktv_data.h"
 
 namespace {
@@ -12,11 +13,11 @@ namespace {
 class SpeakerPositionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSpeakerPositions();
+        ResetAll();
         InitSpeakerPositions();
         for (int c = 0; c < SpeakerChannelCount; ++c) SpeakerAssignment(c) = 0;
     }
-    void TearDown() override { ResetSpeakerPositions(); }
+    void TearDown() override { ResetAll(); }
 
     static void Assign(std::initializer_list<int> positions) {
         int c = 0;

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/reset_all.h"
 #include "model/code_page.h"
-#include "model/globals.h"
 #include "model/shared_state.h"
 
 namespace {
@@ -21,10 +21,10 @@ std::string Bytes(std::initializer_list<int> values) {
 class UiTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        ResetAll();
         ASSERT_TRUE(TraditionalTextAvailable()) << "OpenCC tables not found";
     }
-    void TearDown() override { ResetSharedState(); }
+    void TearDown() override { ResetAll(); }
 };
 
 TEST_F(UiTextTest, SimplifiedLanguageReturnsTheTextUnchanged) {

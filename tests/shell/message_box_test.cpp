@@ -6,13 +6,14 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/reset_all.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "platform/gui/dialog_results.h"
+#include "platform/gui/dialog_template.h"
 #include "platform/gui/timers.h"
 #include "shell/message_box_dlg.h"
 #include "shell/msg_box.h"
-#include "platform/gui/dialog_template.h"
 #include "support/ui/modal_support.h"
 
 namespace {
@@ -63,10 +64,10 @@ class MessageBoxTest : public ::testing::Test, public WithControlsApp {
 protected:
     void SetUp() override
     {
-        ResetSharedState();
+        ResetAll();
         ASSERT_TRUE(TraditionalTextAvailable()) << "OpenCC tables not found";
     }
-    void TearDown() override { ResetSharedState(); }
+    void TearDown() override { ResetAll(); }
 
     // Runs the box of the row modally, closes it with how(box) once it is up, answers its result.
     int Run(const Row& r, const std::function<void(CMessageBoxDlg*)>& how)

@@ -7,6 +7,7 @@
 
 #include "controls/font_static.h"
 #include "controls/gradient_progress.h"
+#include "core/reset_all.h"
 #include "link/link_state.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
@@ -20,15 +21,13 @@ class ProgressDialogTest : public ::testing::Test, public WithControlsApp {
 protected:
     void SetUp() override
     {
-        ResetSharedState();
-        ResetLinkState();
+        ResetAll();
         view.resize(400, 300);
         view.show();
     }
     void TearDown() override
     {
-        ResetLinkState();
-        ResetSharedState();
+        ResetAll();
     }
     void Tick(int n = 1) { clock.Advance(n * CDisplayDlg::ProgressTimerMs); }
 

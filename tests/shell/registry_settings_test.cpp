@@ -10,8 +10,10 @@
 #include <fstream>
 #include <string>
 
+#include "core/reset_all.h"
 #include "link/hid_devices.h"
-#include "model/globals.h"
+#include "link/link_state.h"
+#include "model/shared_state.h"
 #include "platform/settings/documents_folder.h"
 #include "platform/settings/ini_settings_store.h"
 #include "shell/registry_settings.h"
@@ -38,13 +40,13 @@ protected:
         ::setenv("HOME", (root + "/home").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         ::unsetenv("XDG_DOCUMENTS_DIR");
-        ResetGlobals();
+        ResetAll();
         path = IniSettingsStore::DefaultPath();
         documents = DocumentsFolder();
     }
     void TearDown() override
     {
-        ResetGlobals();
+        ResetAll();
         fs::remove_all(root);
     }
     // Writes the settings file as a user or a damaged disk might have left it.
@@ -133,7 +135,7 @@ TEST_F(RegistrySettingsTest, DamagedValuesFallBackToTheirDefaults)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetGlobals();
+        ResetAll();
         fs::remove(path);
         {
             IniSettingsStore store(path);
@@ -216,7 +218,7 @@ TEST_F(RegistrySettingsTest, GarbageAndMissingKeysGiveDefaultsAndTheFileStaysUsa
     };
     for (const std::string& text : garbage) {
         SCOPED_TRACE(text);
-        ResetGlobals();
+        ResetAll();
         WriteFile(text);
         IniSettingsStore store(path);
         RegistrySettings s(store, documents);
@@ -264,7 +266,7 @@ TEST_F(RegistrySettingsTest, ValuesSurviveARestart)
         LanguageName = "TradChinese";
         s.SaveDspMcuSettings();
     }
-    ResetGlobals();
+    ResetAll();
     IniSettingsStore store(path);
     RegistrySettings s(store, documents);
     StartUp(s, store);

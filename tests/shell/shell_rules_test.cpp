@@ -2,6 +2,7 @@
 // free link groups and the text table.
 #include <gtest/gtest.h>
 
+#include "core/reset_all.h"
 #include "model/shared_state.h"
 #include "shell/command_line.h"
 #include "shell/language_rules.h"
@@ -68,7 +69,7 @@ TEST(LinkGroups, FirstFreeGroupOrNoneWhenAllAreUsed) {
 }
 
 TEST(ShellTexts, MenuItemsInThreeLanguages) {
-    ResetSharedState();
+    ResetAll();
     const struct { unsigned id; const char* en; const char* cn; const char* tw; } cases[] = {
         {723, "Load PC Presets File(&O)", "加载 电脑上场景文件(&O)", "加載 電腦上場景文件(&O)"},
         {724, "Load All Presets", "加载 整机场景", "加載 整机場景"},

@@ -14,19 +14,19 @@
 
 #include "controls/bit_button.h"
 #include "controls/combo_button.h"
+#include "core/reset_all.h"
 #include "devsim/sim_device.h"
 #include "devsim/sim_hid.h"
 #include "devsim/sim_tcp_server.h"
 #include "link/link_clock.h"
 #include "link/link_state.h"
-#include "model/system_rows.h"
-#include "model/globals.h"
-#include "model/ui_text.h"
 #include "model/ktv_data.h"
 #include "model/ktv_out_data.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
 #include "model/speaker_positions.h"
+#include "model/system_rows.h"
+#include "model/ui_text.h"
 #include "platform/gui/timers.h"
 #include "platform/os/tcp_socket.h"
 #include "shell/language_rules.h"
@@ -66,7 +66,6 @@ class StartUp : public ::testing::Test, protected WithControlsApp {
 protected:
     void SetUp() override {
         ResetModelWorld();
-        ResetLinkState();
         SetLinkClock(&clock_);
         device_.LoadDefaults();
         port_ = server_.Start(0);
@@ -80,7 +79,7 @@ protected:
         SetLinkClock(nullptr);
         DeviceIpAddress.Set(DefaultDeviceIpAddress);
         DevicePort = DefaultDevicePort;
-        ResetLinkState();
+        ResetAll();
     }
 
     void Start(int locale = 0x409, const std::string& storedLanguage = {}) {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <thread>
 
+#include "core/reset_all.h"
 #include "link/link_state.h"
 #include "model/frame_builders.h"
-#include "model/globals.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
 #include "model/system_rows.h"
@@ -157,7 +157,6 @@ void RigFirmwareOps::ShowLinkFailure() { rig_.transfers.ShowLinkFailure(); }
 LinkRig::FreshWorld::FreshWorld()
 {
     ResetModelWorld();
-    ResetLinkState();
 }
 
 LinkRig::LinkRig(double speed) : clock(speed)
@@ -190,7 +189,7 @@ LinkRig::~LinkRig()
     SetLinkClock(nullptr);
     DeviceIpAddress.Set(DefaultDeviceIpAddress);
     DevicePort = DefaultDevicePort;
-    ResetLinkState();
+    ResetAll();
 }
 
 void LinkRig::Record(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
@@ -235,7 +234,7 @@ void LinkRig::Handle(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
         }
         break;
     case WM_ROWS_READ_DONE:
-        StateFlags[37] = static_cast<int>(wParam);
+        StateFlags[StateLastReadSlot] = static_cast<int>(wParam);
         model.LoadFromImage(LiveParameterImage, static_cast<int>(wParam));
         ImageChangedFlag = 0;
         SyncedFlag = 1;

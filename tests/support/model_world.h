@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/reset_all.h"
 #include "link/link_state.h"
 #include "model/default_image.h"
-#include "model/globals.h"
 #include "model/input_choice.h"
 #include "model/ktv_data.h"
 #include "model/names.h"
@@ -23,19 +23,11 @@
 #include "protocol/send_data.h"
 #include "protocol/view_port.h"
 
-// Every shared area back to what the program has right after start-up.
+// Every shared area back to what the program has right after start-up: everything as loaded,
+// then the start-up steps.
 inline void ResetModelWorld()
 {
-    ResetSharedState();
-    ResetModelState();
-    ResetGlobals();
-    ResetSystemRows();
-    ResetNames();
-    ResetSpeakerPositions();
-    ResetViewSelection();
-    ResetInputChoice();
-    std::memset(LiveParameterImage, 0, sizeof LiveParameterImage);
-    std::memset(PresetImages, 0, sizeof PresetImages);
+    ResetAll();
     BuildDefaultImage();
     ResetAllLinkFlags();
 }

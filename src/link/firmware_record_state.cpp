@@ -1,0 +1,5 @@
+#include "link/firmware_record_state.h"
+
+HexRecordState FirmwareRecordState;
+
+void ResetHexRecordState() { FirmwareRecordState = HexRecordState{}; }
