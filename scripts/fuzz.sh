@@ -22,7 +22,10 @@ for target in "${targets[@]}"; do
   name=$(basename "$target")
   corpus=build/fuzz/corpus/$name
   mkdir -p "$corpus"
+  # Preset files are tens of kilobytes (a complete set about 130 KB); everything else stays small.
+  max_len=4096
+  case $name in fuzz_preset_* | fuzz_default_data) max_len=262144 ;; esac
   echo "== $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
+  "$target" -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 \
     -artifact_prefix="build/fuzz/$name-" "$corpus"
 done

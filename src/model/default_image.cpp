@@ -123,12 +123,9 @@ void BuildDefaultImage()
 
     std::memset(SystemRows.presetSelect, 0, sizeof SystemRows.presetSelect);
     std::memset(SystemRows.modeTable, 0, sizeof SystemRows.modeTable);
-    constexpr std::uint8_t inputRow[SystemRowSize] = {1, 0, 60, 60, 60, 60, 60, 60};
-    constexpr std::uint8_t levelRow[SystemRowSize] = {60, 0, 0, 55, 0, 0, 1, 0};
-    constexpr std::uint8_t optionRow[SystemRowSize] = {0, 1, 0, 0, 6, 0, 0, 2};
-    std::memcpy(SystemRows.inputRow, inputRow, SystemRowSize);
-    std::memcpy(SystemRows.levelRow, levelRow, SystemRowSize);
-    std::memcpy(SystemRows.optionRow, optionRow, SystemRowSize);
+    std::memcpy(SystemRows.inputRow, DefaultInputRow.data(), SystemRowSize);
+    std::memcpy(SystemRows.levelRow, DefaultLevelRow.data(), SystemRowSize);
+    std::memcpy(SystemRows.optionRow, DefaultOptionRow.data(), SystemRowSize);
 
     ShownPanelPage = 1;
     SelectedOutputChannel = 0;

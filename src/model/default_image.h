@@ -10,6 +10,11 @@
 // The twelve output rows the live image starts with, one per output channel.
 extern const std::array<std::array<std::uint8_t, OutputRowSize>, OutputRowCount> DefaultOutputRows;
 
+// The start-up rows of system items 2 (input source), 5 (levels) and 8 (options).
+inline constexpr std::array<std::uint8_t, 8> DefaultInputRow{1, 0, 60, 60, 60, 60, 60, 60};
+inline constexpr std::array<std::uint8_t, 8> DefaultLevelRow{60, 0, 0, 55, 0, 0, 1, 0};
+inline constexpr std::array<std::uint8_t, 8> DefaultOptionRow{0, 1, 0, 0, 6, 0, 0, 2};
+
 // System items read at start-up: the full read (0, 52, 2, 5, 6, 7), then the version (4) last.
 constexpr int StartupReadCount = 7;
 inline constexpr std::array<int, StartupReadCount> StartupReadList{0, 52, 2, 5, 6, 7, 4};

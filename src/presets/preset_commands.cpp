@@ -1,0 +1,259 @@
+#include "presets/preset_commands.h"
+
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "link/system_rows.h"
+#include "model/default_image.h"
+#include "model/globals.h"
+#include "model/input_choice.h"
+#include "model/ktv_data.h"
+#include "model/names.h"
+#include "model/parameter_image.h"
+#include "model/shared_state.h"
+#include "model/ui_text.h"
+#include "presets/default_data.h"
+#include "presets/file_bytes.h"
+#include "presets/preset_link_port.h"
+#include "presets/preset_names.h"
+
+namespace {
+
+constexpr int PromptChinese = -2;
+constexpr int PromptEnglish = -3;
+constexpr const char* CustomChinese = "自定义";
+
+bool Chinese() { return LanguageFlag.load() != 0; }
+
+std::string LiveName() { return FieldToString(LiveParameterImage + PresetNameOffset, PresetNameSize); }
+
+bool SameLetters(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string FileTitleOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot != 0) name.resize(dot);
+    return name;
+}
+
+std::string CompleteExtension(const std::string& path, const std::string& extension)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && SameLetters(name.substr(dot + 1), extension)) return path;
+    return path + "." + extension;
+}
+
+bool PresetCommands::Choose(int kind, bool save, const char* extension, bool rememberFolder, std::string& path,
+                            std::string& title)
+{
+    const std::string folder = host_.ReadFolderSetting(kind);
+    std::string chosen;
+    if (!host_.ChooseFile(kind, save, folder, extension, chosen) || chosen.empty()) return false;
+    title = FileTitleOf(chosen);
+    path = save ? CompleteExtension(chosen, extension) : chosen;
+    if (rememberFolder) host_.WriteFolderSetting(kind, FolderOf(chosen));
+    return true;
+}
+
+void PresetCommands::Fail(const char* english, const char* chinese)
+{
+    if (Chinese()) host_.ShowMessage(UiText(chinese), PromptChinese);
+    else host_.ShowMessage(english, PromptEnglish);
+}
+
+int PresetCommands::SaveSinglePresetFile()
+{
+    std::string path, title;
+    // The single save remembers no folder.
+    if (!Choose(FolderSingleFiles, true, SingleFileExt, false, path, title)) return 0;
+    host_.StoreModelToImage();
+    if (!file_.SaveSingle(path)) {
+        Fail("Save presets file error!", "保存场景文件错误!");
+        return 0;
+    }
+    NameFromFileTitle(title);
+    ImageChangedFlag = 0;
+    return 1;
+}
+
+int PresetCommands::ReadSinglePresetFile()
+{
+    std::string path, title;
+    if (!Choose(FolderSingleFiles, false, SingleFileExt, true, path, title)) return 0;
+    if (!file_.LoadSingle(path)) {
+        Fail("Read presets file  error!", "读场景文件错误!");
+        return 0;
+    }
+    host_.StartEchoHold();
+    host_.LoadModelFromImage();
+    host_.ApplyLinkStateFromImage();
+    host_.RebuildSpeakerPositions();
+    host_.AfterImageLoaded();
+    host_.SelectInputSource(InputSourceFromByte(SystemRows.inputRow[0]), false);
+    NameFromFileTitle(title);
+    link_.SendLiveImage(0, false);
+    host_.FixSelectionAfterLoad();
+    ChannelStateRecord::Reset();
+    host_.PostLockStateChanged();
+    return 1;
+}
+
+int PresetCommands::ReadAllPresetsFile()
+{
+    std::string path, title;
+    if (!Choose(FolderCompleteFiles, false, CompleteFileExt, true, path, title)) return 0;
+    if (!file_.LoadComplete(path)) {
+        Fail("Read all presets file error!", "读整机场景文件错误!");
+        return 0;
+    }
+    // Values from a file are only taken within their ranges.
+    CurrentInputSource = InputSourceFromByte(SystemRows.inputRow[0]);
+    SetInputChoiceFromOptionByte(SystemRows.optionRow[4]);
+    host_.StartEchoHold();
+    host_.LoadModelFromImage();
+    host_.SelectInputSource(InputSourceFromByte(SystemRows.inputRow[0]), false);
+    host_.ApplyStereoMode();
+    host_.ApplyLinkStateFromImage();
+    host_.RebuildSpeakerPositions();
+    host_.AfterImageLoaded();
+    link_.SendAllPresets();
+    host_.RefreshAllPanels();
+    host_.FixSelectionAfterLoad();
+    ChannelStateRecord::Reset();
+    ShowLiveNameOrCustom();
+    host_.PostLockStateChanged();
+    return 1;
+}
+
+void PresetCommands::SaveAllPresets() { link_.ReadAllPresets(); }
+
+int PresetCommands::ChooseAllPresetsFile()
+{
+    std::string path, title;
+    if (!Choose(FolderCompleteFiles, true, CompleteFileExt, true, path, title)) return 0;
+    PresetFilePathA.Set(path);
+    return 1;
+}
+
+int PresetCommands::WriteAllPresetsFile()
+{
+    if (!file_.SaveComplete(PresetFilePathA.Get())) {
+        Fail("Save all presets file error!", "保存整机场景文件错误!");
+        return 0;
+    }
+    PresetFilePathB.Set("");
+    return 1;
+}
+
+void PresetCommands::NameFromFileTitle(const std::string& title)
+{
+    const TitleName name = ::NameFromFileTitle(title);
+    host_.ShowPresetNameDisplay(name.shown, !name.shown.empty());
+    StringToField(LiveParameterImage + PresetNameOffset, PresetNameSize, name.stored);
+    ShownPresetName.Set(name.shown);
+    PresetNameSendPending = 1;
+}
+
+void PresetCommands::OnPresetNameChanged()
+{
+    host_.ShowPresetNameDisplay(Chinese() ? UiText(CustomChinese) : CustomPresetName, true);
+    PresetNameSendPending = 1;
+}
+
+void PresetCommands::ShowLivePresetName()
+{
+    const std::string name = LiveName();
+    host_.ShowPresetNameDisplay(name, !name.empty());
+}
+
+void PresetCommands::ShowPresetName()
+{
+    const std::string name = LiveName();
+    if (name.empty()) {
+        host_.ShowPresetNameDisplay(name, false);
+        return;
+    }
+    const bool custom = name == CustomPresetName && SystemRows.currentPreset == 0 && Chinese();
+    host_.ShowPresetNameDisplay(custom ? UiText(CustomChinese) : name, true);
+}
+
+void PresetCommands::ShowLiveNameOrCustom()
+{
+    const std::string name = LiveName();
+    std::string shown = name;
+    if (name == CustomPresetName) shown = Chinese() ? UiText(CustomChinese) : CustomPresetName;
+    host_.ShowPresetNameDisplay(shown, !name.empty());
+    PresetNameSendPending = 1;
+}
+
+bool PresetCommands::WriteDefaultDataFile()
+{
+    const std::string folder = host_.DocumentsFolder();
+    if (folder.empty()) return false;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    defaultDataPath_ = folder + "/" + DefaultDataFileName;
+    const std::vector<std::uint8_t>& bytes = DefaultDataBytes();
+    return WriteFileReplacing(defaultDataPath_, bytes.data(), bytes.size());
+}
+
+void PresetCommands::LoadDefaultDataFile()
+{
+    std::error_code ignored;
+    if (defaultDataPath_.empty() || !std::filesystem::exists(defaultDataPath_, ignored)) WriteDefaultDataFile();
+    host_.StartEchoHold();
+    if (defaultDataPath_.empty() || !file_.LoadComplete(defaultDataPath_)) return;
+    host_.LoadModelFromImage();
+    host_.SelectInputSource(InputSourceFromByte(SystemRows.inputRow[0]), false);
+    host_.ApplyStereoMode();
+    host_.ApplyLinkStateFromImage();
+    host_.RebuildSpeakerPositions();
+    host_.AfterImageLoaded();
+    link_.SendAllPresets();
+    host_.RefreshAllPanels();
+    ImageChangedFlag = 1;
+    // The default data may end a lock the program was in: the view shows the state it now has.
+    host_.PostLockStateChanged();
+}
+
+int PresetCommands::SaveOutputMapFile()
+{
+    std::string path, title;
+    if (!Choose(FolderOutputMaps, true, MapFileExt, true, path, title)) return 0;
+    if (!host_.WriteOutputMap(path)) {
+        Fail("Save output map error!", "保存输出配置错误!");
+        return 0;
+    }
+    return 1;
+}
+
+int PresetCommands::ReadOutputMapFile()
+{
+    std::string path, title;
+    if (!Choose(FolderOutputMaps, false, MapFileExt, true, path, title)) return 0;
+    if (!host_.ReadOutputMap(path)) {
+        Fail("Read output map error!", "读输出配置错误!");
+        return 0;
+    }
+    return 1;
+}
