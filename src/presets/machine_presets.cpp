@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "link/system_rows.h"
+#include "model/system_rows.h"
 #include "model/code_page.h"
 #include "model/ktv_data.h"
 #include "model/names.h"

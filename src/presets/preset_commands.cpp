@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "link/system_rows.h"
+#include "model/system_rows.h"
 #include "model/default_image.h"
 #include "model/globals.h"
 #include "model/input_choice.h"

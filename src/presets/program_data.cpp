@@ -1,7 +1,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "link/system_rows.h"
+#include "model/system_rows.h"
 #include "model/globals.h"
 #include "model/model_lock.h"
 #include "model/shared_state.h"

@@ -2,7 +2,7 @@
 // back from the device.
 #include <gtest/gtest.h>
 
-#include "link/device_frame.h"
+#include "model/frame_builders.h"
 #include "model/default_image.h"
 #include "model/ktv_data.h"
 #include "presets/data_lock.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "link/system_rows.h"
+#include "model/system_rows.h"
 #include "model/globals.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
