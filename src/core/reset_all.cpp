@@ -14,6 +14,7 @@
 #include "model/speaker_positions.h"
 #include "model/system_rows.h"
 #include "model/view_selection.h"
+#include "presets/preset_state.h"
 #include "protocol/device_frame.h"
 
 namespace {
@@ -57,6 +58,8 @@ void ResetAll()
     ChannelStateRecord::Reset();
     // link
     ResetLinkState();
+    // presets
+    ResetPresetState();
 
     std::vector<void (*)()> steps;
     {

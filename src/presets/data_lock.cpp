@@ -5,12 +5,11 @@
 #include <mutex>
 
 #include "model/default_image.h"
-#include "model/globals.h"
+#include "model/shared_state.h"
+#include "model/ui_text.h"
 #include "model/ktv_data.h"
 #include "model/model_lock.h"
 #include "model/parameter_image.h"
-#include "model/shared_state.h"
-#include "model/ui_text.h"
 #include "presets/file_scramble.h"
 #include "presets/preset_link_port.h"
 #include "presets/preset_state.h"
@@ -56,11 +55,11 @@ std::string PasswordFromLockBytes(const std::uint8_t* six)
     return text.substr(first);
 }
 
-bool ResetButtonResets() { return StateFlags[LockOnFlag].load() == 1 && StateFlags[LockCommandFlag].load() != 0; }
+bool ResetButtonResets() { return StateFlags[StateDataLockOn].load() == 1 && StateFlags[StateLockCommand].load() != 0; }
 
 void DataLock::OnDataLockCommand(bool buttonChecked)
 {
-    StateFlags[LockCommandFlag] = 1;
+    StateFlags[StateLockCommand] = 1;
     RunDataLockDialog(buttonChecked ? 0 : 1);
 }
 
@@ -96,8 +95,8 @@ void DataLock::TellNothingSent()
 void DataLock::Lock(const std::string& password)
 {
     LockPassword.Set(password);
-    StateFlags[LockOnFlag] = 1;
-    StateFlags[LockOpenedFlag] = 0;
+    StateFlags[StateDataLockOn] = 1;
+    StateFlags[StateLockOpened] = 0;
     WriteLockRecord(LockMarkerLocked);
     const bool connected = link_.DeviceConnected();
     link_.SendLiveImage(0, true);
@@ -112,8 +111,8 @@ void DataLock::Unlock(const std::string& typed)
         host_.ShowNotice(PasswordMismatchText(), TimedPrompt);
         return;
     }
-    StateFlags[LockOnFlag] = 0;
-    StateFlags[LockOpenedFlag] = 1;
+    StateFlags[StateDataLockOn] = 0;
+    StateFlags[StateLockOpened] = 1;
     WriteLockRecord(LockMarkerOpen);
     const bool connected = link_.DeviceConnected();
     link_.SendLiveImage(0, true);
@@ -124,8 +123,8 @@ void DataLock::Unlock(const std::string& typed)
 
 void DataLock::Reset()
 {
-    StateFlags[LockOnFlag] = 0;
-    StateFlags[LockOpenedFlag] = 0;
+    StateFlags[StateDataLockOn] = 0;
+    StateFlags[StateLockOpened] = 0;
     {
         std::lock_guard hold(ModelLock());
         for (int j = 0; j < OutputRowCount; ++j)
@@ -141,7 +140,7 @@ void DataLock::Reset()
 void UnscrambleLockedImage(std::uint8_t* image)
 {
     if (image[LockMarkerOffset] == LockMarkerOpen) {
-        StateFlags[LockOnFlag] = 0;
+        StateFlags[StateDataLockOn] = 0;
         return;
     }
     // The rows went out with every byte XORed but the marker and the link byte of row 0: all of
@@ -156,10 +155,10 @@ void UnscrambleLockedImage(std::uint8_t* image)
         }
     }
     LockPassword.Set(PasswordFromLockBytes(image + PasswordOffset));
-    StateFlags[LockOnFlag] = 1;
+    StateFlags[StateDataLockOn] = 1;
 }
 
 void TakeLockPasswordFromImage(const std::uint8_t* image)
 {
-    if (StateFlags[LockOnFlag].load() == 1) LockPassword.Set(PasswordFromLockBytes(image + PasswordOffset));
+    if (StateFlags[StateDataLockOn].load() == 1) LockPassword.Set(PasswordFromLockBytes(image + PasswordOffset));
 }

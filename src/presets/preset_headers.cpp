@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-#include "model/globals.h"
+#include "model/shared_state.h"
+#include "model/ui_text.h"
 
 const std::array<const char*, CompanyKeyCount> CompanyKeys = {
     "company_brand", "company_briefing_en", "company_briefing_zh", "company_contacts", "company_name",

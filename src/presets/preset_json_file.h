@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "model/globals.h"
+#include "model/shared_state.h"
+#include "model/ui_text.h"
 #include "presets/file_scramble.h"
 #include "presets/preset_data.h"
 #include "presets/preset_headers.h"

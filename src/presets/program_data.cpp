@@ -2,9 +2,9 @@
 #include <mutex>
 
 #include "model/system_rows.h"
-#include "model/globals.h"
-#include "model/model_lock.h"
 #include "model/shared_state.h"
+#include "model/ui_text.h"
+#include "model/model_lock.h"
 #include "presets/file_scramble.h"
 #include "presets/preset_data.h"
 #include "presets/preset_state.h"
@@ -46,7 +46,7 @@ void ProgramPresetData::Take(PresetFileData& data, bool withPresets)
     CopyIn(t.speakerRow2, SystemRows.speakerRow2);
     CopyIn(t.optionRow, SystemRows.optionRow);
     CopyIn(t.modeTable, SystemRows.modeTable);
-    data.lockOn = StateFlags[LockOnFlag].load();
+    data.lockOn = StateFlags[StateDataLockOn].load();
     data.lockPassword = LockPassword.Get();
 }
 
@@ -69,7 +69,7 @@ void ProgramPresetData::Put(const PresetFileData& data, unsigned parts)
     if (parts & PresetPart::ModeTable) CopyOut(SystemRows.modeTable, t.modeTable);
     if (parts & PresetPart::LiveGroup) {
         PutGroup(LiveParameterImage, data.live.data());
-        StateFlags[LockOnFlag] = data.lockOn;
+        StateFlags[StateDataLockOn] = data.lockOn;
     }
     for (int slot = 1; slot <= PresetSlotCount; ++slot)
         if (parts & PresetPart::PresetGroup(slot))

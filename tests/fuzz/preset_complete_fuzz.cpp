@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     CPresetJsonFile file;
     for (int s = 0; s < PresetSlotCount; ++s) std::memcpy(PresetImages + s * ImageSize, "MEMORY", 6);
     preset_fuzz::WriteSeed(corpus, "plain.qpja", file.WriteCompleteBytes());
-    StateFlags[LockOnFlag] = 1;
+    StateFlags[StateDataLockOn] = 1;
     preset_fuzz::WriteSeed(corpus, "locked.qpja", file.WriteCompleteBytes());
     preset_fuzz::StartWorld();
     return 0;

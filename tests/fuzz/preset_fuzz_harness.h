@@ -16,9 +16,9 @@
 
 #include "model/system_rows.h"
 #include "model/default_image.h"
-#include "model/globals.h"
-#include "model/parameter_image.h"
 #include "model/shared_state.h"
+#include "model/ui_text.h"
+#include "model/parameter_image.h"
 #include "presets/file_scramble.h"
 #include "presets/preset_state.h"
 
@@ -35,7 +35,7 @@ inline std::vector<std::uint8_t> ProgramBytes()
     b.insert(b.end(), SystemRows.modeTable, SystemRows.modeTable + ModeTableSize);
     b.push_back(SystemRows.currentPreset);
     b.insert(b.end(), CurrentPresetRowTail.begin(), CurrentPresetRowTail.end());
-    b.push_back(static_cast<std::uint8_t>(StateFlags[LockOnFlag].load()));
+    b.push_back(static_cast<std::uint8_t>(StateFlags[StateDataLockOn].load()));
     return b;
 }
 
@@ -45,7 +45,7 @@ inline void StartWorld()
     BuildDefaultImage();
     LiveParameterImage[LockMarkerOffset] = LockMarkerOpen;
     SystemRows.currentPreset = 2;
-    StateFlags[LockOnFlag] = 0;
+    StateFlags[StateDataLockOn] = 0;
     LockPassword.Set("Ab3#x9");
 }
 

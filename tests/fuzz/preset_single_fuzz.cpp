@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     if (corpus.empty()) return 0;
     CPresetJsonFile file;
     preset_fuzz::WriteSeed(corpus, "plain.qpjs", file.WriteSingleBytes());
-    StateFlags[LockOnFlag] = 1;
+    StateFlags[StateDataLockOn] = 1;
     preset_fuzz::WriteSeed(corpus, "locked.qpjs", file.WriteSingleBytes());
     preset_fuzz::StartWorld();
     return 0;

@@ -40,9 +40,9 @@ TEST_F(DataLockTest, LockingWritesTheRecordSendsTheImageAndShowsThePicture)
     Answer(PasswordDialogResult::Ok, "Ab3#x9");
     lock.OnDataLockCommand(false);
     EXPECT_EQ(host.modes, std::vector<int>{PasswordModeLock});
-    EXPECT_EQ(StateFlags[LockCommandFlag], 1);
-    EXPECT_EQ(StateFlags[LockOnFlag], 1);
-    EXPECT_EQ(StateFlags[LockOpenedFlag], 0);
+    EXPECT_EQ(StateFlags[StateLockCommand], 1);
+    EXPECT_EQ(StateFlags[StateDataLockOn], 1);
+    EXPECT_EQ(StateFlags[StateLockOpened], 0);
     EXPECT_EQ(LockPassword.Get(), "Ab3#x9");
     EXPECT_EQ(Record(), std::string("\x21\x01") + "Ab3#x9");
     EXPECT_EQ(link.calls, std::vector<std::string>{"SendLiveImage 0 store"});
@@ -79,8 +79,8 @@ TEST_F(DataLockTest, StateTable)
         Answer(c.outcome, c.typed);
         lock.OnDataLockCommand(c.locked);
         EXPECT_EQ(host.modes.back(), c.locked ? PasswordModeUnlock : PasswordModeLock) << c.name;
-        EXPECT_EQ(StateFlags[LockOnFlag], c.flag30) << c.name;
-        EXPECT_EQ(StateFlags[LockOpenedFlag], c.flag31) << c.name;
+        EXPECT_EQ(StateFlags[StateDataLockOn], c.flag30) << c.name;
+        EXPECT_EQ(StateFlags[StateLockOpened], c.flag31) << c.name;
         EXPECT_EQ(LiveParameterImage[LockMarkerOffset], static_cast<std::uint8_t>(c.marker[0])) << c.name;
         EXPECT_EQ(host.steps, c.steps) << c.name;
         EXPECT_EQ(link.calls, c.calls) << c.name;
@@ -131,13 +131,13 @@ TEST_F(DataLockTest, LockingWithoutADeviceSaysSo)
     link.connected = false;
     Answer(PasswordDialogResult::Ok, "Ab3#x9");
     lock.OnDataLockCommand(false);
-    EXPECT_EQ(StateFlags[LockOnFlag], 1);
+    EXPECT_EQ(StateFlags[StateDataLockOn], 1);
     EXPECT_EQ(host.steps, std::vector<std::string>{"ShowLocked"});
     EXPECT_EQ(host.notices, (std::vector<Shown>{{"Not connected devices", 2000}}));
     host.notices.clear();
     Answer(PasswordDialogResult::Ok, "Ab3#x9");
     lock.OnDataLockCommand(true);
-    EXPECT_EQ(StateFlags[LockOnFlag], 0);
+    EXPECT_EQ(StateFlags[StateDataLockOn], 0);
     EXPECT_EQ(host.notices.size(), 1u);
 }
 
@@ -187,8 +187,8 @@ TEST(DataLockPassword, TheResetButtonResetsOnlyWhileLockedAfterALockCommand)
         bool resets;
     } cases[] = {{0, 0, false}, {1, 0, false}, {0, 1, false}, {1, 1, true}};
     for (const auto& c : cases) {
-        StateFlags[LockCommandFlag] = c.flag29;
-        StateFlags[LockOnFlag] = c.flag30;
+        StateFlags[StateLockCommand] = c.flag29;
+        StateFlags[StateDataLockOn] = c.flag30;
         EXPECT_EQ(ResetButtonResets(), c.resets);
     }
 }
@@ -209,27 +209,27 @@ TEST_F(DataLockTest, ALockedImageReadBackFromTheDeviceIsTheImageThatWasSent)
 
     ResetPresetWorld();
     UnscrambleLockedImage(device.data());
-    EXPECT_EQ(StateFlags[LockOnFlag], 1);
+    EXPECT_EQ(StateFlags[StateDataLockOn], 1);
     EXPECT_EQ(LockPassword.Get(), "Zx9!Zx");
     for (int at = 0; at < ImageSize; ++at) ASSERT_EQ(device[at], sent[at]) << "image byte " << at;
 }
 
 TEST_F(DataLockTest, AnOpenImageReadBackIsLeftAlone)
 {
-    StateFlags[LockOnFlag] = 1;
+    StateFlags[StateDataLockOn] = 1;
     const std::vector<std::uint8_t> before(LiveParameterImage, LiveParameterImage + ImageSize);
     UnscrambleLockedImage(LiveParameterImage);
-    EXPECT_EQ(StateFlags[LockOnFlag], 0);
+    EXPECT_EQ(StateFlags[StateDataLockOn], 0);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), LiveParameterImage));
 }
 
 TEST_F(DataLockTest, AFileBroughtLockTakesThePasswordFromTheImage)
 {
     std::memcpy(LiveParameterImage + PasswordOffset, " q1w2 ", 6);
-    StateFlags[LockOnFlag] = 0;
+    StateFlags[StateDataLockOn] = 0;
     TakeLockPasswordFromImage(LiveParameterImage);
     EXPECT_EQ(LockPassword.Get(), "");
-    StateFlags[LockOnFlag] = 1;
+    StateFlags[StateDataLockOn] = 1;
     TakeLockPasswordFromImage(LiveParameterImage);
     EXPECT_EQ(LockPassword.Get(), "q1w2");
 }

@@ -269,7 +269,7 @@ TEST_F(PresetCommandsTest, AFactoryResetWritesTheDefaultDataFileThenReadsIt)
     host.documents = dir + "/Documents";  // not there yet
     ByteSource(2).Fill(PresetImages, sizeof PresetImages);
     LiveParameterImage[LockMarkerOffset] = 0x21;
-    StateFlags[LockOnFlag] = 1;
+    StateFlags[StateDataLockOn] = 1;
     ImageChangedFlag = 0;
     commands.LoadDefaultDataFile();
     const std::string path = dir + "/Documents/VOXT216K_Default_Data_202303.qpra";
@@ -281,7 +281,7 @@ TEST_F(PresetCommandsTest, AFactoryResetWritesTheDefaultDataFileThenReadsIt)
                                                     "AfterLoad", "Refresh", "LockStateChanged"}));
     EXPECT_EQ(link.calls, std::vector<std::string>{"SendAllPresets"});
     EXPECT_EQ(ImageChangedFlag, 1);
-    EXPECT_EQ(StateFlags[LockOnFlag], 0);
+    EXPECT_EQ(StateFlags[StateDataLockOn], 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(PresetImages + 2 * ImageSize)), "PRESET3");
 
     // A later reset reuses the file while it is there, and writes it again when it is gone.

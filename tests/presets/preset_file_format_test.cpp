@@ -228,7 +228,7 @@ TEST_F(PresetFileFormat, ProgramDataRoundTripsThroughFilesOnDisk)
     SystemRows.currentPreset = 3;
     CurrentPresetRowTail = {1, 2, 3, 4, 5, 6, 7};
     LiveParameterImage[LockMarkerOffset] = 0x21;
-    StateFlags[LockOnFlag] = 1;
+    StateFlags[StateDataLockOn] = 1;
     LockPassword.Set("Q1w2E3");
     const ProgramSnapshot saved = ProgramSnapshot::Take();
     ASSERT_TRUE(file.SaveSingle(dir + "/a.qpjs"));
@@ -248,7 +248,7 @@ TEST_F(PresetFileFormat, ProgramDataRoundTripsThroughFilesOnDisk)
     EXPECT_TRUE(CarriedGroupEqual(loaded.live.data(), expected.live.data(), &where)) << where;
     for (int s = 0; s < 6; ++s)
         EXPECT_TRUE(CarriedGroupEqual(loaded.presets.data() + s * ImageSize, expected.presets.data() + s * ImageSize, &where)) << where;
-    EXPECT_EQ(StateFlags[LockOnFlag], 1);
+    EXPECT_EQ(StateFlags[StateDataLockOn], 1);
     EXPECT_EQ(SystemRows.currentPreset, 3);
     EXPECT_EQ(CurrentPresetRowTail, (std::array<std::uint8_t, 7>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(std::memcmp(SystemRows.levelRow, expected.rows.data() + 8, 8), 0);
@@ -257,13 +257,13 @@ TEST_F(PresetFileFormat, ProgramDataRoundTripsThroughFilesOnDisk)
     ASSERT_TRUE(file.LoadSingle(dir + "/a.qpjs"));
     loaded = ProgramSnapshot::Take();
     EXPECT_TRUE(CarriedGroupEqual(loaded.live.data(), expected.live.data(), &where)) << where;
-    EXPECT_EQ(StateFlags[LockOnFlag], 1);
+    EXPECT_EQ(StateFlags[StateDataLockOn], 1);
 }
 
 TEST_F(PresetFileFormat, AnUnlockedSaveMarksTheLiveImageOpen)
 {
     LiveParameterImage[LockMarkerOffset] = 0x55;
-    StateFlags[LockOnFlag] = 0;
+    StateFlags[StateDataLockOn] = 0;
     const std::vector<std::uint8_t> bytes = file.WriteSingleBytes();
     EXPECT_EQ(LiveParameterImage[LockMarkerOffset], 0x20);
     JsonTree tree = ParseFile(bytes);

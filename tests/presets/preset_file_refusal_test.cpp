@@ -156,8 +156,8 @@ TEST_P(HostilePresetFile, IsRefusedAndChangesNothing)
     ByteSource(79).Fill(SystemRows.modeTable, ModeTableSize);
     SystemRows.currentPreset = 2;
     CurrentPresetRowTail.fill(9);
-    StateFlags[LockOnFlag] = 0;
-    StateFlags[LockOpenedFlag] = 1;
+    StateFlags[StateDataLockOn] = 0;
+    StateFlags[StateLockOpened] = 1;
     const ProgramSnapshot before = ProgramSnapshot::Take();
 
     const bool read = c.complete ? file.ReadCompleteBytes(bad.data(), bad.size()) : file.ReadSingleBytes(bad.data(), bad.size());

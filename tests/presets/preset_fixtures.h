@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "model/system_rows.h"
-#include "model/globals.h"
-#include "model/parameter_image.h"
 #include "model/shared_state.h"
+#include "model/ui_text.h"
+#include "model/parameter_image.h"
 #include "presets/file_scramble.h"
 #include "presets/preset_data.h"
 #include "presets/preset_json_file.h"
@@ -25,8 +25,6 @@
 inline void ResetPresetWorld()
 {
     ResetModelWorld();
-    ResetPresetState();
-    LockPassword.Set("");
 }
 
 // A fixed time for "data_upload_time", so that written files are byte-stable.
@@ -122,8 +120,8 @@ struct ProgramSnapshot {
         add(SystemRows.modeTable, ModeTableSize);
         s.rows.push_back(SystemRows.currentPreset);
         add(CurrentPresetRowTail.data(), CurrentPresetRowTail.size());
-        s.lockOn = StateFlags[LockOnFlag];
-        s.opened = StateFlags[LockOpenedFlag];
+        s.lockOn = StateFlags[StateDataLockOn];
+        s.opened = StateFlags[StateLockOpened];
         s.password = LockPassword.Get();
         return s;
     }
