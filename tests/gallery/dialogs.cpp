@@ -5,12 +5,20 @@
 #include "core/reset_all.h"
 #include "gallery/dialog_picture.h"
 #include "gallery/gallery.h"
+#include "link/firmware_host.h"
 #include "link/link_state.h"
+#include "link/ui/lock_data_dlg.h"
+#include "link/ui/percent_progress.h"
+#include "link/ui/upgrade_dlg.h"
+#include "model/globals.h"
+#include "model/ui_text.h"
 #include "model/shared_state.h"
 #include "platform/gui/dialog_results.h"
 #include "resources/gui_objects.h"
 #include "resources/skin.h"
 #include "shell/display_dlg.h"
+#include "shell/init_dlg.h"
+#include "shell/warn_dlg.h"
 #include "shell/message_box_dlg.h"
 
 namespace {
@@ -72,5 +80,73 @@ GALLERY_PAGE("dialogs", ProgressWindow)
         }
     }
     TransferBusy = 0;
+    LanguageFlag = 0;
+}
+
+namespace {
+
+// A host with nothing behind it: the dialog as the user first sees it.
+class IdleFirmwareHost : public FirmwareDialogHost {
+public:
+    bool ChooseFirmwareFile() override { return false; }
+    bool ParseFirmwareFile() override { return false; }
+    void PrepareFirmwareUpdate() override {}
+    std::vector<std::string> FreeDevices() override { return {}; }
+    bool IsNetReachable() override { return false; }
+    bool StartUsbFirmwareUpdate(const std::string&) override { return false; }
+    bool StartNetFirmwareUpdate() override { return false; }
+    bool RetryFirmwareConnect(bool, const std::atomic<bool>&) override { return false; }
+    void AbortFirmwareUpdate() override {}
+    int FirmwareStepTotal() override { return 26; }
+    void ScaleProgress() override {}
+    std::vector<SerialPortEntry> SerialPorts() override
+    {
+        SerialPortEntry usb;
+        usb.name = "ttyUSB0";
+        usb.usb = true;
+        SerialPortEntry plain;
+        plain.name = "ttyS0";
+        return {plain, usb};
+    }
+    void SetDialogOpen(bool) override {}
+};
+
+}  // namespace
+
+GALLERY_PAGE("dialogs", FirmwareUpdate)
+{
+    PrepareDialogs();
+    IdleFirmwareHost host;
+    for (int language = 0; language < 3; ++language) {
+        LanguageFlag = language;
+        FirmwareFilePath = "/home/installer/Documents/VOXA218K_update.bin";
+        CUpgradeDlg idle(host);
+        page.Save(QStringLiteral("firmware-idle-%1").arg(LanguageTag(language)), DialogPicture(&idle));
+        CUpgradeDlg running(host);
+        running.Bar()->SetRange(0, 26);
+        running.Bar()->SetPos(11);
+        ShowFirmwareStatus(language ? UiText("数据传输中 请勿中断") : std::string("Programming Do not interrupt"));
+        page.Save(QStringLiteral("firmware-running-%1").arg(LanguageTag(language)), DialogPicture(&running));
+    }
+    FirmwareFilePath = std::string();
+    LanguageFlag = 0;
+}
+
+GALLERY_PAGE("dialogs", SmallDialogs)
+{
+    PrepareDialogs();
+    for (int language = 0; language < 3; ++language) {
+        LanguageFlag = language;
+        CINIT reset;
+        page.Save(QStringLiteral("factory-reset-%1").arg(LanguageTag(language)), DialogPicture(&reset));
+        CWarnDlg warning;
+        warning.SetMessage(language ? QStringLiteral("设备异常") : QStringLiteral("Something went wrong"));
+        warning.OnInitDialog();
+        page.Save(QStringLiteral("warning-%1").arg(LanguageTag(language)), DialogPicture(&warning));
+    }
+    CLockDataDlg log;
+    log.AppendWritten(QStringLiteral("78 78 78 EE 50 01 00 09 03 00 00 00 00 00 A2 AA"), false, true);
+    log.AppendRead(QStringLiteral("78 78 78 EE 51 01 00 09 03 00 00 00 00 00 A3 AA"), false, true);
+    page.Save(QStringLiteral("traffic-log"), DialogPicture(&log));
     LanguageFlag = 0;
 }

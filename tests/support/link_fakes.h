@@ -66,7 +66,11 @@ public:
     void ClearLinkWidgets() override { calls.push_back("ClearLinkWidgets"); }
     void TrackLinkMenu(const std::vector<LinkMenuItem>& items) override { menus.push_back(items); }
     void TrackSettingsMenu() override { calls.push_back("SettingsMenu"); }
-    void SetFirmwareStatus(const std::string& text) override { firmwareStatus = text; }
+    void SetFirmwareStatus(const std::string& text) override
+    {
+        firmwareStatus = text;
+        if (onFirmwareStatus) onFirmwareStatus(text);
+    }
     bool ConfirmFactoryReset() override { return confirmReset; }
     void StartViewTimer(int id, int periodMs) override
     {
@@ -83,6 +87,7 @@ public:
     std::vector<LinkLook> looks;
     std::vector<std::vector<LinkMenuItem>> menus;
     std::string firmwareStatus;
+    std::function<void(const std::string&)> onFirmwareStatus;  // the view's status line
     bool chooseFile = true;
     bool confirmReset = true;
     int progressUpper = -1;

@@ -269,6 +269,7 @@ void LinkRig::Handle(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
     default:
         break;
     }
+    if (onMessage) onMessage(msg, wParam, lParam);
     NoteUiTime(RealMsSince(start), stops);
 }
 

@@ -155,6 +155,8 @@ public:
 
     // The view's handlers (UI thread).
     void Handle(unsigned msg, std::intptr_t wParam, std::intptr_t lParam);
+    // Runs after the handlers above for every message (a test's own windows).
+    std::function<void(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)> onMessage;
 
     // Every shared area back to its start-up state before any member (the model above all, whose
     // setters read SyncedFlag) is built.

@@ -1,0 +1,43 @@
+#pragma once
+// What the firmware dialog needs of the main view: the file choice and parse, closing the open
+// link, the devices and the network it can offer, starting the update over one of them, the
+// reconnect attempts of its retry thread and the forced end. The view hands the dialog one of
+// these (FirmwareCommands over the real link); tests may hand it their own.
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "link/serial_scan.h"
+
+class FirmwareDialogHost {
+public:
+    virtual ~FirmwareDialogHost() = default;
+
+    // The open-file dialog for a ".bin" file; on a choice FirmwareFilePath and the remembered
+    // folder are set and saved. True when a file was taken.
+    virtual bool ChooseFirmwareFile() = 0;
+    // Parses FirmwareFilePath; false (the user was told) when nothing can be sent from it.
+    virtual bool ParseFirmwareFile() = 0;
+    // When a link is open: stops the worker and closes that link.
+    virtual void PrepareFirmwareUpdate() = 0;
+    // The free matching USB devices (enumerates).
+    virtual std::vector<std::string> FreeDevices() = 0;
+    // The device answers on the network.
+    virtual bool IsNetReachable() = 0;
+    // Opens the free device at path and starts the update over it.
+    virtual bool StartUsbFirmwareUpdate(const std::string& path) = 0;
+    // Connects to the reachable device and starts the update over the network.
+    virtual bool StartNetFirmwareUpdate() = 0;
+    // One reconnect attempt by LinkType (retry thread); retry false is the final one. The cancel
+    // flag is set while the dialog is being left.
+    virtual bool RetryFirmwareConnect(bool retry, const std::atomic<bool>& cancel) = 0;
+    // The user forces the dialog closed during an update.
+    virtual void AbortFirmwareUpdate() = 0;
+    // Steps of the progress bar for the parsed file; the update's own progress starts at 0 of it.
+    virtual int FirmwareStepTotal() = 0;
+    virtual void ScaleProgress() = 0;
+    // The serial ports of the PC (the dialog only lists them).
+    virtual std::vector<SerialPortEntry> SerialPorts() = 0;
+    // The dialog opens (true) or has closed (false).
+    virtual void SetDialogOpen(bool open) = 0;
+};

@@ -1,0 +1,357 @@
+// The firmware dialog drives whole updates against the simulated device: over USB on the fake HID
+// bus and over the network on loopback, from a connected or an idle link, through its popup, its
+// retry series and its forced end, with its bar, status line and texts. Link time runs 50 times
+// faster than the wall clock; every wait is for an event, never for a time.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "controls/transparent_static.h"
+#include "devsim/sim_firmware.h"
+#include "link/connection.h"
+#include "link/device_frame.h"
+#include "link/firmware_commands.h"
+#include "link/firmware_messages.h"
+#include "link/hid_devices.h"
+#include "link/link_state.h"
+#include "link/ui/percent_progress.h"
+#include "link/ui/upgrade_dlg.h"
+#include "link/worker_messages.h"
+#include "model/globals.h"
+#include "model/shared_state.h"
+#include "model/ui_text.h"
+#include "platform/gui/dialog_results.h"
+#include "platform/gui/dialog_template.h"
+#include "shell/message_box_dlg.h"
+#include "support/link_rig.h"
+#include "support/ui/modal_support.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+Bytes McuFile(std::size_t size)
+{
+    Bytes f = {'W', 'M', 'C', 'U'};
+    for (std::size_t i = 0; i < size; ++i) f.push_back(static_cast<std::uint8_t>(i * 3 + 1));
+    return f;
+}
+
+class UpgradeDialogTest : public ::testing::Test, public WithControlsApp {
+protected:
+    void SetUp() override
+    {
+        ResetSharedState();
+        char pattern[] = "/tmp/voxa-fw-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        file = McuFile(996);
+        firmwarePath = Write("update.bin", file);
+        rig.worker.SetFirmwareRunner(&commands.Update());
+        rig.command.SetFirmwareProgressHandler([this](const CSendData& p) { commands.Update().OnPacketAnswered(p); });
+        rig.onMessage = [](unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
+            if (msg == WM_FIRMWARE_PROGRESS) HandleFirmwareProgress(wParam, lParam);
+        };
+        rig.host.onFirmwareStatus = ShowFirmwareStatus;
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        rig.worker.StopTransfer(StopMode::Full);
+        rig.worker.SetFirmwareRunner(&rig.firmware);
+        rig.command.SetFirmwareProgressHandler({});
+        rig.host.onFirmwareStatus = {};
+        fs::remove_all(dir);
+        ResetSharedState();
+    }
+    std::string Write(const char* name, const Bytes& bytes)
+    {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    void Open(const std::string& path)
+    {
+        dialog = std::make_unique<CUpgradeDlg>(commands);
+        dialog->SetMenuTracker([this](const std::vector<LinkMenuItem>& items, QPoint) {
+            menus.push_back(items);
+            return menuAnswer ? menuAnswer(items) : 0u;
+        });
+        dialog->show();
+        dialog->PathEditor()->setText(QString::fromStdString(path));
+    }
+    // Runs both the link's view messages and the Qt event queue until done() holds.
+    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = 30s)
+    {
+        return rig.PumpUntil([&] {
+            QCoreApplication::processEvents();
+            return done();
+        }, timeout);
+    }
+    bool UpdateFinished()
+    {
+        return Pump([&] { return rig.CountMessages(WM_FIRMWARE_UPDATE_DONE) == 1 && !DeviceConnected; });
+    }
+    int FirmwarePackets()
+    {
+        int n = 0;
+        for (const auto& f : rig.device.Log()) n += devsim::IsFirmwareCode(f.target) && f.dataClass == ClassSystem;
+        return n;
+    }
+    void ExpectGoodUpdate()
+    {
+        const devsim::FirmwareReport r = rig.device.Firmware();
+        EXPECT_TRUE(r.good) << (r.errors.empty() ? "" : r.errors.front());
+        EXPECT_EQ(r.mcu, Bytes(file.begin() + 4, file.end()));
+        EXPECT_EQ(r.dataPackets, 21);
+        EXPECT_EQ(FirmwareMode.load(), 0);
+        EXPECT_EQ(LinkType.load(), LinkNone);
+        // The bar ends full and the status line says so; the user is told once.
+        const int total = commands.FirmwareStepTotal();
+        EXPECT_EQ(total, 1000 / 48 + 6);
+        EXPECT_EQ(dialog->Bar()->GetRangeUpper(), total);
+        EXPECT_EQ(dialog->Bar()->GetPos(), total);
+        EXPECT_EQ(dialog->Bar()->Percent(), 100);
+        EXPECT_EQ(dialog->Status()->text(), QStringLiteral("Update successfully"));
+        ASSERT_FALSE(rig.Notices().empty());
+        EXPECT_EQ(rig.Notices().back(), std::make_pair(std::string("Update successfully"), 2000));
+    }
+
+    LinkRig rig{50.0};
+    FirmwareCommands commands{{rig.command, rig.worker, rig.devices, rig.net, rig.conn, rig.transfers, nullptr}};
+    std::unique_ptr<CUpgradeDlg> dialog;
+    std::vector<std::vector<LinkMenuItem>> menus;
+    std::function<unsigned(const std::vector<LinkMenuItem>&)> menuAnswer;
+    std::string dir, firmwarePath;
+    Bytes file;
+};
+
+TEST_F(UpgradeDialogTest, UsbUpdateFromAConnectedLink)
+{
+    ASSERT_TRUE(rig.Connect(Wire::Hid));
+    ASSERT_TRUE(rig.Settle());
+    rig.device.ClearLog();
+    Open(firmwarePath);
+    EXPECT_EQ(UpdateProgressBar, dialog->Bar());
+    static_cast<QPushButton*>(GetDlgItem(dialog.get(), CUpgradeDlg::UpdateButton))->click();
+    EXPECT_TRUE(menus.empty());  // one device and no network: no question
+    EXPECT_EQ(FirmwareMode.load(), 1);
+    ASSERT_TRUE(UpdateFinished());
+    ExpectGoodUpdate();
+    EXPECT_EQ(FirmwareFilePath.Get(), firmwarePath);
+}
+
+TEST_F(UpgradeDialogTest, NetworkUpdateWhenNoUsbDeviceIsThere)
+{
+    ASSERT_TRUE(rig.Connect(Wire::Tcp));
+    ASSERT_TRUE(rig.Settle());
+    rig.device.ClearLog();
+    Open(firmwarePath);
+    dialog->OnUpdate();
+    EXPECT_TRUE(menus.empty());
+    ASSERT_TRUE(UpdateFinished());
+    ExpectGoodUpdate();
+}
+
+TEST_F(UpgradeDialogTest, WithADeviceAndTheNetworkThePopupOffersBoth)
+{
+    rig.net.SetReachable(true);
+    rig.pinger.answer = true;
+    Open(firmwarePath);
+    menuAnswer = [](const std::vector<LinkMenuItem>&) { return LinkMenuNetwork; };
+    dialog->OnUpdate();
+    ASSERT_EQ(menus.size(), 1u);
+    ASSERT_EQ(menus[0].size(), 2u);
+    EXPECT_EQ(menus[0][0].command, LinkMenuUsb);
+    EXPECT_EQ(menus[0][0].text, "USB");
+    EXPECT_EQ(menus[0][1].command, LinkMenuNetwork);
+    EXPECT_EQ(menus[0][1].text, "127.0.0.1");
+    EXPECT_EQ(LinkType.load(), LinkNetwork);
+    ASSERT_TRUE(UpdateFinished());
+    ExpectGoodUpdate();
+}
+
+TEST_F(UpgradeDialogTest, AFileThatIsNoUpdateSendsNothing)
+{
+    struct Case {
+        const char* what;
+        std::string path;
+        bool forgotten;  // the path is cleared (the file could not be opened)
+    };
+    const Case cases[] = {
+        {"text", Write("notes.bin", Bytes{'h', 'e', 'l', 'l', 'o'}), false},
+        {"empty", Write("empty.bin", Bytes{}), false},
+        {"marker only", Write("marker.bin", Bytes{'W', 'M', 'C', 'U'}), false},
+        {"large without markers", Write("large.bin", Bytes(0x40010, 0x5A)), false},
+        {"missing", dir + "/missing.bin", true},
+        {"a folder", dir, false},
+    };
+    Open(firmwarePath);
+    rig.net.SetReachable(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t notices = rig.Notices().size();
+        dialog->PathEditor()->setText(QString::fromStdString(c.path));
+        dialog->OnUpdate();
+        rig.PumpFor(20ms);
+        ASSERT_EQ(rig.Notices().size(), notices + 1);
+        EXPECT_EQ(rig.Notices().back(), std::make_pair(std::string("Update file error!"), 2001));
+        EXPECT_EQ(FirmwareMode.load(), 0);
+        EXPECT_FALSE(dialog->RetriesRunning());
+        EXPECT_EQ(FirmwarePackets(), 0);
+        EXPECT_EQ(FirmwareFilePath.Get().empty(), c.forgotten);
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    // A good file afterwards still updates.
+    dialog->PathEditor()->setText(QString::fromStdString(firmwarePath));
+    dialog->OnUpdate();
+    ASSERT_TRUE(UpdateFinished());
+    ExpectGoodUpdate();
+}
+
+TEST_F(UpgradeDialogTest, NothingToReachIsSaidAndNothingStarts)
+{
+    rig.hid.Unplug();
+    rig.net.SetReachable(false);
+    Open(firmwarePath);
+    dialog->OnUpdate();
+    ASSERT_FALSE(rig.Notices().empty());
+    EXPECT_EQ(rig.Notices().back(), std::make_pair(std::string("No connection can be opened"), 2000));
+    EXPECT_EQ(FirmwareMode.load(), 0);
+    EXPECT_FALSE(dialog->RetriesRunning());
+}
+
+TEST_F(UpgradeDialogTest, AFailedStartRetriesUntilTheDeviceIsFree)
+{
+    rig.net.SetReachable(true);
+    Open(firmwarePath);
+    // Another copy takes the device between the list and the start; it lets go later.
+    menuAnswer = [this](const std::vector<LinkMenuItem>&) {
+        rig.usbMarks.WriteValue(UsbMarkKey, rig.hid.Path(), "0");
+        return LinkMenuUsb;
+    };
+    dialog->OnUpdate();
+    EXPECT_EQ(FirmwareMode.load(), 0);
+    EXPECT_EQ(UpdateReconnectActive.load(), 1);
+    EXPECT_TRUE(dialog->RetriesRunning());
+    // The Update button does nothing while the retries run.
+    dialog->OnUpdate();
+    EXPECT_EQ(menus.size(), 1u);
+    ASSERT_TRUE(Pump([&] { return dialog->Status()->text() == QStringLiteral("Connected Usb"); }));
+    rig.usbMarks.DeleteValue(UsbMarkKey, rig.hid.Path());
+    ASSERT_TRUE(UpdateFinished());
+    EXPECT_FALSE(dialog->RetriesRunning());
+    EXPECT_EQ(UpdateReconnectActive.load(), 0);
+    ExpectGoodUpdate();
+}
+
+TEST_F(UpgradeDialogTest, ADeviceThatNeverComesBackEndsTheSeriesWithTheFailure)
+{
+    rig.net.SetReachable(true);
+    Open(firmwarePath);
+    menuAnswer = [this](const std::vector<LinkMenuItem>&) {
+        rig.usbMarks.WriteValue(UsbMarkKey, rig.hid.Path(), "0");
+        return LinkMenuUsb;
+    };
+    dialog->OnUpdate();
+    const QString failed = QString::fromStdString(UiText("固件更新失败"));
+    ASSERT_TRUE(Pump([&] { return UpdateReconnectActive == 0 && dialog->Status()->text() == failed; }));
+    EXPECT_FALSE(dialog->RetriesRunning());
+    EXPECT_EQ(FirmwareMode.load(), 0);
+    EXPECT_EQ(FirmwarePackets(), 0);
+    bool told = false;
+    for (const auto& n : rig.Notices()) told |= n == std::make_pair(std::string("The firmware update failed!"), 2001);
+    EXPECT_TRUE(told);
+}
+
+TEST_F(UpgradeDialogTest, LeavingDuringAnUpdateAsksAndNoKeepsItRunning)
+{
+    rig.net.SetReachable(false);
+    Open(firmwarePath);
+    dialog->OnUpdate();
+    // The update runs until the view hears of its end, and the view hears nothing while the
+    // question is open: the answer, not the machine's speed, decides what happens.
+    ASSERT_EQ(FirmwareMode.load(), 1);
+    QString question;
+    WhenModalOpens([&](QWidget* box) {
+        question = box->windowTitle();
+        SendKey(box, Qt::Key_Escape);  // No
+    });
+    EXPECT_FALSE(dialog->OnQuit());
+    EXPECT_EQ(question, QStringLiteral("Warning"));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(FirmwareMode.load(), 1);
+
+    WhenModalOpens([](QWidget* box) { static_cast<CMessageBoxDlg*>(box)->OkButton()->click(); });  // Yes
+    EXPECT_TRUE(dialog->OnQuit());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(FirmwareMode.load(), 0);
+    EXPECT_EQ(UpdateExitPending.load(), 0);
+    EXPECT_EQ(DeviceConnected.load(), 0);
+    EXPECT_EQ(rig.Notices().back(), std::make_pair(std::string("The firmware update failed!"), 2001));
+    const int sent = FirmwarePackets();
+    rig.PumpFor(50ms);
+    EXPECT_EQ(FirmwarePackets(), sent);  // nothing goes out after the forced end
+}
+
+TEST_F(UpgradeDialogTest, EnterAndEscapeDoNotCloseIt)
+{
+    Open(firmwarePath);
+    SendKey(dialog.get(), Qt::Key_Escape);
+    SendKey(dialog.get(), Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->close();  // no update runs: closing leaves at once
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(UpgradeDialogTest, TextsFollowTheLanguage)
+{
+    ASSERT_TRUE(TraditionalTextAvailable());
+    struct Case {
+        int language;
+        const char *caption, *fileGroup, *fileLabel, *interfaceGroup, *quit, *update, *browse;
+    };
+    const Case cases[] = {
+        {0, "Device Firmware Update", "Update File", "Hex File", "Communication interface", "Quit", "Update",
+         "Browse file"},
+        {1, "设备固件更新", "Hex文件", "Hex文件", "通信接口", "退出", "更新", "浏览文件"},
+        {2, "設備固件更新", "Hex文件", "Hex文件", "通信接口", "退出", "更新", "瀏覽文件"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageFlag = c.language;
+        CUpgradeDlg d(commands);
+        EXPECT_EQ(d.windowTitle().toStdString(), c.caption);
+        auto text = [&](int id) {
+            QWidget* w = GetDlgItem(&d, id);
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
+            if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title().toStdString();
+            if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
+            return std::string();
+        };
+        EXPECT_EQ(text(CUpgradeDlg::FileGroup), c.fileGroup);
+        EXPECT_EQ(text(CUpgradeDlg::InterfaceGroup), c.interfaceGroup);
+        EXPECT_EQ(text(CUpgradeDlg::InterfaceLabel), c.interfaceGroup);
+        EXPECT_EQ(text(CUpgradeDlg::FileLabel), c.fileLabel);
+        EXPECT_EQ(text(CUpgradeDlg::QuitButton), c.quit);
+        EXPECT_EQ(text(CUpgradeDlg::UpdateButton), c.update);
+        EXPECT_EQ(text(CUpgradeDlg::BrowseButton), c.browse);
+        EXPECT_EQ(d.size(), QSize(397, 160));
+        EXPECT_EQ(d.Ports()->currentText(), QStringLiteral("NULL"));  // no serial ports listed
+    }
+}
+
+}  // namespace
