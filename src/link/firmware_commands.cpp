@@ -1,6 +1,7 @@
 #include "link/firmware_commands.h"
 
 #include "link/connection.h"
+#include "link/firmware_update.h"
 #include "link/hid_devices.h"
 #include "link/ktv_command.h"
 #include "link/link_state.h"
@@ -10,13 +11,13 @@
 #include "model/globals.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
-#include "model/view_port.h"
+#include "protocol/view_port.h"
 
-FirmwareCommands::FirmwareCommands(Parts parts) : parts_(parts), update_(*this) {}
+FirmwareCommands::FirmwareCommands(Parts parts) : parts_(parts) {}
 
 bool FirmwareCommands::ChooseFirmwareFile() { return chooser_ && chooser_(); }
 
-bool FirmwareCommands::ParseFirmwareFile() { return update_.ParseFirmwareFile(FirmwareFilePath.Get()); }
+bool FirmwareCommands::ParseFirmwareFile() { return parts_.update.ParseFirmwareFile(FirmwareFilePath.Get()); }
 
 void FirmwareCommands::CloseOpenLink()
 {
@@ -34,7 +35,7 @@ bool FirmwareCommands::IsNetReachable() { return parts_.net.IsReachable(); }
 bool FirmwareCommands::StartUsbFirmwareUpdate(const std::string& path)
 {
     if (!parts_.devices.IsAmplifierPath(path) || !parts_.devices.OpenFreePath(path)) return false;
-    ClearSendQueue();
+    parts_.command.ClearSendQueue();
     FirmwareMode = 1;
     StartTransfer();
     return true;
@@ -43,7 +44,7 @@ bool FirmwareCommands::StartUsbFirmwareUpdate(const std::string& path)
 bool FirmwareCommands::StartNetFirmwareUpdate()
 {
     if (!parts_.net.IsReachable() || !parts_.net.Connect()) return false;
-    ClearSendQueue();
+    parts_.command.ClearSendQueue();
     FirmwareMode = 1;
     NetLinkUp = 1;
     StartTransfer();
@@ -52,7 +53,7 @@ bool FirmwareCommands::StartNetFirmwareUpdate()
 
 bool FirmwareCommands::RetryFirmwareConnect(bool retry, const std::atomic<bool>& cancel)
 {
-    return update_.RetryFirmwareConnect(retry, &cancel);
+    return parts_.update.RetryFirmwareConnect(retry, &cancel);
 }
 
 void FirmwareCommands::AbortFirmwareUpdate()
@@ -63,9 +64,9 @@ void FirmwareCommands::AbortFirmwareUpdate()
                               2001);
 }
 
-int FirmwareCommands::FirmwareStepTotal() { return static_cast<int>(update_.FirmwareStepTotal()); }
+int FirmwareCommands::FirmwareStepTotal() { return static_cast<int>(parts_.update.FirmwareStepTotal()); }
 
-void FirmwareCommands::ScaleProgress() { update_.ScaleProgress(); }
+void FirmwareCommands::ScaleProgress() { parts_.update.ScaleProgress(); }
 
 std::vector<SerialPortEntry> FirmwareCommands::SerialPorts()
 {
@@ -76,21 +77,8 @@ std::vector<SerialPortEntry> FirmwareCommands::SerialPorts()
     return list;
 }
 
-bool FirmwareCommands::OpenFirstHidDevice() { return parts_.devices.OpenFirstHidDevice(); }
-bool FirmwareCommands::DeleteUsbPathValue() { return parts_.devices.DeleteUsbPathValue(); }
-bool FirmwareCommands::ReopenHidDevice() { return parts_.devices.ReopenHidDevice(); }
-bool FirmwareCommands::NetConnect() { return parts_.net.Connect(); }
-void FirmwareCommands::ClearSendQueue() { parts_.command.ClearSendQueue(); }
-
-bool FirmwareCommands::StartTransfer()
+void FirmwareCommands::StartTransfer()
 {
     DeviceConnected = 1;
-    return parts_.worker.StartTransfer();
-}
-
-void FirmwareCommands::ShowLinkFailure() { parts_.transfers.ShowLinkFailure(); }
-
-void FirmwareCommands::SetViewProgressRange(int upper)
-{
-    if (viewRange_) viewRange_(upper);
+    parts_.worker.StartTransfer();
 }

@@ -1,25 +1,26 @@
 #pragma once
-// The view's firmware operations over the real link: they serve the firmware dialog
-// (FirmwareDialogHost) and the update itself (FirmwareLinkOps), and own the update. The view
-// supplies the parts of the link and the two things only it can do: the file dialog and its own
-// progress bar.
+// The view's firmware operations over the real link, as the firmware dialog reaches them: the
+// file, closing the open link, the devices and the network it can offer, the starts, the retry
+// attempts and the forced end. The view supplies the parts of its link and the two things only
+// it can do: the file dialog and its message box.
 #include <atomic>
 #include <functional>
 
 #include "link/firmware_host.h"
-#include "link/firmware_update.h"
 
 class CKTVCommand;
 class CNet_Socket;
 class ConnectionManager;
+class FirmwareUpdate;
 class HidDevices;
 class ParameterTransfers;
 class SerialScanPlatform;
 class TransferWorker;
 
-class FirmwareCommands : public FirmwareLinkOps, public FirmwareDialogHost {
+class FirmwareCommands : public FirmwareDialogHost {
 public:
     struct Parts {
+        FirmwareUpdate& update;
         CKTVCommand& command;
         TransferWorker& worker;
         HidDevices& devices;
@@ -30,11 +31,12 @@ public:
     };
     explicit FirmwareCommands(Parts parts);
 
-    FirmwareUpdate& Update() { return update_; }
     void SetFileChooser(std::function<bool()> chooser) { chooser_ = std::move(chooser); }
-    void SetViewProgressHandler(std::function<void(int)> range) { viewRange_ = std::move(range); }
+    // The view's message box; without one every question is answered "no".
+    using MessageBoxFn = std::function<int(const std::string& text, unsigned style, int code)>;
+    void SetMessageBox(MessageBoxFn box) { box_ = std::move(box); }
+    bool DialogIsOpen() const { return dialogOpen_; }
 
-    // FirmwareDialogHost
     bool ChooseFirmwareFile() override;
     bool ParseFirmwareFile() override;
     void PrepareFirmwareUpdate() override;
@@ -48,26 +50,16 @@ public:
     void ScaleProgress() override;
     std::vector<SerialPortEntry> SerialPorts() override;
     void SetDialogOpen(bool open) override { dialogOpen_ = open; }
-
-    // FirmwareLinkOps
-    bool OpenFirstHidDevice() override;
-    bool DeleteUsbPathValue() override;
-    bool ReopenHidDevice() override;
-    bool NetConnect() override;
-    void ClearSendQueue() override;
-    // The view's transfer start: connected, then the worker runs.
-    bool StartTransfer() override;
-    void ShowLinkFailure() override;
-    void SetViewProgressRange(int upper) override;
-    bool DialogOpen() override { return dialogOpen_; }
+    int MessageBox(const std::string& text, unsigned style, int code) override { return box_ ? box_(text, style, code) : 0; }
 
 private:
     // Stops the worker and closes the link when one is open.
     void CloseOpenLink();
+    // The view's transfer start: connected, then the worker runs.
+    void StartTransfer();
 
     Parts parts_;
-    FirmwareUpdate update_;
     std::function<bool()> chooser_;
-    std::function<void(int)> viewRange_;
+    MessageBoxFn box_;
     std::atomic<bool> dialogOpen_{false};
 };

@@ -40,4 +40,6 @@ public:
     virtual std::vector<SerialPortEntry> SerialPorts() = 0;
     // The dialog opens (true) or has closed (false).
     virtual void SetDialogOpen(bool open) = 0;
+    // The program's message box (style and caption code as everywhere); answers its result.
+    virtual int MessageBox(const std::string& text, unsigned style, int code) = 0;
 };

@@ -1,6 +1,7 @@
 #include "shell/device_link.h"
 
 #include "link/link_host.h"
+#include "link/link_state.h"
 #include "model/ktv_data.h"
 
 DeviceLink::DeviceLink(const LinkEnvironment& env, CKTV_Data& m)
@@ -40,7 +41,12 @@ bool DeviceLink::ReopenHidDevice() { return devices.ReopenHidDevice(); }
 bool DeviceLink::IsNetReachable() { return net.IsReachable(); }
 bool DeviceLink::NetConnect() { return net.Connect(); }
 void DeviceLink::ClearSendQueue() { command.ClearSendQueue(); }
-bool DeviceLink::StartTransfer() { return worker.StartTransfer(); }
+// The view's transfer start: the link counts as connected from here, so that a failure of an
+// update started by a retry reaches the failure handling.
+bool DeviceLink::StartTransfer() {
+    DeviceConnected = 1;
+    return worker.StartTransfer();
+}
 void DeviceLink::ShowLinkFailure() { transfers.ShowLinkFailure(); }
 void DeviceLink::SetViewProgressRange(int upper) { CurrentLinkHost().ResetTransferProgress(upper, true); }
 bool DeviceLink::DialogOpen() { return true; }

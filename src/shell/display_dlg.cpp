@@ -11,7 +11,7 @@
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "platform/gui/dialog_template.h"
-#include "shell/dialog_look.h"
+#include "platform/gui/dialog_look.h"
 
 CDisplayDlg* ProgressDialog = nullptr;
 CGradientProgressCtrl* ProgressDialogBar = nullptr;

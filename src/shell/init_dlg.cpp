@@ -9,7 +9,7 @@
 #include "platform/gui/dialog_results.h"
 #include "platform/gui/dialog_template.h"
 #include "resources/gui_objects.h"
-#include "shell/dialog_look.h"
+#include "platform/gui/dialog_look.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "model/shared_state.h"
 #include "platform/gui/dialog_results.h"
 #include "platform/gui/dialog_template.h"
-#include "shell/dialog_look.h"
+#include "platform/gui/dialog_look.h"
 
 namespace {
 

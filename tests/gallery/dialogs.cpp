@@ -109,6 +109,7 @@ public:
         return {plain, usb};
     }
     void SetDialogOpen(bool) override {}
+    int MessageBox(const std::string&, unsigned, int) override { return 0; }
 };
 
 }  // namespace

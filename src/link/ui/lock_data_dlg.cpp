@@ -6,7 +6,7 @@
 
 #include "model/globals.h"
 #include "platform/gui/dialog_template.h"
-#include "shell/dialog_look.h"
+#include "platform/gui/dialog_look.h"
 
 CLockDataDlg* DataLogWindow = nullptr;
 

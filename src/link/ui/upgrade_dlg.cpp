@@ -14,18 +14,17 @@
 #include "controls/transparent_static.h"
 #include "link/connection.h"
 #include "link/firmware_host.h"
-#include "link/firmware_messages.h"
+#include "protocol/firmware_messages.h"
 #include "link/firmware_reconnect.h"
 #include "link/link_state.h"
 #include "link/ui/percent_progress.h"
 #include "model/globals.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
-#include "model/view_port.h"
+#include "protocol/view_port.h"
 #include "platform/gui/dialog_results.h"
 #include "platform/gui/dialog_template.h"
-#include "shell/dialog_look.h"
-#include "shell/message_box_dlg.h"
+#include "platform/gui/dialog_look.h"
 
 CGradientProgressCtrl* UpdateProgressBar = nullptr;
 CTransparentStatic* m_pCurHexUpTip = nullptr;
@@ -326,12 +325,11 @@ bool CUpgradeDlg::OnQuit()
 {
     if (FirmwareMode) {
         const bool chinese = LanguageFlag != 0;
-        const QString question =
-            chinese ? QString::fromStdString(UiText("更新未完成，强行退出会损坏设备，是否退出?"))
-                    : QStringLiteral("Update is not completed, will be forced to exit the damaged equipment, "
-                                     "whether to exit?");
-        if (TimedMessageBox(this, question, QString(), MB_YESNO, LanguageFlag, chinese ? -4 : -5) != IDYES)
-            return false;
+        const std::string question =
+            chinese ? UiText("更新未完成，强行退出会损坏设备，是否退出?")
+                    : std::string("Update is not completed, will be forced to exit the damaged equipment, "
+                                  "whether to exit?");
+        if (host_.MessageBox(question, MB_YESNO, chinese ? -4 : -5) != IDYES) return false;
         UpdateExitPending = 1;
         host_.AbortFirmwareUpdate();
         UpdateExitPending = 0;

@@ -19,14 +19,14 @@
 #include "controls/transparent_static.h"
 #include "devsim/sim_firmware.h"
 #include "link/connection.h"
-#include "link/device_frame.h"
+#include "protocol/device_frame.h"
 #include "link/firmware_commands.h"
-#include "link/firmware_messages.h"
+#include "protocol/firmware_messages.h"
 #include "link/hid_devices.h"
 #include "link/link_state.h"
 #include "link/ui/percent_progress.h"
 #include "link/ui/upgrade_dlg.h"
-#include "link/worker_messages.h"
+#include "protocol/worker_messages.h"
 #include "model/globals.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
@@ -59,19 +59,18 @@ protected:
         dir = pattern;
         file = McuFile(996);
         firmwarePath = Write("update.bin", file);
-        rig.worker.SetFirmwareRunner(&commands.Update());
-        rig.command.SetFirmwareProgressHandler([this](const CSendData& p) { commands.Update().OnPacketAnswered(p); });
         rig.onMessage = [](unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
             if (msg == WM_FIRMWARE_PROGRESS) HandleFirmwareProgress(wParam, lParam);
         };
         rig.host.onFirmwareStatus = ShowFirmwareStatus;
+        commands.SetMessageBox([](const std::string& text, unsigned style, int code) {
+            return TimedMessageBox(nullptr, QString::fromStdString(text), QString(), style, LanguageFlag, code);
+        });
     }
     void TearDown() override
     {
         dialog.reset();
         rig.worker.StopTransfer(StopMode::Full);
-        rig.worker.SetFirmwareRunner(&rig.firmware);
-        rig.command.SetFirmwareProgressHandler({});
         rig.host.onFirmwareStatus = {};
         fs::remove_all(dir);
         ResetSharedState();
@@ -131,7 +130,8 @@ protected:
     }
 
     LinkRig rig{50.0};
-    FirmwareCommands commands{{rig.command, rig.worker, rig.devices, rig.net, rig.conn, rig.transfers, nullptr}};
+    FirmwareCommands commands{
+        {rig.firmware, rig.command, rig.worker, rig.devices, rig.net, rig.conn, rig.transfers, nullptr}};
     std::unique_ptr<CUpgradeDlg> dialog;
     std::vector<std::vector<LinkMenuItem>> menus;
     std::function<unsigned(const std::vector<LinkMenuItem>&)> menuAnswer;

@@ -1,4 +1,4 @@
-#include "shell/dialog_look.h"
+#include "platform/gui/dialog_look.h"
 
 #include <QPalette>
 #include <QWidget>
