@@ -8,7 +8,6 @@
 #include "link/net_socket.h"
 #include "link/parameter_transfers.h"
 #include "link/transfer_worker.h"
-#include "model/globals.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "protocol/view_port.h"

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "model/globals.h"
+#include "platform/gui/ui_style.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "platform/gui/dialog_results.h"

@@ -10,7 +10,7 @@
 #include "link/ui/lock_data_dlg.h"
 #include "link/ui/percent_progress.h"
 #include "link/ui/upgrade_dlg.h"
-#include "model/globals.h"
+#include "link/link_state.h"
 #include "model/ui_text.h"
 #include "model/shared_state.h"
 #include "platform/gui/dialog_results.h"

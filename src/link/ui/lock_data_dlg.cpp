@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "model/globals.h"
+#include "link/performance_counter.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/dialog_look.h"
 

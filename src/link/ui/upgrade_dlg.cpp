@@ -18,7 +18,6 @@
 #include "link/firmware_reconnect.h"
 #include "link/link_state.h"
 #include "link/ui/percent_progress.h"
-#include "model/globals.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "protocol/view_port.h"

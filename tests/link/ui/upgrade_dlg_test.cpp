@@ -27,7 +27,7 @@
 #include "link/ui/percent_progress.h"
 #include "link/ui/upgrade_dlg.h"
 #include "protocol/worker_messages.h"
-#include "model/globals.h"
+#include "link/link_state.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "platform/gui/dialog_results.h"
