@@ -17,6 +17,10 @@
 #include "resources/gui_objects.h"
 #include "resources/skin.h"
 #include "shell/display_dlg.h"
+#include "shell/dynamics_curve.h"
+#include "model/ktv_data.h"
+#include "model/ktv_out_data.h"
+#include "model/parameter_image.h"
 #include "shell/init_dlg.h"
 #include "shell/warn_dlg.h"
 #include "shell/message_box_dlg.h"
@@ -150,4 +154,26 @@ GALLERY_PAGE("dialogs", SmallDialogs)
     log.AppendRead(QStringLiteral("78 78 78 EE 51 01 00 09 03 00 00 00 00 00 A3 AA"), false, true);
     page.Save(QStringLiteral("traffic-log"), DialogPicture(&log));
     LanguageFlag = 0;
+}
+
+GALLERY_PAGE("dialogs", DynamicsCurve)
+{
+    PrepareDialogs();
+    CKTV_Data model;
+    model.LoadFromImage(LiveParameterImage, 0);
+    for (int channel : {0, 4}) {
+        CCOM_EXT_LIMStatic curve;
+        curve.resize(220, 180);
+        curve.SetUpPlotArea();
+        curve.SetMode(CCOM_EXT_LIMStatic::DrawMode);
+        curve.SetModel(&model);
+        model.GetOutput(channel)->SetLimiterThreshold(channel == 0 ? 300 : 360);
+        curve.SetChannel(channel);
+        page.Save(QStringLiteral("dynamics-curve-channel%1").arg(channel + 1), curve.grab().toImage());
+    }
+    CCOM_EXT_LIMStatic unbound;
+    unbound.resize(220, 180);
+    unbound.SetUpPlotArea();
+    unbound.SetMode(CCOM_EXT_LIMStatic::DrawMode);
+    page.Save(QStringLiteral("dynamics-curve-unbound"), unbound.grab().toImage());
 }
