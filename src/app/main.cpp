@@ -13,6 +13,7 @@
 #include "shell/language_rules.h"
 #include "shell/tuner_app.h"
 #include "shell/view_defaults.h"
+#include "shell/view_dialogs.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     env.workingFolder = QDir::currentPath().toStdString();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     env.parts.settings = std::make_unique<StoreViewSettings>(settings, documents.toStdString());
+    env.parts.dialogs = std::make_unique<ShellViewDialogs>(&settings, documents.toStdString());
 
     CTunerApp tuner;
     if (!tuner.InitInstance(std::move(env))) return 0;

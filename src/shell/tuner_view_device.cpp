@@ -4,6 +4,7 @@
 
 #include "controls/bit_button.h"
 #include "link/link_state.h"
+#include "link/ui/upgrade_dlg.h"
 #include "model/default_image.h"
 #include "model/effect_data.h"
 #include "model/frame_builders.h"
@@ -58,6 +59,7 @@ std::intptr_t CTunerView::OnMessage(unsigned msg, std::intptr_t wParam, std::int
         break;
     case WM_LINK_FAILED: link_->conn.OnLinkFailed(l); break;
     case WM_FIRMWARE_UPDATE_DONE: link_->conn.OnFirmwareUpdateDone(l); break;
+    case WM_FIRMWARE_PROGRESS: HandleFirmwareProgress(wParam, lParam); break;
     case WM_NET_REACHABLE: link_->conn.OnNetReachable(); break;
     case WM_NET_CONNECTED: link_->conn.OnNetConnected(); break;
     case WM_RECONNECT_RETRY: link_->conn.OnReconnectRetry(); break;
