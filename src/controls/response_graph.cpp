@@ -6,6 +6,7 @@
 #include <QPolygon>
 #include <algorithm>
 
+#include "model/channel_links.h"
 #include "model/filter.h"
 #include "model/ktv_data.h"
 #include "model/ktv_eq.h"
@@ -140,13 +141,7 @@ void CFStatic::SetMode(int mode) {
     Redraw(-1);
 }
 
-bool CFStatic::IsShownChannelLinked() const {
-    if (!LrLinkOn.load()) return false;
-    const int own = ChannelLinkTable[std::size_t(m_shownOutput)].load();
-    for (int i = 0; i < ChannelLinkCount; ++i)
-        if (i != m_shownOutput && ChannelLinkTable[std::size_t(i)].load() == own) return true;
-    return false;
-}
+bool CFStatic::IsShownChannelLinked() const { return LrLinkOn.load() && HasLinkedChannels(m_shownOutput); }
 
 void CFStatic::Enable(bool enable) {
     update();

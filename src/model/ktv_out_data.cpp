@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "model/channel_links.h"
 #include "model/frame_builders.h"
 #include "model/ktv_data.h"
 #include "model/model_archive.h"
@@ -107,17 +108,13 @@ void CKTV_OutData::SetEqMode(std::uint8_t mode)
 
 void CKTV_OutData::CopyLimiterToLinked()
 {
-    if (channel_ < 0 || channel_ >= ChannelLinkCount) return;
-    const int group = ChannelLinkTable[static_cast<std::size_t>(channel_)].load();
-    for (int i = 0; i < ChannelLinkCount; ++i) {
-        if (i == channel_ || ChannelLinkTable[static_cast<std::size_t>(i)].load() != group) continue;
-        CKTV_OutData* other = ChannelLinkRecords[static_cast<std::size_t>(i)];
-        if (!other || other == this) continue;
-        other->limiterThreshold_.store(limiterThreshold_.load());
-        other->limiterAttack_.store(limiterAttack_.load());
-        other->limiterRelease_.store(limiterRelease_.load());
-        MarkDirty(other->limiterDirty_);
-    }
+    ForEachLinkedRecord(channel_, [this](int, CKTV_OutData& other) {
+        if (&other == this) return;
+        other.limiterThreshold_.store(limiterThreshold_.load());
+        other.limiterAttack_.store(limiterAttack_.load());
+        other.limiterRelease_.store(limiterRelease_.load());
+        MarkDirty(other.limiterDirty_);
+    });
 }
 
 void CKTV_OutData::SetLimiterThreshold(std::int16_t value)

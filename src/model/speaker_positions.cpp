@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/channel_links.h"
 #include "model/ktv_data.h"
 
 std::array<std::uint8_t, SpeakerStateSize> SpeakerPositionState{};
@@ -366,13 +367,7 @@ bool IsSameSpeakerGroup(int channelA, int channelB) {
     return group != 0 && GroupOf(SpeakerAssignment(channelB)) == group;
 }
 
-bool IsChannelLinked(int channel) {
-    if (!ValidChannel(channel)) return false;
-    const int group = ChannelLinkTable[static_cast<std::size_t>(channel)].load();
-    for (int i = 0; i < SpeakerChannelCount; ++i)
-        if (i != channel && ChannelLinkTable[static_cast<std::size_t>(i)].load() == group) return true;
-    return false;
-}
+bool IsChannelLinked(int channel) { return HasLinkedChannels(channel); }
 
 bool TakeReceivedSpeakerRows(std::uint8_t* row1, std::uint8_t* row2) {
     if (row1 == nullptr || row2 == nullptr) return false;
