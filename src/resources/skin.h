@@ -1,7 +1,8 @@
 #pragma once
 // The program's own skin, drawn at start-up and registered by resource id: channel-line panel and
 // its CH1..CH12 buttons (each checked button in its channel's curve colour), the graph's picture,
-// slider tracks and thumbs, combo buttons, the hand cursor, the string table and the menus.
+// slider tracks and thumbs, combo buttons, delay step buttons, the hand cursor, the string table
+// and the menus.
 // One dark look throughout; colour-keyed bitmaps use magenta in their top-left pixel.
 
 // Draws and registers everything once; later calls do nothing. Needs a QGuiApplication (text).
@@ -20,6 +21,9 @@ constexpr int UnitComboNormal = 1148, UnitComboHover = 1147;
 constexpr int GainTrack = 357, GainTrackActive = 1337, GainThumb = 358, GainThumbActive = 282;
 constexpr int LinkGroupMenu = 962;
 constexpr int SpeakerMenuChinese = 106, SpeakerMenuEnglish = 107;
+// Step buttons of read-only delay edits, zones 0..3 (64 x 20 and 56 x 18).
+constexpr int StepButtonFirst = 804;
+constexpr int SmallStepButtonFirst = 800;
 }  // namespace SkinId
 
 // The channel-line buttons: normal, hover and checked bitmap of channel 0..11.

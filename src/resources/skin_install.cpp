@@ -4,6 +4,7 @@
 
 void InstallChannelLineSkin();
 void InstallControlSkin();
+void InstallSpinSkin();
 void InstallTextResources();
 
 void InstallSkin() {
@@ -11,5 +12,6 @@ void InstallSkin() {
     if (HasBitmapResource(SkinId::ChannelLineBackground)) return;
     InstallChannelLineSkin();
     InstallControlSkin();
+    InstallSpinSkin();
     InstallTextResources();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -238,10 +239,15 @@ TEST_F(SliderTest, FocusPostsMovingAndHighlightsTheBuddy) {
     EXPECT_TRUE(buddy.IsHighlighted());
     EXPECT_TRUE(slider->IsActive());
     EXPECT_EQ(Sliders(), (std::vector<RecordedMessage>{{WM_SLIDER_MOVING, SliderId, 42}}));
-    buddy.setFocus();
+    QLineEdit other(parent.get());
+    other.show();
+    other.setFocus();
     EXPECT_FALSE(buddy.IsHighlighted());
     EXPECT_FALSE(slider->IsActive());
     EXPECT_EQ(buddy.HighlightChanges(), changesBefore + 2);
+    // The edit lights up for its own focus too.
+    buddy.setFocus();
+    EXPECT_TRUE(buddy.IsHighlighted());
 }
 
 TEST_F(SliderTest, MouseMoveNotifyIsSentOncePerPointWhileNotDragging) {

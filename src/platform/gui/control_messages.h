@@ -35,9 +35,28 @@ constexpr unsigned WM_DROPLIST_PICKED = 1826;
 constexpr unsigned WM_SLIDER_MOVING = 10449;
 constexpr unsigned WM_SLIDER_RELEASED = 10450;
 
-// A control's click reaching its parent: wParam (code << 16) | control id, lParam 0.
+// A control's click, or a numeric edit's or spin's committed or stepped value, reaching its
+// parent (sent): wParam (code << 16) | control id, lParam the sending widget (a QWidget*) or 0.
+// Handlers go by the id; the sender is there for those that must tell two controls of one id
+// apart.
 constexpr unsigned WM_COMMAND = 0x0111;
 constexpr unsigned BN_CLICKED = 0;
+
+// Skinned radio button -> the other controls of its dialog group, posted when it becomes
+// checked: 0, 0. A checked receiver clears its check.
+constexpr unsigned WM_SKIN_RADIO_CLEAR = 1040;
+
+// Numeric spin -> parent, posted after every step of a delay spin (step kind 2), whether the
+// arrow keys, the edit's embedded step button or the mouse made it, so that linked channels
+// follow each step: wParam the spin's id, lParam the step's delta. It arrives after the step's
+// WM_COMMAND where the step sends one (a held mouse button sends those at most every 400 ms).
+constexpr unsigned WM_SPIN_STEPPED = 2124;
+
+// Held repeat buttons -> parent, posted (numbers of their own: they share none with the view's
+// messages): the skinned button every 200 ms, wParam id, lParam its repeat value; the state
+// button every 80 ms, wParam id, lParam the tick count of the press.
+constexpr unsigned WM_SKIN_BUTTON_REPEAT = 2125;
+constexpr unsigned WM_STATE_BUTTON_REPEAT = 2126;
 
 // Mouse key flags carried by WM_CONTROL_MOUSE_MOVE.
 constexpr unsigned MouseKeyLeft = 0x1, MouseKeyRight = 0x2, MouseKeyShift = 0x4,

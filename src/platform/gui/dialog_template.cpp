@@ -12,6 +12,7 @@
 
 namespace {
 const char* const IdProperty = "voxaControlId";
+const char* const GroupProperty = "voxaGroupStart";
 
 // Rounds like a multiply-then-divide on integers with rounding to nearest.
 int Scale(int value, int numerator, int denominator) {
@@ -66,6 +67,7 @@ void BuildDialog(QWidget* dialog, const DialogTemplate& tmpl, const ControlFacto
         if (w->parentWidget() != dialog) w->setParent(dialog);
         w->setGeometry(DialogUnitsToPixels(c.dlu, units));
         SetDlgCtrlID(w, c.id);
+        SetDlgGroupStart(w, (c.style & WS_GROUP) != 0);
         w->show();
     }
 }
@@ -87,4 +89,25 @@ QWidget* GetDlgItem(const QWidget* dialog, int id) {
         if (w && GetDlgCtrlID(w) == id) return w;
     }
     return nullptr;
+}
+
+void SetDlgGroupStart(QWidget* control, bool start) {
+    if (control) control->setProperty(GroupProperty, start);
+}
+
+std::vector<QWidget*> DlgGroupOf(const QWidget* control) {
+    std::vector<QWidget*> group;
+    if (!control || !control->parentWidget()) return group;
+    bool mine = false;
+    for (QObject* child : control->parentWidget()->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow()) continue;
+        if (w->property(GroupProperty).toBool()) {
+            if (mine) break;  // the next group starts
+            group.clear();
+        }
+        if (w == control) mine = true;
+        else group.push_back(w);
+    }
+    return group;
 }

@@ -48,3 +48,11 @@ void SetDlgCtrlID(QWidget* control, int id);
 int GetDlgCtrlID(const QWidget* control);  // -1 when none
 // The direct child of dialog with the id, or null.
 QWidget* GetDlgItem(const QWidget* dialog, int id);
+
+// Dialog groups (WS_GROUP in a control's style starts one; the builder marks them): a group runs
+// from its first control to the control before the next start, in child order. Radio-style
+// controls clear the others of their group.
+constexpr unsigned WS_GROUP = 0x00020000;
+void SetDlgGroupStart(QWidget* control, bool start);
+// The other widgets of control's group among its siblings (not control itself).
+std::vector<QWidget*> DlgGroupOf(const QWidget* control);

@@ -1,0 +1,26 @@
+#pragma once
+// The questions and notices that controls put to the user: the numeric spin's restore question
+// and a font that cannot be made. The shell installs the program's own message box; until then a
+// plain Qt box asks. Tests install an answer of their own.
+#include <QString>
+#include <functional>
+
+// Message-box style and answers, with the values every caller compares with.
+constexpr unsigned ControlPromptOk = 0x0;
+constexpr unsigned ControlPromptYesNo = 0x4;
+constexpr int ControlAnswerOk = 1;
+constexpr int ControlAnswerYes = 6;
+constexpr int ControlAnswerNo = 7;
+
+struct ControlPromptRequest {
+    QString text;
+    unsigned style = ControlPromptOk;
+    int captionCode = 0;  // -2 the Chinese prompt caption, -3 the English one
+};
+
+using ControlPromptHandler = std::function<int(const ControlPromptRequest&)>;
+
+// An empty handler restores the plain box.
+void SetControlPromptHandler(ControlPromptHandler handler);
+// Asks on the UI thread and returns the answer.
+int AskControlPrompt(const QString& text, unsigned style, int captionCode);
