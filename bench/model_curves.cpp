@@ -4,12 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "baseline_ratio.h"
 #include "core/reset_all.h"
 #include "model/filter_curve.h"
 #include "model/ktv_eq.h"
@@ -110,45 +109,9 @@ void BM_DragStep(benchmark::State& state)
 }
 BENCHMARK(BM_DragStep);
 
-// Keeps each benchmark's time per iteration so the ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const
-    {
-        const auto base = times_.find("BM_BaselineBiquadLoop");
-        if (base == times_.end() || base->second <= 0)
-            return;
-        std::printf("\nRatios against one plain biquad magnitude loop over %d points (%.1f ns):\n",
-                    PlotPointCount, base->second);
-        for (const auto& [name, time] : times_)
-            if (name != base->first)
-                std::printf("  %-24s %8.1f x\n", name.c_str(), time / base->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return core_bench::RunWithBaselineRatios(argc, argv, "one plain biquad magnitude loop over the 241 grid points");
 }

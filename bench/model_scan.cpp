@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "baseline_ratio.h"
 #include "support/model_world.h"
 
 namespace {
@@ -63,40 +64,9 @@ void BM_LoadAndStoreWholeImage(benchmark::State& state)
 }
 BENCHMARK(BM_LoadAndStoreWholeImage)->Unit(benchmark::kMicrosecond);
 
-// Prints each case's time as a multiple of the baseline of this run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            const double ns = run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1000.0 : 1.0);
-            times_.emplace_back(run.benchmark_name(), ns);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        double base = 0;
-        for (const auto& [name, ns] : times_)
-            if (name.find("Baseline") != std::string::npos) base = ns;
-        if (base <= 0) return;
-        std::printf("\nRatio to the memcmp of two 5000-byte images (%.1f ns):\n", base);
-        for (const auto& [name, ns] : times_) std::printf("  %-32s %10.1f ns  x%.1f\n", name.c_str(), ns, ns / base);
-    }
-
-private:
-    std::vector<std::pair<std::string, double>> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return core_bench::RunWithBaselineRatios(argc, argv, "the memcmp of two 5000-byte images");
 }

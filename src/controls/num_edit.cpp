@@ -206,9 +206,9 @@ void CNumEdit::ApplyLook() {
     const QColor text = highlighted_ ? QColor(255, 255, 255)
                                      : (DrawsBlackText(GetDlgCtrlID(this)) ? QColor(0, 0, 0) : QColor(255, 255, 255));
     const QColor base = highlighted_ ? ToQColor(highlightColour_) : QColor(0, 0, 0, 0);
-    if (p.color(QPalette::Text) == text && p.color(QPalette::Base) == base) return;
+    if (p.color(QPalette::Active, QPalette::Text) == text && p.color(QPalette::Active, QPalette::Base) == base) return;
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(g, QPalette::Text, text);
+        p.setColor(g, QPalette::Text, g == QPalette::Disabled ? QColor(120, 124, 132) : text);
         p.setColor(g, QPalette::Base, base);
     }
     setPalette(p);

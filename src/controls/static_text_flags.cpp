@@ -16,6 +16,10 @@ unsigned StaticTextFlags(unsigned style) {
 }
 
 void DrawStaticText(QPainter& painter, const QString& text, const QRect& rect, unsigned flags) {
-    if (flags & (DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) flags |= TextFlag::EndEllipsis;
+    if (flags & (DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
+        flags |= TextFlag::EndEllipsis;
+        // A text of one line is shortened like a single line.
+        if (!text.contains(u'\n')) flags |= TextFlag::SingleLine;
+    }
     DrawText(painter, text, rect, flags & ~(DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS));
 }

@@ -20,6 +20,6 @@ constexpr unsigned DT_PATH_ELLIPSIS = 0x4000;
 constexpr unsigned DT_WORD_ELLIPSIS = 0x40000;
 
 unsigned StaticTextFlags(unsigned style);
-// Draws by those flags; Qt shortens a line at one end only, so every ellipsis flag ends a single
-// line that does not fit with one.
+// Draws by those flags; Qt shortens a line at one end only, so every ellipsis flag ends a line
+// that does not fit with one.
 void DrawStaticText(QPainter& painter, const QString& text, const QRect& rect, unsigned flags);
