@@ -19,16 +19,7 @@ struct Field {
 };
 
 std::vector<Field> Fields() {
-    auto f = [](int kind, int min, int max, double scale, double offset, const char* unit) {
-        NumericFormat n;
-        n.kind = kind;
-        n.minimum = min;
-        n.maximum = max;
-        n.scale = scale;
-        n.offset = offset;
-        n.unitText = unit;
-        return n;
-    };
+    const auto f = MakeNumericFormat;
     return {
         {f(0, 0, 1920, 0, 0, ""), "%0.3f", 1.0 / 96},        {f(1, 0, 1920, 0, 0, "CM"), "%0.0fCM", 0.346 / 96 * 100},
         {f(4, 20, 20000, 0, 0, ""), "%0.0f", 1.0},          {f(10, 80, 320, 0.1, 20.0, ""), "%0.1f", 0.1},

@@ -2,7 +2,8 @@
 
 #include <QMessageBox>
 
-#include "model/globals.h"
+#include "core/reset_all.h"
+#include "model/ui_text.h"
 
 namespace {
 ControlPromptHandler& Handler() {
@@ -12,14 +13,16 @@ ControlPromptHandler& Handler() {
 
 int PlainBox(const ControlPromptRequest& r) {
     const QString caption = QString::fromUtf8(r.captionCode == -2 ? PromptCaptionCn : PromptCaptionEn);
-    if (r.style == ControlPromptYesNo) {
+    if (r.style == MB_YESNO) {
         return QMessageBox::question(nullptr, caption, r.text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
-                   ? ControlAnswerYes
-                   : ControlAnswerNo;
+                   ? IDYES
+                   : IDNO;
     }
     QMessageBox::information(nullptr, caption, r.text);
-    return ControlAnswerOk;
+    return IDOK;
 }
+
+const ResetAllStep resetPromptHandler{[] { Handler() = nullptr; }};
 }  // namespace
 
 void SetControlPromptHandler(ControlPromptHandler handler) { Handler() = std::move(handler); }

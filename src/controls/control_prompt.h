@@ -5,16 +5,11 @@
 #include <QString>
 #include <functional>
 
-// Message-box style and answers, with the values every caller compares with.
-constexpr unsigned ControlPromptOk = 0x0;
-constexpr unsigned ControlPromptYesNo = 0x4;
-constexpr int ControlAnswerOk = 1;
-constexpr int ControlAnswerYes = 6;
-constexpr int ControlAnswerNo = 7;
+#include "platform/gui/dialog_results.h"
 
 struct ControlPromptRequest {
     QString text;
-    unsigned style = ControlPromptOk;
+    unsigned style = MB_OK;  // MB_* of dialog_results.h
     int captionCode = 0;  // -2 the Chinese prompt caption, -3 the English one
 };
 

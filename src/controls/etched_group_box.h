@@ -22,7 +22,7 @@ public:
     // The template's button style (caption alignment 0x300, BS_FLAT) and extended style (edges
     // that shrink the frame; 0xC0 hides the caption). The caption comes from the window text.
     void SetTemplateStyle(unsigned style, unsigned exStyle);
-    void SetText(const QString& text, bool redraw);
+    void SetText(const QString& text, bool redraw = true);
     const QString& Caption() const { return caption_; }
 
     // A zero colour stands for the matching system colour.

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "controls/hand_cursor.h"
+#include "core/reset_all.h"
 #include "controls/static_text_flags.h"
 
 namespace {
@@ -13,6 +14,8 @@ CLinkStatic::Opener& OpenerSlot() {
     static CLinkStatic::Opener opener;
     return opener;
 }
+
+const ResetAllStep resetOpener{[] { OpenerSlot() = nullptr; }};
 
 bool OpenOnDesktop(const QString& target) {
     return QDesktopServices::openUrl(QUrl::fromUserInput(target));

@@ -82,7 +82,7 @@ void CMuteStatic::ReportFontOnce() {
         reported_ = true;
         ++fontReports_;
         const bool chinese = LanguageFlag.load() != 0;
-        AskControlPrompt(QString::fromUtf8(chinese ? "字体不能创建!" : "Font could not be created!"), ControlPromptOk,
+        AskControlPrompt(QString::fromUtf8(chinese ? "字体不能创建!" : "Font could not be created!"), MB_OK,
                          chinese ? NoticePromptChinese : NoticePromptEnglish);
     });
 }

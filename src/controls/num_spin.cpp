@@ -85,8 +85,8 @@ int CNumSpin::SetPos(int v) {
         const bool chinese = LanguageFlag.load() != 0;
         const QString text = chinese ? QString::fromStdString(UiText(RestoreQuestionCn)) : QString::fromUtf8(RestoreQuestionEn);
         const int answer =
-            AskControlPrompt(text, ControlPromptYesNo, chinese ? NoticePromptChinese : NoticePromptEnglish);
-        result = answer == ControlAnswerYes ? 0 : 1;
+            AskControlPrompt(text, MB_YESNO, chinese ? NoticePromptChinese : NoticePromptEnglish);
+        result = answer == IDYES ? 0 : 1;
         v = Clamp(v, min_, max_);
     }
     pos_ = v;

@@ -5,9 +5,12 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "core/reset_all.h"
+
 namespace {
 CSplashWnd* splash = nullptr;
 bool showSplash = false;
+const ResetAllStep resetSplashFlag{[] { showSplash = false; }};
 
 bool HidesSplash(QEvent::Type type) {
     return type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||

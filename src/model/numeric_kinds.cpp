@@ -459,6 +459,17 @@ bool IsOffText(std::string_view text) {
     return text == "OFF" || text == "关闭" || text == "關閉" || text == OffText(2);
 }
 
+NumericFormat MakeNumericFormat(int kind, int minimum, int maximum, double scale, double offset, std::string unitText) {
+    NumericFormat f;
+    f.kind = kind;
+    f.minimum = minimum;
+    f.maximum = maximum;
+    f.scale = scale;
+    f.offset = offset;
+    f.unitText = std::move(unitText);
+    return f;
+}
+
 ShownValue ShowValue(const NumericFormat& format, int value, int language) {
     return ShowText(format, value, language);
 }

@@ -26,6 +26,9 @@ struct NumericFormat {
     std::string unitText;      // its meaning depends on the kind
 };
 
+NumericFormat MakeNumericFormat(int kind, int minimum, int maximum, double scale = 0.0, double offset = 0.0,
+                                std::string unitText = {});
+
 struct ShownValue {
     bool writes = false;  // false: the kind leaves the text as it is
     int value = 0;        // some kinds clamp the value into the range while showing it

@@ -1,5 +1,7 @@
 #include "shell/tuner_app.h"
 
+#include "controls/control_prompt.h"
+#include "controls/splash_wnd.h"
 #include "link/link_state.h"
 #include "model/default_image.h"
 #include "model/ktv_data.h"
@@ -10,6 +12,7 @@
 #include "shell/language_rules.h"
 #include "shell/link_group_book.h"
 #include "shell/main_frame.h"
+#include "shell/message_box_dlg.h"
 
 CTunerApp::CTunerApp() = default;
 
@@ -22,6 +25,10 @@ bool CTunerApp::InitInstance(AppEnvironment env) {
     ResetAllLinkFlags();
     InstallSkin();
     CreateGuiObjects();
+    // The controls ask their questions (a value out of range, a font that cannot be made) in the
+    // program's own message box.
+    SetControlPromptHandler([](const ControlPromptRequest& r) { return DoMessageBox(r.text, r.style, r.captionCode); });
+    CSplashWnd::EnableSplashScreen(true);
     LanguageFlag = LanguageFlagForLocale(env.localeId);
 
     model_ = std::make_unique<CKTV_Data>();

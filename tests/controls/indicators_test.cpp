@@ -186,7 +186,7 @@ TEST_F(IndicatorsTest, TheMuteIndicatorReportsABadFontOnceAndOutsideThePaint) {
     SetControlPromptHandler([&](const ControlPromptRequest& r) {
         EXPECT_FALSE(insidePaint);
         asked.push_back(r);
-        return ControlAnswerOk;
+        return IDOK;
     });
     CMuteStatic mute;
     mute.resize(60, 24);

@@ -88,7 +88,7 @@ protected:
     CNumEdit* edit = nullptr;
     CNumSpin* spin = nullptr;
     std::vector<ControlPromptRequest> questions;
-    int answer = ControlAnswerNo;
+    int answer = IDNO;
 };
 
 TEST_F(NumSpinTest, TheRatioGridStepsByOneUpToElevenThenByFive) {
@@ -155,9 +155,9 @@ TEST_F(NumSpinTest, SetPosAsksOnceAboutAValueOutOfRangeAndShowsItClamped) {
         const char* text;
         int caption;
     } rows[] = {
-        {0, ControlAnswerYes, 25000, 0, "Data exception, do you want to restore the default data?", -3},
-        {0, ControlAnswerNo, 25000, 1, "Data exception, do you want to restore the default data?", -3},
-        {1, ControlAnswerYes, -5, 0, "数据异常,是否恢复默认数据?", -2},
+        {0, IDYES, 25000, 0, "Data exception, do you want to restore the default data?", -3},
+        {0, IDNO, 25000, 1, "Data exception, do you want to restore the default data?", -3},
+        {1, IDYES, -5, 0, "数据异常,是否恢复默认数据?", -2},
     };
     for (const Row& r : rows) {
         questions.clear();
@@ -166,7 +166,7 @@ TEST_F(NumSpinTest, SetPosAsksOnceAboutAValueOutOfRangeAndShowsItClamped) {
         EXPECT_EQ(spin->SetPos(r.value), r.result);
         ASSERT_EQ(questions.size(), 1u);
         EXPECT_EQ(questions[0].text, QString::fromUtf8(r.text));
-        EXPECT_EQ(questions[0].style, ControlPromptYesNo);
+        EXPECT_EQ(questions[0].style, MB_YESNO);
         EXPECT_EQ(questions[0].captionCode, r.caption);
         EXPECT_EQ(edit->GetValue(), r.value > 0 ? 20000 : 20);
     }

@@ -18,8 +18,7 @@
 #include "controls/static_text_flags.h"
 #include "controls/transparent_static.h"
 #include "gallery/gallery.h"
-#include "gallery/sheet.h"
-#include "model/globals.h"
+#include "gallery/page_kit.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "platform/gui/gdi.h"
@@ -30,23 +29,6 @@
 #include "support/ui/controls_support.h"
 
 namespace {
-
-void Prepare(int language) {
-    InstallSkin();
-    CreateGuiObjects();
-    ResetSharedState();
-    LanguageFlag = language;
-}
-
-std::unique_ptr<QWidget> Ground(QSize size, QColor colour = QColor(38, 42, 51)) {
-    auto w = std::make_unique<QWidget>();
-    w->resize(size);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, colour);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-    return w;
-}
 
 void Move(QWidget* w, QPoint at) { SendMouse(w, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); }
 
@@ -75,7 +57,7 @@ void RegisterRoundSkin() {
 }  // namespace
 
 GALLERY_PAGE("control-gallery", SkinButtons) {
-    Prepare(0);
+    PrepareControlPage(0);
     RegisterRoundSkin();
     auto ground = Ground(QSize(70, 40));
     std::vector<SheetRow> rows;
@@ -119,7 +101,7 @@ GALLERY_PAGE("control-gallery", SkinButtons) {
 }
 
 GALLERY_PAGE("control-gallery", StateButtons) {
-    Prepare(0);
+    PrepareControlPage(0);
     auto ground = Ground(QSize(60, 36));
     std::vector<SheetRow> rows;
     for (bool checked : {true, false}) {
@@ -144,7 +126,7 @@ GALLERY_PAGE("control-gallery", StateButtons) {
 GALLERY_PAGE("control-gallery", GroupBoxes) {
     const char* files[] = {"group_boxes_en", "group_boxes_zh_cn", "group_boxes_zh_tw"};
     for (int language = 0; language < 3; ++language) {
-        Prepare(language);
+        PrepareControlPage(language);
         auto ground = Ground(QSize(260, 90), QColor(236, 238, 242));
         std::vector<SheetRow> rows;
         const QString caption = language == 0 ? QStringLiteral("CH1  Limiter &&Compression")
@@ -174,7 +156,7 @@ GALLERY_PAGE("control-gallery", GroupBoxes) {
 GALLERY_PAGE("control-gallery", SmallStatics) {
     const char* files[] = {"small_statics_en", "small_statics_zh_cn"};
     for (int language : {0, 1}) {
-        Prepare(language);
+        PrepareControlPage(language);
         std::vector<SheetRow> rows;
         {
             auto ground = Ground(QSize(200, 44));
@@ -245,7 +227,7 @@ GALLERY_PAGE("control-gallery", SmallStatics) {
 }
 
 GALLERY_PAGE("control-gallery", LevelLamps) {
-    Prepare(0);
+    PrepareControlPage(0);
     std::vector<SheetRow> rows;
     struct Status {
         const char* name;
@@ -264,7 +246,7 @@ GALLERY_PAGE("control-gallery", LevelLamps) {
 }
 
 GALLERY_PAGE("control-gallery", SplashWindow) {
-    Prepare(0);
+    PrepareControlPage(0);
     QTemporaryDir dir;
     if (!page.Check(dir.isValid(), "temporary folder")) return;
     QImage picture(240, 120, QImage::Format_RGB32);

@@ -10,7 +10,7 @@
 #include "controls/spin_btn.h"
 #include "controls/transparent_static.h"
 #include "gallery/gallery.h"
-#include "gallery/sheet.h"
+#include "gallery/page_kit.h"
 #include "model/shared_state.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/gdi.h"
@@ -19,24 +19,6 @@
 #include "support/ui/controls_support.h"
 
 namespace {
-
-void Prepare(int language) {
-    InstallSkin();
-    CreateGuiObjects();
-    ResetSharedState();
-    LanguageFlag = language;
-}
-
-// A panel painted like the editors' skin, so the transparent edits show as they do there.
-std::unique_ptr<QWidget> Panel(QSize size) {
-    auto panel = std::make_unique<QWidget>();
-    panel->resize(size);
-    QPalette p = panel->palette();
-    p.setColor(QPalette::Window, QColor(38, 42, 51));
-    panel->setPalette(p);
-    panel->setAutoFillBackground(true);
-    return panel;
-}
 
 struct KindRow {
     const char* caption;
@@ -81,7 +63,7 @@ const std::vector<KindRow>& KindRows() {
 
 QImage EditsSheet() {
     std::vector<SheetRow> rows;
-    auto panel = Panel(QSize(120, 32));
+    auto panel = Ground(QSize(120, 32));
     for (const KindRow& r : KindRows()) {
         SheetRow row{QString::fromUtf8(r.caption), {}};
         for (int v : r.values) {
@@ -108,15 +90,15 @@ QImage EditsSheet() {
 GALLERY_PAGE("control-gallery", NumericEditKinds) {
     const char* names[] = {"numeric_edit_kinds_en", "numeric_edit_kinds_zh_cn", "numeric_edit_kinds_zh_tw"};
     for (int language = 0; language < 3; ++language) {
-        Prepare(language);
+        PrepareControlPage(language);
         page.Save(QString::fromLatin1(names[language]), EditsSheet());
     }
     LanguageFlag = 0;
 }
 
 GALLERY_PAGE("control-gallery", NumericEditStates) {
-    Prepare(0);
-    auto panel = Panel(QSize(150, 32));
+    PrepareControlPage(0);
+    auto panel = Ground(QSize(150, 32));
     std::vector<SheetRow> rows;
     auto shot = [&](const QString& caption, auto&& setUp) {
         CNumEdit edit(panel.get());
@@ -145,8 +127,8 @@ GALLERY_PAGE("control-gallery", NumericEditStates) {
 }
 
 GALLERY_PAGE("control-gallery", NumericSpins) {
-    Prepare(0);
-    auto panel = Panel(QSize(130, 32));
+    PrepareControlPage(0);
+    auto panel = Ground(QSize(130, 32));
     std::vector<SheetRow> rows;
     auto shot = [&](const QString& caption, auto&& setUp) {
         auto* edit = new CNumEdit(panel.get());
@@ -179,8 +161,8 @@ GALLERY_PAGE("control-gallery", NumericSpins) {
 
 GALLERY_PAGE("control-gallery", DelayStepButtons) {
     for (int language : {0, 1}) {
-        Prepare(language);
-        auto panel = Panel(QSize(84, 30));
+        PrepareControlPage(language);
+        auto panel = Ground(QSize(84, 30));
         std::vector<SheetRow> rows;
         for (int first : {SkinId::StepButtonFirst, SkinId::SmallStepButtonFirst}) {
             SheetRow row{first == SkinId::StepButtonFirst ? QStringLiteral("output editor (804..807)")

@@ -13,14 +13,7 @@
 namespace {
 
 NumericFormat Fmt(int kind, int min, int max, double scale = 0.0, double offset = 0.0, const char* unit = "") {
-    NumericFormat f;
-    f.kind = kind;
-    f.minimum = min;
-    f.maximum = max;
-    f.scale = scale;
-    f.offset = offset;
-    f.unitText = unit;
-    return f;
+    return MakeNumericFormat(kind, min, max, scale, offset, unit);
 }
 
 // The panels' own set-ups.

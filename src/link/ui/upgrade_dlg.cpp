@@ -11,6 +11,7 @@
 
 #include <mutex>
 
+#include "controls/etched_group_box.h"
 #include "controls/transparent_static.h"
 #include "link/connection.h"
 #include "link/firmware_host.h"

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "controls/etched_group_box.h"
 #include "controls/transparent_static.h"
 #include "devsim/sim_firmware.h"
 #include "link/connection.h"
@@ -338,7 +338,7 @@ TEST_F(UpgradeDialogTest, TextsFollowTheLanguage)
         auto text = [&](int id) {
             QWidget* w = GetDlgItem(&d, id);
             if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
-            if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title().toStdString();
+            if (auto* g = dynamic_cast<CEtchedGroupBox*>(w)) return g->Caption().toStdString();
             if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
             return std::string();
         };

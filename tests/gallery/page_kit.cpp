@@ -1,10 +1,30 @@
-#include "gallery/sheet.h"
+#include "gallery/page_kit.h"
 
 #include <QPainter>
 
 #include <algorithm>
 
+#include "model/shared_state.h"
 #include "platform/gui/gdi.h"
+#include "resources/gui_objects.h"
+#include "resources/skin.h"
+
+void PrepareControlPage(int language) {
+    InstallSkin();
+    CreateGuiObjects();
+    ResetSharedState();
+    LanguageFlag = language;
+}
+
+std::unique_ptr<QWidget> Ground(QSize size, QColor colour) {
+    auto w = std::make_unique<QWidget>();
+    w->resize(size);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+    return w;
+}
 
 QImage Sheet(const std::vector<SheetRow>& rows) {
     constexpr int Gap = 8, CaptionWidth = 220;
