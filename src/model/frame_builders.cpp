@@ -12,9 +12,6 @@
 namespace {
 
 constexpr int EffectRowSize = 96;
-constexpr std::uint8_t LockScramble = 0x83;
-constexpr int LockedMarker = 0x21;
-constexpr int UnlockedMarker = 0x20;
 constexpr int LockRecordItem = 36;
 constexpr int RowLockRecordOffset = LockRecordItem * ItemSize;   // 288: marker, 289: L/R link
 constexpr int RowPasswordOffset = RowLockRecordOffset + 2;          // 290..295
@@ -129,7 +126,7 @@ SendItemPtr BuildItemWriteFrame(int dataClass, int channel, int item) {
             // The lock marker and the L/R-link flag of the lock record stay readable.
             const int first = item == LockRecordItem ? 2 : 0;
             for (int i = first; i < ItemSize; ++i)
-                payload[i] ^= LockScramble;
+                payload[i] ^= DataLockMask;
         }
     }
     return Finish(std::move(sendItem), FrameItemLength, f);
@@ -164,19 +161,19 @@ SendItemPtr BuildBlockWriteFrame(int slot, int dataClass, int channel, bool from
     if (fromLive && dataClass == ClassOutput) {
         if (DataLockOn()) {
             for (int i = 0; i < row.size; ++i)
-                payload[i] ^= LockScramble;
+                payload[i] ^= DataLockMask;
             if (channel == 0) {
                 const std::string password = LockPassword.Get();
                 std::uint8_t field[PasswordFieldSize] = {};
                 std::memcpy(field, password.data(),
                             std::min<std::size_t>(password.size(), PasswordFieldSize));
                 payload[RowLockRecordOffset] = LockedMarker;
-                payload[RowLockRecordOffset + 1] ^= LockScramble;   // back to the plain flag
+                payload[RowLockRecordOffset + 1] ^= DataLockMask;   // back to the plain flag
                 for (int i = 0; i < PasswordLength; ++i)
-                    payload[RowPasswordOffset + i] = field[i] ^ LockScramble;
+                    payload[RowPasswordOffset + i] = field[i] ^ DataLockMask;
             }
         } else if (LockOpened() && channel == 0) {
-            payload[RowLockRecordOffset] = UnlockedMarker;
+            payload[RowLockRecordOffset] = PlainMarker;
         }
     }
     return Finish(std::move(sendItem), length, f);

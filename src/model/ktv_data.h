@@ -99,6 +99,8 @@ public:
     SendItemPtr NextCommand();
     void SaveCrossoverTable();
     const std::array<CrossoverRecord, OutputRowCount>& GetCrossoverTable() const { return crossoverTable_; }
+    // Replaces the table (an output-map file's load); the records are not touched.
+    void SetCrossoverTable(const std::array<CrossoverRecord, OutputRowCount>& table) { crossoverTable_ = table; }
     // The scan's copy of the live preset name.
     const std::string& GetPresetNameText() const { return presetName_; }
 

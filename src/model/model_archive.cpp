@@ -25,6 +25,14 @@ bool ModelArchive::Take(void* data, std::size_t size)
     return true;
 }
 
+void ModelArchive::Bytes(std::uint8_t* data, std::size_t size)
+{
+    if (storing_)
+        Put(data, size);
+    else
+        Take(data, size);
+}
+
 void ModelArchive::Int(int& value)
 {
     std::uint8_t b[4];

@@ -25,6 +25,10 @@ public:
     void Int(int& value);
     void Real(double& value);
     void Text(std::string& value);
+    // Raw bytes, no length in front: stored as they are, or filled from the stream.
+    void Bytes(std::uint8_t* data, std::size_t size);
+    // Every byte of a loading archive has been taken (a stored stream is always at its end).
+    bool AtEnd() const { return storing_ || readPos_ == bytes_.size(); }
     // A field other threads read: stored from one load, or the loaded value put back in one store.
     template <class T>
     void Int(std::atomic<T>& value)

@@ -92,6 +92,11 @@ constexpr int LockMarkerOffset = OutputRowOffset + OutRow::LockMarker;   // 1736
 constexpr int LrLinkFlagOffset = OutputRowOffset + OutRow::LrLinkFlag;   // 1737
 constexpr int PasswordOffset = OutputRowOffset + OutRow::Password;       // 1738
 static_assert(LockMarkerOffset == 1736 && LrLinkFlagOffset == 1737);
+constexpr std::uint8_t LockedMarker = 0x21;
+constexpr std::uint8_t PlainMarker = 0x20;
+// The data lock's one-byte scrambling mask, the same for stored files and for the output rows
+// the frame builders send while the lock is on: files and devices must agree on it.
+constexpr std::uint8_t DataLockMask = 0x83;
 
 // InputRow bytes.
 namespace InRow {

@@ -13,6 +13,7 @@
 #include "shell/link_group_book.h"
 #include "shell/main_frame.h"
 #include "shell/message_box_dlg.h"
+#include "shell/tuner_doc.h"
 
 CTunerApp::CTunerApp() = default;
 
@@ -31,11 +32,12 @@ bool CTunerApp::InitInstance(AppEnvironment env) {
     CSplashWnd::EnableSplashScreen(true);
     LanguageFlag = LanguageFlagForLocale(env.localeId);
 
-    model_ = std::make_unique<CKTV_Data>();
+    doc_ = std::make_unique<CTunerDoc>();
+    doc_->OnNewDocument();
     frame_ = std::make_unique<CMainFrame>();
     env.parts.localeId = env.localeId;
     env.parts.workingFolder = env.workingFolder;
-    auto* view = new CTunerView(*model_, env.link, std::move(env.parts));
+    auto* view = new CTunerView(doc_->Model(), env.link, std::move(env.parts));
     view_ = view;
     frame_->SetView(view);
     view->OnInitialUpdate();
@@ -49,6 +51,8 @@ int CTunerApp::ExitInstance() {
     if (view_) view_->Shutdown();
     frame_.reset();  // the view goes with its frame
     view_ = nullptr;
-    model_.reset();
+    doc_.reset();
     return 0;
 }
+
+CKTV_Data& CTunerApp::Model() { return doc_->Model(); }

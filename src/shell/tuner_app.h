@@ -11,6 +11,7 @@
 
 class CMainFrame;
 class CKTV_Data;
+class CTunerDoc;
 
 struct AppEnvironment {
     LinkEnvironment link;
@@ -32,10 +33,11 @@ public:
 
     CMainFrame* Frame() const { return frame_.get(); }
     CTunerView* View() const { return view_; }
-    CKTV_Data& Model() { return *model_; }
+    CTunerDoc* Document() const { return doc_.get(); }
+    CKTV_Data& Model();
 
 private:
-    std::unique_ptr<CKTV_Data> model_;  // the document's model
+    std::unique_ptr<CTunerDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
     CTunerView* view_ = nullptr;
     bool exited_ = false;

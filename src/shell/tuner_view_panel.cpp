@@ -29,7 +29,6 @@ int InputEntryOf(int source) {
 int SecondEntryOf(int source) {
     return source >= 0 && source <= 3 ? InputEntryOf(source) : 4;
 }
-constexpr std::uint8_t DataLockMask = 0x83;
 }  // namespace
 
 void CTunerView::OnModeButton(int k) {
@@ -157,7 +156,7 @@ void CTunerView::OnGainChanged() {
 
 void CTunerView::UnscrambleLockedImage(int) {
     std::uint8_t* row0 = LiveParameterImage + OutputRowStart(0);
-    if (row0[288] == 0x20) {
+    if (row0[OutRow::LockMarker] == PlainMarker) {
         StateFlags[StateDataLockOn] = 0;
         return;
     }
