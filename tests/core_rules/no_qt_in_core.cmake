@@ -1,5 +1,8 @@
 # The core must build without Qt: no file under the core folders may include a Qt header.
 file(GLOB_RECURSE files ${ROOT}/src/protocol/* ${ROOT}/src/model/* ${ROOT}/src/link/* ${ROOT}/src/presets/* ${ROOT}/src/core/*)
+# The grid control's cell model lives with the controls but is plain C++ too.
+file(GLOB grid_model_files ${ROOT}/src/controls/grid_*)
+list(APPEND files ${grid_model_files})
 set(bad)
 foreach(f IN LISTS files)
   if(f MATCHES "/ui/")

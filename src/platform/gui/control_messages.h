@@ -40,6 +40,9 @@ constexpr unsigned WM_SLIDER_RELEASED = 10450;
 // Handlers go by the id; the sender is there for those that must tell two controls of one id
 // apart.
 constexpr unsigned WM_COMMAND = 0x0111;
+// A control's notification record, sent to its owner: wParam the control id, lParam a pointer to
+// the record (valid during the call), which starts with the sender, the id and the code.
+constexpr unsigned WM_NOTIFY = 0x004E;
 constexpr unsigned BN_CLICKED = 0;
 
 // Skinned radio button -> the other controls of its dialog group, posted when it becomes
