@@ -429,6 +429,11 @@ void CGridCtrl::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void CGridCtrl::mousePressEvent(QMouseEvent* event) {
+    // The press that makes a double click arrives as the double click itself.
+    if (event->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) {
+        event->accept();
+        return;
+    }
     const GridKeys keys = GridKeysOf(event->modifiers());
     if (event->button() == Qt::LeftButton) OnLButtonDown(keys, PointOf(event));
     else if (event->button() == Qt::RightButton) OnRButtonDown(keys, PointOf(event));
