@@ -23,6 +23,20 @@ GridFontDesc GridFontOf(const QFont& font) {
 QtGridPainter::QtGridPainter(QPainter& painter, const QRect& clip, bool printing)
     : painter_(painter), clip_(clip), printing_(printing) {}
 
+void QtGridPainter::Save() {
+    if (depth_ < saved_.size()) saved_[depth_] = {painter_.window(), painter_.viewport(), painter_.viewTransformEnabled()};
+    ++depth_;
+}
+
+void QtGridPainter::Restore() {
+    if (depth_ == 0) return;
+    if (--depth_ >= saved_.size()) return;
+    const Mapping& m = saved_[depth_];
+    painter_.setWindow(m.window);
+    painter_.setViewport(m.viewport);
+    painter_.setViewTransformEnabled(m.enabled);
+}
+
 bool QtGridPainter::ClipBox(GridRect& box) const {
     if (!clip_.isValid()) return false;
     box = {clip_.left(), clip_.top(), clip_.left() + clip_.width(), clip_.top() + clip_.height()};

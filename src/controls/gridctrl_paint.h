@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -24,8 +25,10 @@ public:
 
     bool ClipBox(GridRect& box) const override;
     bool IsPrinting() const override { return printing_; }
-    void Save() override { painter_.save(); }
-    void Restore() override { painter_.restore(); }
+    // Every drawing call sets its own colour and font, so only the page mapping is kept (a full
+    // painter save per cell would cost a third of a repaint).
+    void Save() override;
+    void Restore() override;
     void Fill(const GridRect& area, GridColour colour) override;
     void Line(int x1, int y1, int x2, int y2, GridColour colour) override;
     void Frame(const GridRect& area) override;
@@ -35,9 +38,16 @@ public:
     void SetMapping(GridPoint origin, GridSize windowExtent, GridSize viewportExtent) override;
 
 private:
+    struct Mapping {
+        QRect window;
+        QRect viewport;
+        bool enabled = false;
+    };
     QPainter& painter_;
     QRect clip_;
     bool printing_;
+    std::array<Mapping, 8> saved_;
+    std::size_t depth_ = 0;
     std::optional<GridFontDesc> fontDesc_;  // the font last made, kept while cells share it
     QFont font_;
 };

@@ -8,6 +8,7 @@
 
 #include "controls/combo_grid_ctrl.h"
 #include "controls/in_place_list.h"
+#include "core/reset_all.h"
 #include "model/shared_state.h"
 #include "platform/gui/control_messages.h"
 #include "resources/skin.h"
@@ -19,7 +20,7 @@ class ComboGrid : public ::testing::Test, protected WithControlsApp {
 protected:
     void SetUp() override {
         InstallSkin();
-        ResetSharedState();
+        ResetAll();
         grid_.SetRowCount(4);
         grid_.SetColumnCount(3);
         grid_.SetFixedRowCount(1);

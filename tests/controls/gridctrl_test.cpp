@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "controls/combo_grid_ctrl.h"
+#include "core/reset_all.h"
 #include "model/shared_state.h"
 #include "platform/gui/control_messages.h"
 #include "platform/gui/dialog_template.h"
@@ -55,7 +56,7 @@ class PresetGridWidget : public ::testing::Test, protected WithControlsApp {
 protected:
     void SetUp() override {
         InstallSkin();
-        ResetSharedState();
+        ResetAll();
         dialog_.resize(420, 240);
         dialog_.setWindowTitle(QStringLiteral("Machine presets"));
         auto* item = new QWidget(&dialog_);
@@ -196,7 +197,7 @@ class LargeGridWidget : public ::testing::Test, protected WithControlsApp {
 protected:
     void SetUp() override {
         InstallSkin();
-        ResetSharedState();
+        ResetAll();
         dialog_.resize(600, 400);
         grid_ = new CGridCtrl(200, 8, 1, 1);
         ASSERT_TRUE(grid_->Create(QRect(10, 10, 500, 300), &dialog_, 300));

@@ -10,6 +10,7 @@
 
 #include "controls/gridctrl.h"
 #include "controls/in_place_edit.h"
+#include "core/reset_all.h"
 #include "model/shared_state.h"
 #include "platform/gui/control_messages.h"
 #include "resources/skin.h"
@@ -204,7 +205,7 @@ class GridEditing : public ::testing::Test, protected WithControlsApp {
 protected:
     void SetUp() override {
         InstallSkin();
-        ResetSharedState();
+        ResetAll();
         dialog_.resize(500, 300);
         dialog_.onMessage = [this](const RecordedMessage& m) {
             if (m.msg == WM_NOTIFY) codes_.push_back(reinterpret_cast<const GRIDNOTIFY*>(m.lParam)->hdr.code);

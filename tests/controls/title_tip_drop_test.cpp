@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "controls/gridctrl.h"
+#include "core/reset_all.h"
 #include "model/shared_state.h"
 #include "resources/skin.h"
 #include "support/ui/controls_support.h"
@@ -69,7 +70,7 @@ class DropTargetTest : public ::testing::Test, protected WithControlsApp {
 protected:
     void SetUp() override {
         InstallSkin();
-        ResetSharedState();
+        ResetAll();
         grid_ = new CGridCtrl(4, 4, 1, 1);
         ASSERT_TRUE(grid_->Create(QRect(0, 0, 300, 200), &dialog_, 5));
         for (int i = 0; i < 4; ++i) {
