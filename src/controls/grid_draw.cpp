@@ -102,6 +102,17 @@ void GridModel::EraseBkgnd(GridPainter& painter) {
         painter.Fill({clip.left, cells.bottom, cells.right, clip.bottom}, bkColour_);
 }
 
+// The image and the text of a cell inside its frame, one margin in from the left and the right.
+void GridModel::DrawCellContent(GridPainter& painter, const CGridCell& cell, GridRect rect, GridColour textColour) const {
+    rect.left += margin_;
+    rect.right -= margin_;
+    if (imageList_ && cell.image >= 0 && cell.image < imageList_->Count()) {
+        painter.Image(*imageList_, cell.image, rect.left, rect.top);
+        rect.left += imageList_->ImageSize().cx + margin_;
+    }
+    painter.Text(cell.text, rect, cell.format, textColour, cell.font);
+}
+
 bool GridModel::DrawCell(GridPainter& painter, int row, int col, GridRect rect, bool /*eraseBkgnd*/) {
     if (!allowDraw_) return false;
     const CGridCell* cell = GetCell(row, col);
@@ -125,13 +136,7 @@ bool GridModel::DrawCell(GridPainter& painter, int row, int col, GridRect rect, 
     }
     if ((cell->state & GRIDSTATE_DROPHILITED) && !printing) painter.Frame(rect);
 
-    rect.left += margin_;
-    rect.right -= margin_;
-    if (imageList_ && cell->image >= 0 && cell->image < imageList_->Count()) {
-        painter.Image(*imageList_, cell->image, rect.left, rect.top);
-        rect.left += imageList_->ImageSize().cx + margin_;
-    }
-    painter.Text(cell->text, rect, cell->format, textColour, cell->font);
+    DrawCellContent(painter, *cell, rect, textColour);
     painter.Restore();
     return true;
 }
@@ -163,13 +168,7 @@ bool GridModel::DrawFixedCell(GridPainter& painter, int row, int col, GridRect r
         rect = {edge.left + 1, edge.top + 1, edge.right - 1, edge.bottom - 1};
     }
 
-    rect.left += margin_;
-    rect.right -= margin_;
-    if (imageList_ && cell->image >= 0 && cell->image < imageList_->Count()) {
-        painter.Image(*imageList_, cell->image, rect.left, rect.top);
-        rect.left += imageList_->ImageSize().cx + margin_;
-    }
-    painter.Text(cell->text, rect, cell->format, textColour, cell->font);
+    DrawCellContent(painter, *cell, rect, textColour);
     painter.Restore();
     return true;
 }

@@ -386,7 +386,7 @@ private:
     bool CountsFit(long long rows, long long cols) const;
     GridRow* RowAt(int row) const;
     void ClearSelectionAndFocus();
-    void DrawGridLinesOfCell(GridPainter& painter, const GridRect& rect);
+    void DrawCellContent(GridPainter& painter, const CGridCell& cell, GridRect rect, GridColour textColour) const;
     void PrintRowCells(GridPainter& painter, int row, int top, bool fixed, bool firstRow);
     void SortRange(int col, bool ascending, int low, int high, std::vector<std::string>& keys);
     void SortDataRange(GridCompareFunc compare, int col, bool ascending, std::intptr_t callerValue, int low, int high);

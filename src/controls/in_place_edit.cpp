@@ -7,8 +7,7 @@
 
 #include "controls/grid_types.h"
 #include "controls/gridctrl_keys.h"
-#include "platform/gui/control_messages.h"
-#include "platform/gui/messages.h"
+#include "controls/in_place_keys.h"
 
 bool FitsCharacterLimit(const QString& text, int limit) {
     int count = 0;
@@ -79,23 +78,14 @@ CInPlaceEdit::CInPlaceEdit(QWidget* parent, QWidget* owner, const QRect& rect, u
     case GridKey::Return:
         setCursorPosition(static_cast<int>(text().size()));
         break;
-    case GridKey::Back: {
+    case GridKey::Back:
         setCursorPosition(static_cast<int>(text().size()));
-        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-        keyPressEvent(&back);
+        TypeCharacter(this, firstKey);
         break;
-    }
     default:
         selectAll();
         if (firstKey == GridKey::Tab || (firstKey >= GridKey::Space && firstKey <= GridKey::Down)) break;
-        if (firstKey == GridKey::Escape) {
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
-            keyPressEvent(&escape);
-        } else {
-            const char32_t c = firstKey;
-            QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&c, 1));
-            keyPressEvent(&typed);
-        }
+        TypeCharacter(this, firstKey);
         break;
     }
 }
@@ -103,22 +93,7 @@ CInPlaceEdit::CInPlaceEdit(QWidget* parent, QWidget* owner, const QRect& rect, u
 CInPlaceEdit::~CInPlaceEdit() { ended_ = true; }
 
 bool CInPlaceEdit::event(QEvent* event) {
-    // Every key is the editor's own: Tab and Shift+Tab end the edit instead of moving the focus.
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
-    if (event->type() == QEvent::ShortcutOverride) {
-        // Return and Escape must not reach a dialog's default or cancel button.
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape) {
-            event->accept();
-            return true;
-        }
-    }
+    if (TakeEndingKeys(event, [this](QKeyEvent* key) { keyPressEvent(key); })) return true;
     return QLineEdit::event(event);
 }
 
@@ -184,16 +159,7 @@ void CInPlaceEdit::focusOutEvent(QFocusEvent* event) {
 void CInPlaceEdit::EndEdit() {
     if (ended_) return;
     ended_ = true;
-    GRIDDISPINFO info;
-    info.hdr.from = static_cast<const QWidget*>(this);
-    info.hdr.id = id_;
-    info.hdr.code = GRIDN_ENDEDIT;
-    info.item.row = row_;
-    info.item.col = col_;
-    info.item.mask = GRIDMASK_TEXT | GRIDMASK_DATA;
-    info.item.text = text().toStdString();
-    info.item.data = static_cast<std::intptr_t>(lastKey_);
     hide();
-    if (owner_) SendMessage(TargetOf(owner_), WM_NOTIFY, id_, reinterpret_cast<std::intptr_t>(&info));
+    SendEndOfEdit(this, owner_, id_, row_, col_, text(), lastKey_);
     close();
 }

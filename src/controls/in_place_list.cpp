@@ -8,16 +8,10 @@
 
 #include "controls/grid_types.h"
 #include "controls/gridctrl_keys.h"
-#include "platform/gui/control_messages.h"
-#include "platform/gui/messages.h"
+#include "controls/in_place_keys.h"
 
 namespace {
 bool IsPagingKey(unsigned key) { return key >= GridKey::Prior && key <= GridKey::Down && key != GridKey::End && key != GridKey::Home; }
-
-bool EndsEdit(int qtKey) {
-    return qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab || qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter ||
-           qtKey == Qt::Key_Escape;
-}
 }  // namespace
 
 CInPlaceListEdit::CInPlaceListEdit(CInPlaceList* list) : QLineEdit(list), list_(list) {
@@ -25,15 +19,7 @@ CInPlaceListEdit::CInPlaceListEdit(CInPlaceList* list) : QLineEdit(list), list_(
 }
 
 bool CInPlaceListEdit::event(QEvent* event) {
-    // Tab, Return and Escape are the edit's, never the dialog's navigation.
-    if (event->type() == QEvent::KeyPress && EndsEdit(static_cast<QKeyEvent*>(event)->key())) {
-        keyPressEvent(static_cast<QKeyEvent*>(event));
-        return true;
-    }
-    if (event->type() == QEvent::ShortcutOverride && EndsEdit(static_cast<QKeyEvent*>(event)->key())) {
-        event->accept();
-        return true;
-    }
+    if (TakeEndingKeys(event, [this](QKeyEvent* key) { keyPressEvent(key); })) return true;
     return QLineEdit::event(event);
 }
 
@@ -112,23 +98,17 @@ CInPlaceList::CInPlaceList(QWidget* parent, QWidget* owner, const QRect& rect, u
     case GridKey::Return:
         edit_->setCursorPosition(static_cast<int>(edit_->text().size()));
         break;
-    case GridKey::Back: {
+    case GridKey::Back:
         edit_->setCursorPosition(static_cast<int>(edit_->text().size()));
-        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-        edit_->keyPressEvent(&back);
+        TypeCharacter(edit_, firstKey);
         break;
-    }
     default:
         edit_->selectAll();
         // Navigation keys only select; Tab and Escape as characters are nothing to an edit field.
         if ((firstKey >= GridKey::Prior && firstKey <= GridKey::Down) || firstKey == GridKey::Tab ||
             firstKey == GridKey::Escape)
             break;
-        {
-            const char32_t c = firstKey;
-            QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&c, 1));
-            edit_->keyPressEvent(&typed);
-        }
+        TypeCharacter(edit_, firstKey);
         break;
     }
 }
@@ -136,14 +116,7 @@ CInPlaceList::CInPlaceList(QWidget* parent, QWidget* owner, const QRect& rect, u
 CInPlaceList::~CInPlaceList() { ended_ = true; }
 
 bool CInPlaceList::event(QEvent* event) {
-    if (event->type() == QEvent::KeyPress && EndsEdit(static_cast<QKeyEvent*>(event)->key())) {
-        keyPressEvent(static_cast<QKeyEvent*>(event));
-        return true;
-    }
-    if (event->type() == QEvent::ShortcutOverride && EndsEdit(static_cast<QKeyEvent*>(event)->key())) {
-        event->accept();
-        return true;
-    }
+    if (TakeEndingKeys(event, [this](QKeyEvent* key) { keyPressEvent(key); })) return true;
     return QComboBox::event(event);
 }
 
@@ -194,16 +167,7 @@ void CInPlaceList::EndByKey(unsigned key) {
 void CInPlaceList::EndEdit() {
     if (ended_) return;
     ended_ = true;
-    GRIDDISPINFO info;
-    info.hdr.from = static_cast<const QWidget*>(this);
-    info.hdr.id = id_;
-    info.hdr.code = GRIDN_ENDEDIT;
-    info.item.row = row_;
-    info.item.col = col_;
-    info.item.mask = GRIDMASK_TEXT | GRIDMASK_DATA;
-    info.item.text = currentText().toStdString();
-    info.item.data = static_cast<std::intptr_t>(lastKey_);
     hide();
-    if (owner_) SendMessage(TargetOf(owner_), WM_NOTIFY, id_, reinterpret_cast<std::intptr_t>(&info));
+    SendEndOfEdit(this, owner_, id_, row_, col_, currentText(), lastKey_);
     close();
 }

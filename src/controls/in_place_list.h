@@ -28,7 +28,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    friend class CInPlaceList;
     CInPlaceList* list_;
 };
 
