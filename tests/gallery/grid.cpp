@@ -7,22 +7,14 @@
 #include <QTest>
 
 #include "controls/combo_grid_ctrl.h"
-#include "core/reset_all.h"
 #include "gallery/gallery.h"
+#include "gallery/page_kit.h"
 #include "model/shared_state.h"
 #include "platform/gui/dialog_template.h"
-#include "resources/gui_objects.h"
-#include "resources/skin.h"
 #include "support/ui/controls_support.h"
 #include "support/ui/grid_fakes.h"
 
 namespace {
-
-void PrepareGrid() {
-    InstallSkin();
-    CreateGuiObjects();
-    ResetAll();
-}
 
 QPoint CellCentre(const GridModel& grid, int row, int col) {
     GridRect r;
@@ -59,9 +51,9 @@ struct PresetList {
 }  // namespace
 
 GALLERY_PAGE("control-gallery", GridMachinePreset) {
-    PrepareGrid();
     const char* names[] = {"en", "zh_hans", "zh_hant"};
     for (int language = 0; language < 3; ++language) {
+        PrepareControlPage(language);
         const QString suffix = QString::fromLatin1(names[language]);
         PresetList list(language);
         page.Check(list.exposed, "dialog shown");
@@ -84,7 +76,7 @@ GALLERY_PAGE("control-gallery", GridMachinePreset) {
 }
 
 GALLERY_PAGE("control-gallery", GridStates) {
-    PrepareGrid();
+    PrepareControlPage(0);
     RecordingWindow dialog;
     dialog.resize(520, 300);
     CComboGridCtrl grid;
