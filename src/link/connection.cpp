@@ -4,6 +4,7 @@
 
 #include "link/ktv_command.h"
 #include "link/link_clock.h"
+#include "link/link_close.h"
 #include "link/link_state.h"
 #include "link/net_socket.h"
 #include "link/parameter_transfers.h"
@@ -61,10 +62,7 @@ LinkLook ConnectionManager::LinkStateLook(int language, bool connected)
     return look;
 }
 
-void ConnectionManager::ShowLinkState(bool connected)
-{
-    CurrentLinkHost().ShowLinkLook(LinkStateLook(LanguageFlag, connected));
-}
+void ConnectionManager::ShowLinkState(bool connected) { ShowConnectedLook(connected); }
 
 void ConnectionManager::CloseByLinkType()
 {
@@ -224,15 +222,7 @@ bool ConnectionManager::ConnectNetwork()
 bool ConnectionManager::CloseNetworkLink()
 {
     net_.Close();
-    DeviceConnected = 0;
-    TransferBusy = 0;
-    SyncedFlag = 0;
-    LinkHost& host = CurrentLinkHost();
-    host.ClearLinkWidgets();
-    model_.SetAllDirty(0);
-    ShowLinkState(false);
-    host.HideProgress();
-    LinkType = LinkNone;
+    FinishLinkClose(model_);
     NetLinkUp = 0;
     return true;
 }

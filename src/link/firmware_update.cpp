@@ -287,6 +287,19 @@ FirmwareUpdate::NetReopen FirmwareUpdate::ReconnectNet(TransferWorker& worker, N
     return ops_.IsNetReachable() && net.Connect() ? NetReopen::Connected : NetReopen::Failed;
 }
 
+SendItemPtr FirmwareUpdate::OpenPacket(TransferWorker& worker, int infoSendLimit)
+{
+    const SendItemPtr item = TakePacket(worker);
+    if (!item) return nullptr;
+    const int limit = item->GetFirmwareStep() == FwDspInfo ? infoSendLimit : MaxSends;
+    if (item->GetSendCount() > limit) {
+        Fail(worker);
+        return nullptr;
+    }
+    item->Rewind();
+    return item;
+}
+
 void FirmwareUpdate::Fail(TransferWorker& worker)
 {
     // One failure report; the worker then waits for the view to stop it.
@@ -304,13 +317,9 @@ void FirmwareUpdate::RunUsbStep(TransferWorker& worker)
     TransferPeer& peer = worker.Peer();
     const std::int64_t start = LinkTime().NowMs();
     TransactionEnd end{peer};
-    const SendItemPtr item = TakePacket(worker);
+    const SendItemPtr item = OpenPacket(worker, MaxSendsInfo);
     if (!item) return;
     const int code = item->GetFirmwareStep();
-    if (item->GetSendCount() > (code == FwDspInfo ? MaxSendsInfo : MaxSends)) {
-        Fail(worker);
-        return;
-    }
 
     std::uint8_t report[HidReportSize];
     if (code == FwBurst) {
@@ -324,7 +333,6 @@ void FirmwareUpdate::RunUsbStep(TransferWorker& worker)
         return;
     }
 
-    item->Rewind();
     // A clear is honoured before the first piece only: a packet is never torn on the wire.
     if (item->IsRetired()) return;
     while (item->NextHidPiece(report)) {
@@ -396,14 +404,9 @@ void FirmwareUpdate::RunNetStep(TransferWorker& worker)
     TransferPeer& peer = worker.Peer();
     const std::int64_t start = LinkTime().NowMs();
     TransactionEnd end{peer};
-    const SendItemPtr item = TakePacket(worker);
+    const SendItemPtr item = OpenPacket(worker, MaxSends);
     if (!item) return;
     const int code = item->GetFirmwareStep();
-    if (item->GetSendCount() > MaxSends) {
-        Fail(worker);
-        return;
-    }
-    item->Rewind();
 
     std::uint8_t report[HidReportSize];
     if (code == FwBurst) {

@@ -96,6 +96,10 @@ private:
     // The head packet of this turn (the next one built when the queue is empty), its code noted
     // and its send counted; null, after a short sleep, when there is nothing to send.
     SendItemPtr TakePacket(TransferWorker& worker);
+    // How both steps open: the packet TakePacket gives, rewound; null when there is none, or when
+    // it has gone out more often than its limit (infoSendLimit for the request for information,
+    // else two), which fails the update.
+    SendItemPtr OpenPacket(TransferWorker& worker, int infoSendLimit);
     enum class NetReopen { Connected, Failed, Stopped };
     // Closes the connection and, after pauseMs, opens it again while the device is reachable.
     NetReopen ReconnectNet(TransferWorker& worker, NetTransport& net, int pauseMs);

@@ -2,6 +2,7 @@
 
 #include "link/hid_devices.h"
 #include "link/ktv_command.h"
+#include "link/link_close.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "link/parameter_transfers.h"
@@ -94,27 +95,16 @@ void HidLink::StartUsbLink()
 void HidLink::CloseUsbLink()
 {
     devices_.CloseDevice();
-    DeviceConnected = 0;
-    TransferBusy = 0;
-    SyncedFlag = 0;
-    LinkHost& host = CurrentLinkHost();
-    host.ClearLinkWidgets();
     // The change scan's pending system-item requests.
     StateFlags[StateRequestLevelRow] = 0;
     StateFlags[StateRequestInputRow] = 0;
     StateFlags[StateRequestOptionRow] = 0;
-    model_.SetAllDirty(0);
-    host.HideProgress();
-    ShowLinkState(false);
     // ConnectionTarget keeps its path, so that the next choice prefers the same device.
     devices_.DeleteUsbPathValue();
-    LinkType = LinkNone;
+    FinishLinkClose(model_);
 }
 
-void HidLink::ShowLinkState(bool connected)
-{
-    CurrentLinkHost().ShowLinkLook(ConnectionManager::LinkStateLook(LanguageFlag, connected));
-}
+void HidLink::ShowLinkState(bool connected) { ShowConnectedLook(connected); }
 
 bool HidLink::DeleteUsbPathValue() { return devices_.DeleteUsbPathValue(); }
 

@@ -1,6 +1,6 @@
 #include "link/serial_link.h"
 
-#include "link/link_host.h"
+#include "link/link_close.h"
 #include "link/link_state.h"
 #include "link/serial_port.h"
 #include "model/ktv_data.h"
@@ -29,10 +29,6 @@ bool SerialLink::OpenComPort(const std::string& portName)
 bool SerialLink::CloseComPort()
 {
     port_.ClosePort();
-    DeviceConnected = 0;
-    SyncedFlag = 0;
-    TransferBusy = 0;
-    CurrentLinkHost().ClearLinkWidgets();
-    model_.SetAllDirty(0);
+    ResetLinkOnClose(model_);
     return true;
 }

@@ -210,11 +210,7 @@ void CKTV_OutData::ResetDirty(int value)
 
 void CKTV_OutData::BypassAllBands(int on) { eq_.SetGroupBypass(eq_.GetCount(), on); }
 
-int CKTV_OutData::UpdateAllBypassed()
-{
-    allBypassed_ = eq_.AllBypassed(eq_.GetCount());
-    return allBypassed_;
-}
+int CKTV_OutData::UpdateAllBypassed() { return UpdateBypassed(eq_.GetCount()); }
 
 void CKTV_OutData::CopyEqFrom(CKTV_OutData& other)
 {
@@ -382,12 +378,6 @@ void CKTV_OutData::LoadFromRow(const std::uint8_t* row)
 }
 
 // ---- graph
-
-void CKTV_OutData::LayoutCurve(const GraphRect& rect)
-{
-    curve_.Layout(eq_, rect);
-    UpdateCurve();
-}
 
 // The output graph draws the exact points only.
 void CKTV_OutData::UpdateCurve() { curve_.UpdateExact(eq_); }

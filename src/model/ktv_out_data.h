@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <string>
 
+#include "model/channel_record.h"
 #include "model/dirty_mark.h"
 #include "model/ktv_eq.h"
 #include "model/parameter_image.h"
-#include "model/record_curve.h"
 #include "protocol/send_data.h"
 
 class ModelArchive;
@@ -29,22 +29,17 @@ struct LimiterValues {
     std::int16_t release = 0;
 };
 
-class CKTV_OutData {
+class CKTV_OutData : public ChannelRecord {
 public:
     // Builds the record with its initial values and the output band set (high-pass drag style
     // 9 until the speaker type sets it).
     CKTV_OutData();
-    virtual ~CKTV_OutData() = default;
+    ~CKTV_OutData() override = default;
     CKTV_OutData(const CKTV_OutData&) = delete;
     CKTV_OutData& operator=(const CKTV_OutData&) = delete;
 
     // Identity, given by the output route.
     void SetChannelIndex(int channel);
-    int GetChannelIndex() const { return channel_; }
-    void SetColor(std::uint32_t rgb) { colour_ = rgb; }
-    void SetCurveColor(std::uint32_t argb) { curveColour_ = argb; }
-    std::uint32_t GetColor() const { return colour_; }
-    std::uint32_t GetCurveColor() const { return curveColour_; }
 
     // Marking setters (the mark copies SyncedFlag).
     void SetOutputOn(std::uint8_t on);
@@ -128,20 +123,12 @@ public:
     int GetMixLevel14() const { return GetMixLevel(14); }
     int GetMixLevel15() const { return GetMixLevel(15); }
     int GetMixLevel16() const { return GetMixLevel(16); }
-    const std::string& GetName() const { return name_; }
     int GetInLeft() const { return inLeft_; }
     int GetInRight() const { return inRight_; }
     int GetInLeftOff() const { return inLeftOff_; }
     int GetInRightOff() const { return inRightOff_; }
-    CKTVEQ& GetEq() { return eq_; }
-    const CKTVEQ& GetEq() const { return eq_; }
-    // Filter i (0..32); null outside the set.
-    CFilter* GetBand(int i) { return eq_.GetAt(i); }
-    CFilter* GetHighPass() { return eq_.GetHighPass(); }
-    CFilter* GetLowPass() { return eq_.GetLowPass(); }
     int GetHighPassIndex() const { return eq_.GetCount() - 2; }
     int GetLowPassIndex() const { return eq_.GetCount() - 1; }
-    int GetAllBypassed() const { return allBypassed_; }
 
     // Dirty marks, for the scan and for tests.
     int IsNameDirty() const { return nameDirty_.load(); }
@@ -173,11 +160,8 @@ public:
     // Reads the record from a 296-byte output row; marks nothing.
     void LoadFromRow(const std::uint8_t* row);
 
-    // Graph.
-    void LayoutCurve(const GraphRect& rect);
-    void UpdateCurve();
-    const std::array<GraphPoint, PlotPointCount>& GetCurvePoints() const { return curve_.Points(); }
-    const std::array<GraphPointF, PlotPointCount>& GetExactCurvePoints() const { return curve_.ExactPoints(); }
+    // Graph: the output graph draws the exact points only.
+    void UpdateCurve() override;
     int GetGraphWidth() const { return curve_.Width(); }
     int GetGraphHeight() const { return curve_.Height(); }
 
@@ -206,9 +190,6 @@ private:
     void CopyLimiterToLinked();
     SendItemPtr Frame(int item) const;
 
-    RecordCurve curve_;
-    std::string name_;
-    CKTVEQ eq_;
     std::atomic<std::uint8_t> polarity_{0};
     std::atomic<std::uint8_t> on_{1};
     std::atomic<std::int16_t> gain_{600};
@@ -230,8 +211,4 @@ private:
     std::atomic<int> limiterDirty_{0};
     std::atomic<int> mixHighDirty_{0};
     std::atomic<int> mixLowDirty_{0};
-    int channel_ = 0;
-    std::uint32_t colour_ = 0;
-    std::uint32_t curveColour_ = 0;
-    int allBypassed_ = 0;
 };

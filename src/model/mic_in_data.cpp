@@ -45,11 +45,7 @@ void CMIC_InData::ResetDirty(int value)
     eq_.StepAllSentFreq(value);
 }
 
-int CMIC_InData::UpdateAllBypassed()
-{
-    allBypassed_ = eq_.AllBypassed(eq_.GetCount());
-    return allBypassed_;
-}
+int CMIC_InData::UpdateAllBypassed() { return UpdateBypassed(eq_.GetCount()); }
 
 std::uint8_t* CMIC_InData::Row() const { return LiveParameterImage + MicRowOffset; }
 
@@ -109,14 +105,6 @@ SendItemPtr CMIC_InData::SendWholeRow()
     StoreToImage();
     return BuildBlockWriteFrame(0, ClassMic, channel_, true);
 }
-
-void CMIC_InData::LayoutCurve(const GraphRect& rect)
-{
-    curve_.Layout(eq_, rect);
-    UpdateCurve();
-}
-
-void CMIC_InData::UpdateCurve() { curve_.Update(eq_); }
 
 void CMIC_InData::Serialize(ModelArchive& archive)
 {

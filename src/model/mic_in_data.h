@@ -6,28 +6,21 @@
 #include <cstdint>
 #include <string>
 
+#include "model/channel_record.h"
 #include "model/ktv_eq.h"
 #include "model/parameter_image.h"
-#include "model/record_curve.h"
 #include "protocol/send_data.h"
 
 class ModelArchive;
 
 constexpr int MicFilterCount = 11;  // 9 bands, high-pass, low-pass
 
-class CMIC_InData {
+class CMIC_InData : public ChannelRecord {
 public:
     CMIC_InData();
-    virtual ~CMIC_InData() = default;
+    ~CMIC_InData() override = default;
     CMIC_InData(const CMIC_InData&) = delete;
     CMIC_InData& operator=(const CMIC_InData&) = delete;
-
-    void SetChannelIndex(int channel) { channel_ = channel; }
-    int GetChannelIndex() const { return channel_; }
-    void SetColor(std::uint32_t rgb) { colour_ = rgb; }
-    void SetCurveColor(std::uint32_t argb) { curveColour_ = argb; }
-    std::uint32_t GetColor() const { return colour_; }
-    std::uint32_t GetCurveColor() const { return curveColour_; }
 
     // At most 8 characters are kept; marks the name.
     void SetName(const std::string& name);
@@ -44,7 +37,6 @@ public:
     void SetSettingC(int v);
     void ResetDirty(int value);
 
-    const std::string& GetName() const { return name_; }
     int GetLevelStep() const { return levelStep_; }
     int GetPolarity() const { return polarity_; }
     int GetMode() const { return mode_; }
@@ -60,12 +52,6 @@ public:
     int IsNameDirty() const { return nameDirty_; }
     int IsLevelDirty() const { return levelDirty_; }
     int IsSettingsDirty() const { return settingsDirty_; }
-    CKTVEQ& GetEq() { return eq_; }
-    const CKTVEQ& GetEq() const { return eq_; }
-    // Filter i (0..10); null outside the set.
-    CFilter* GetBand(int i) { return eq_.GetAt(i); }
-    CFilter* GetHighPass() { return eq_.GetHighPass(); }
-    CFilter* GetLowPass() { return eq_.GetLowPass(); }
     int UpdateAllBypassed();
 
     void StoreToImage();
@@ -75,11 +61,6 @@ public:
     SendItemPtr StoreNameItem(bool frame);
     SendItemPtr StoreBandItem(int band, int item);
     SendItemPtr SendWholeRow();
-
-    void LayoutCurve(const GraphRect& rect);
-    void UpdateCurve();
-    const std::array<GraphPoint, PlotPointCount>& GetCurvePoints() const { return curve_.Points(); }
-    const std::array<GraphPointF, PlotPointCount>& GetExactCurvePoints() const { return curve_.ExactPoints(); }
 
     void Serialize(ModelArchive& archive);
 
@@ -92,9 +73,6 @@ private:
     std::uint8_t* Row() const;
     void Mark(int& flag);
 
-    RecordCurve curve_;
-    CKTVEQ eq_;
-    std::string name_;
     int levelStep_ = 0;
     int polarity_ = 0;
     int mode_ = 1;
@@ -110,8 +88,4 @@ private:
     int nameDirty_ = 0;
     int levelDirty_ = 0;
     int settingsDirty_ = 0;
-    int channel_ = 0;
-    std::uint32_t colour_ = 0;
-    std::uint32_t curveColour_ = 0;
-    int allBypassed_ = 0;
 };

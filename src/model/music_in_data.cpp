@@ -53,11 +53,7 @@ void CMusic_InData::ResetDirty(int value)
 
 void CMusic_InData::BypassAllBands(int on) { eq_.SetGroupBypass(BandItemCount, on); }
 
-int CMusic_InData::UpdateAllBypassed()
-{
-    allBypassed_ = eq_.AllBypassed(BandItemCount);
-    return allBypassed_;
-}
+int CMusic_InData::UpdateAllBypassed() { return UpdateBypassed(BandItemCount); }
 
 std::uint8_t* CMusic_InData::Row() const
 {
@@ -155,14 +151,6 @@ void CMusic_InData::LoadFromRow(const std::uint8_t* row)
     settingB_.store(row[InRow::SettingB]);
     settingC_.store(row[InRow::SettingC]);
 }
-
-void CMusic_InData::LayoutCurve(const GraphRect& rect)
-{
-    curve_.Layout(eq_, rect);
-    UpdateCurve();
-}
-
-void CMusic_InData::UpdateCurve() { curve_.Update(eq_); }
 
 void CMusic_InData::Serialize(ModelArchive& archive)
 {

@@ -11,29 +11,22 @@
 #include <cstdint>
 #include <string>
 
+#include "model/channel_record.h"
 #include "model/dirty_mark.h"
 #include "model/ktv_eq.h"
 #include "model/parameter_image.h"
-#include "model/record_curve.h"
 #include "protocol/send_data.h"
 
 class ModelArchive;
 
 constexpr int MusicFilterCount = 33;  // 31 bands, high-pass, low-pass
 
-class CMusic_InData {
+class CMusic_InData : public ChannelRecord {
 public:
     CMusic_InData();
-    virtual ~CMusic_InData() = default;
+    ~CMusic_InData() override = default;
     CMusic_InData(const CMusic_InData&) = delete;
     CMusic_InData& operator=(const CMusic_InData&) = delete;
-
-    void SetChannelIndex(int channel) { channel_ = channel; }
-    int GetChannelIndex() const { return channel_; }
-    void SetColor(std::uint32_t rgb) { colour_ = rgb; }
-    void SetCurveColor(std::uint32_t argb) { curveColour_ = argb; }
-    std::uint32_t GetColor() const { return colour_; }
-    std::uint32_t GetCurveColor() const { return curveColour_; }
 
     // Marking setters (the mark copies SyncedFlag); none compares, none copies to other inputs.
     void SetOn(int on);
@@ -53,18 +46,10 @@ public:
     int GetSettingA() const { return settingA_.load(); }
     int GetSettingB() const { return settingB_.load(); }
     int GetSettingC() const { return settingC_.load(); }
-    const std::string& GetName() const { return name_; }
-    CKTVEQ& GetEq() { return eq_; }
-    const CKTVEQ& GetEq() const { return eq_; }
-    // Filter i (0..32); null outside the set.
-    CFilter* GetBand(int i) { return eq_.GetAt(i); }
-    CFilter* GetHighPass() { return eq_.GetHighPass(); }
-    CFilter* GetLowPass() { return eq_.GetLowPass(); }
 
     // The 31 bands only; the crossover filters keep their state.
     void BypassAllBands(int on);
     int UpdateAllBypassed();
-    int GetAllBypassed() const { return allBypassed_; }
 
     int IsBasicDirty() const { return basicDirty_.load(); }
     int IsNameDirty() const { return nameDirty_.load(); }
@@ -85,11 +70,6 @@ public:
     // marks nothing.
     void LoadFromRow(const std::uint8_t* row);
 
-    void LayoutCurve(const GraphRect& rect);
-    void UpdateCurve();
-    const std::array<GraphPoint, PlotPointCount>& GetCurvePoints() const { return curve_.Points(); }
-    const std::array<GraphPointF, PlotPointCount>& GetExactCurvePoints() const { return curve_.ExactPoints(); }
-
     void Serialize(ModelArchive& archive);
 
     // Texts of the printed parameter listing.
@@ -102,9 +82,6 @@ private:
     SendItemPtr Frame(int item) const;
     void WriteCrossover(std::uint8_t* row);
 
-    RecordCurve curve_;
-    CKTVEQ eq_;
-    std::string name_;
     std::atomic<int> on_{1};
     std::atomic<int> polarity_{0};
     std::atomic<int> gain_{600};
@@ -119,8 +96,4 @@ private:
     std::atomic<int> nameDirty_{0};
     std::atomic<int> levelDirty_{0};
     std::atomic<int> settingsDirty_{0};
-    int channel_ = 0;
-    std::uint32_t colour_ = 0;
-    std::uint32_t curveColour_ = 0;
-    int allBypassed_ = 0;
 };

@@ -279,12 +279,17 @@ TEST(SimTcp, ProgramPrintsItsPortAndServes)
     if (!std::filesystem::exists(exe)) GTEST_SKIP() << "voxa-devsim not built";
     FILE* p = ::popen((exe.string() + " --port 0 & echo $! ; wait").c_str(), "r");
     ASSERT_NE(p, nullptr);
-    char line[128] = {};
-    ASSERT_NE(std::fgets(line, sizeof line, p), nullptr);
-    const long pid = std::strtol(line, nullptr, 10);
-    ASSERT_NE(std::fgets(line, sizeof line, p), nullptr);
+    // The shell's echo of the pid and the program's first line come in either order.
+    long pid = 0;
     unsigned port = 0;
-    ASSERT_EQ(std::sscanf(line, "voxa-devsim listening on 127.0.0.1:%u", &port), 1) << line;
+    for (int n = 0; n < 2; ++n) {
+        char line[128] = {};
+        ASSERT_NE(std::fgets(line, sizeof line, p), nullptr);
+        if (std::sscanf(line, "voxa-devsim listening on 127.0.0.1:%u", &port) != 1)
+            pid = std::strtol(line, nullptr, 10);
+    }
+    ASSERT_GT(pid, 0);
+    ASSERT_NE(port, 0u);
     const int fd = Connect(static_cast<std::uint16_t>(port));
     ASSERT_GE(fd, 0);
     SendAll(fd, Read(3));

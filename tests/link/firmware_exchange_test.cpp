@@ -52,7 +52,6 @@ protected:
     {
         ResetAll();
         SetLinkClock(&clock);
-        SetMainViewPort(&port);
         SetLinkHost(&host);
         ASSERT_TRUE(hid.Open());
         worker.SetHidTransport(&hid);
@@ -63,7 +62,6 @@ protected:
     {
         worker.StopTransfer(StopMode::Full);
         SetLinkHost(nullptr);
-        SetMainViewPort(nullptr);
         SetLinkClock(nullptr);
     }
     void Start()

@@ -74,13 +74,11 @@ protected:
     void SetUp() override
     {
         ResetAll();
-        SetMainViewPort(&port);
         SetLinkHost(&host);
     }
     void TearDown() override
     {
         SetLinkHost(nullptr);
-        SetMainViewPort(nullptr);
     }
     RecordingViewPort port;
     RecordingLinkHost host{&port};

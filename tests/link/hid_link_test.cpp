@@ -39,7 +39,6 @@ protected:
     {
         ResetModelWorld();
         SetLinkClock(&clock);
-        SetMainViewPort(&port);
         SetLinkHost(&host);
         device.LoadDefaults();
         bus.AddAmplifier(AmpPath, &sim);
@@ -51,7 +50,6 @@ protected:
     {
         worker.StopTransfer(StopMode::Full);
         SetLinkHost(nullptr);
-        SetMainViewPort(nullptr);
         SetLinkClock(nullptr);
         ResetAll();
     }

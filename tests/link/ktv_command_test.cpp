@@ -20,39 +20,13 @@
 #include "model/system_rows.h"
 #include "protocol/link_messages.h"
 #include "protocol/view_port.h"
+#include "support/recording_view_port.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct Message {
-    unsigned msg;
-    std::intptr_t wParam;
-    std::intptr_t lParam;
-    bool sent;
-    bool operator==(const Message&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Message& m) {
-    return os << (m.sent ? "sent " : "posted ") << m.msg << "(" << m.wParam << ", " << m.lParam
-              << ")";
-}
-
-class RecordingPort : public ViewPort {
-public:
-    void PostToView(unsigned msg, std::intptr_t w, std::intptr_t l) override {
-        messages.push_back({msg, w, l, false});
-    }
-    std::intptr_t SendToView(unsigned msg, std::intptr_t w, std::intptr_t l) override {
-        messages.push_back({msg, w, l, true});
-        if (onSend)
-            onSend();
-        return 0;
-    }
-    void ShowNotice(const std::string&, int) override {}
-    std::vector<Message> messages;
-    std::function<void()> onSend;
-};
+using Message = PostedMessage;
 
 // A reply frame as the device sends it.
 Bytes Reply(int command, int slot, int dataClass, int target, int item, const Bytes& payload) {
@@ -116,7 +90,7 @@ protected:
         return result;
     }
 
-    RecordingPort port;
+    RecordingViewPort port;
     CKTVCommand cmd;
 };
 
@@ -293,7 +267,7 @@ TEST_F(KtvCommandTest, EmptyReplyStopsParameterSteps) {
     QueueHead();
     Feed(Data(0, 9, 4, 0, {}));
     EXPECT_EQ(EmptyReplySeen.load(), 1);
-    EXPECT_EQ(port.messages, (std::vector<Message>{{WM_EMPTY_REPLY, 0, 0, false}}));
+    EXPECT_EQ(port.Posted(), (std::vector<Message>{{WM_EMPTY_REPLY, 0, 0, false}}));
 }
 
 TEST_F(KtvCommandTest, RowRepliesLandInTheImageTheReadAskedFor) {
@@ -317,7 +291,7 @@ TEST_F(KtvCommandTest, RowRepliesLandInTheImageTheReadAskedFor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        port.messages.clear();
+        port.Clear();
         std::memset(LiveParameterImage, 0x11, ImageSize);
         std::memset(PresetImages, 0x22, sizeof PresetImages);
         const int size = c.dataClass == 4 ? 296 : 288;
@@ -332,7 +306,7 @@ TEST_F(KtvCommandTest, RowRepliesLandInTheImageTheReadAskedFor) {
         if (at + size < ImageSize) {
             EXPECT_EQ(c.image[at + size], c.image == LiveParameterImage ? 0x11 : 0x22);
         }
-        EXPECT_EQ(port.messages, c.messages);
+        EXPECT_EQ(port.Posted(), c.messages);
     }
 }
 
@@ -376,7 +350,7 @@ TEST_F(KtvCommandTest, DeviceIndexesOutsideTheTablesWriteNothing) {
     QueueHead();
     Feed(Data(0, 9, 3, 0, Pattern(100, 1)));
     EXPECT_EQ(PollStatusBlock[29], Pattern(100, 1)[29]);
-    EXPECT_EQ(port.messages.back(), (Message{WM_SYSTEM_BLOCK_RECEIVED, 0, 30, false}));
+    EXPECT_EQ(port.Posted().back(), (Message{WM_SYSTEM_BLOCK_RECEIVED, 0, 30, false}));
     QueueHead();
     Feed(Data(0, 9, 64, 0, Pattern(200, 3)));
     EXPECT_EQ(0, std::memcmp(SystemRows.modeTable, Pattern(200, 3).data(), ModeTableSize));
@@ -404,13 +378,13 @@ TEST_F(KtvCommandTest, SystemItemRepliesFillSystemRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        port.messages.clear();
+        port.Clear();
         const Bytes payload = Pattern(c.size, c.item);
         QueueHead();
         EXPECT_TRUE(Feed(Data(0, 9, c.item, 0, payload)));
         EXPECT_EQ(cmd.Count(), 0);
         EXPECT_EQ(0, std::memcmp(c.row, payload.data(), static_cast<std::size_t>(c.size)));
-        EXPECT_EQ(port.messages, c.messages);
+        EXPECT_EQ(port.Posted(), c.messages);
     }
 }
 
@@ -421,7 +395,7 @@ TEST_F(KtvCommandTest, VersionReplyIsStoredAndReported) {
     EXPECT_TRUE(Feed(Data(0, 9, 4, 0, Bytes(version.begin(), version.end()))));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(SystemRows.versionText), 11), version);
     EXPECT_EQ(SystemRows.versionText[11], 0);
-    EXPECT_EQ(port.messages, (std::vector<Message>{{WM_VERSION_RECEIVED, 0, 0, false}}));
+    EXPECT_EQ(port.Posted(), (std::vector<Message>{{WM_VERSION_RECEIVED, 0, 0, false}}));
 }
 
 TEST_F(KtvCommandTest, PresetNameReplyKeepsThirteenBytesAndClearsTwo) {
@@ -471,13 +445,13 @@ TEST_F(KtvCommandTest, HandshakeAcceptsOnlyItsOwnAnswer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cmd.ClearSendQueue();
-        port.messages.clear();
+        port.Clear();
         StateFlags[StateHandshakePending].store(1);
         SendItemPtr head = QueueHead();
         EXPECT_TRUE(Feed(c.reply));
         EXPECT_EQ(head->IsRetired(), c.popped);
         EXPECT_EQ(StateFlags[StateHandshakePending].load(), c.pendingAfter);
-        EXPECT_TRUE(port.messages.empty());
+        EXPECT_TRUE(port.Posted().empty());
     }
 }
 
@@ -502,13 +476,13 @@ TEST_F(KtvCommandTest, ProgressStepRunsBeforeTheCommandIsLookedAt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cmd.ClearSendQueue();
-        port.messages.clear();
+        port.Clear();
         SendItemPtr head = QueueHead();
         head->SetProgressNumber(c.progress);
         head->SetLastOfWriteBatch(c.lastWrite);
         head->SetLastOfReadBatch(c.lastRead);
         Feed(c.reply);
-        EXPECT_EQ(port.messages, c.messages);
+        EXPECT_EQ(port.Posted(), c.messages);
     }
 }
 
@@ -525,7 +499,7 @@ TEST_F(KtvCommandTest, FirmwarePacketsReportThroughTheirOwnHandler) {
     Feed(AckReply());
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(code, ';');
-    EXPECT_TRUE(port.messages.empty());
+    EXPECT_TRUE(port.Posted().empty());
 }
 
 // The speaker rows are sent to the view and waited for; the handler queues frames under SendLock
@@ -535,7 +509,7 @@ TEST_F(KtvCommandTest, SpeakerRowsHandlerRunsWithoutTheLockBeforeThePop) {
     SendItemPtr head = QueueHead();
     bool lockFree = false;
     bool headStillQueued = false;
-    port.onSend = [&] {
+    port.OnSend([&] {
         std::thread ui([&] {
             std::unique_lock<std::recursive_mutex> hold(SendLock, std::try_to_lock);
             lockFree = hold.owns_lock();
@@ -544,7 +518,7 @@ TEST_F(KtvCommandTest, SpeakerRowsHandlerRunsWithoutTheLockBeforeThePop) {
         });
         ui.join();
         headStillQueued = cmd.Head() == head;
-    };
+    });
     EXPECT_TRUE(Feed(Data(0, 9, SysSpeakerTypes1, 0, Pattern(8, 1))));
     EXPECT_TRUE(lockFree);
     EXPECT_TRUE(headStillQueued);
@@ -611,7 +585,7 @@ TEST_F(WithSimulatedDevice, RowsWrittenAndReadBackMatchByteForByte) {
     EXPECT_EQ(cmd.Count(), 0);
     EXPECT_TRUE(std::equal(written.begin() + InputRowOffset, written.end(),
                            LiveParameterImage + InputRowOffset));
-    EXPECT_EQ(port.messages.back(), (Message{WM_ROWS_READ_DONE, 0, 0, false}));
+    EXPECT_EQ(port.Posted().back(), (Message{WM_ROWS_READ_DONE, 0, 0, false}));
     EXPECT_TRUE(device.Violations().empty());
 }
 

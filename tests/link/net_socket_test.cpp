@@ -105,13 +105,11 @@ protected:
     {
         ResetAll();
         SetLinkClock(&clock);
-        SetMainViewPort(&port);
         DeviceIpAddress.Set("127.0.0.1");
     }
     void TearDown() override
     {
         net.StopPing(0);
-        SetMainViewPort(nullptr);
         SetLinkClock(nullptr);
         DeviceIpAddress.Set(DefaultDeviceIpAddress);
     }

@@ -25,7 +25,6 @@ protected:
     void SetUp() override
     {
         ResetAll();
-        SetMainViewPort(&port);
         SetLinkHost(&host);
         DeviceConnected = 1;
         LinkType = LinkUsb;
@@ -34,7 +33,6 @@ protected:
     void TearDown() override
     {
         SetLinkHost(nullptr);
-        SetMainViewPort(nullptr);
     }
     std::vector<Queued> Drain()
     {

@@ -62,13 +62,11 @@ protected:
     {
         ResetAll();
         SetLinkClock(&clock);
-        SetMainViewPort(&port);
         DeviceIpAddress.Set("127.0.0.1");
     }
     void TearDown() override
     {
         gated.Open();
-        SetMainViewPort(nullptr);
         SetLinkClock(nullptr);
         DeviceIpAddress.Set(DefaultDeviceIpAddress);
         ResetAll();

@@ -34,7 +34,6 @@ protected:
     {
         ResetModelWorld();
         SetLinkClock(&clock);
-        SetMainViewPort(&port);
         SetLinkHost(&host);
         master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         ASSERT_GE(master, 0);
@@ -56,7 +55,6 @@ protected:
         serial.ClosePort();
         if (master >= 0) ::close(master);
         SetLinkHost(nullptr);
-        SetMainViewPort(nullptr);
         SetLinkClock(nullptr);
     }
     bool Open()

@@ -37,7 +37,6 @@ protected:
     {
         ResetAll();
         SetLinkClock(&clock);
-        SetMainViewPort(&port);
         SetLinkHost(&host);
         device.LoadDefaults();
         ASSERT_TRUE(hid.Open());
@@ -47,7 +46,6 @@ protected:
     {
         worker.StopTransfer(StopMode::Full);
         SetLinkHost(nullptr);
-        SetMainViewPort(nullptr);
         SetLinkClock(nullptr);
         DeviceIpAddress.Set(DefaultDeviceIpAddress);
         DevicePort = DefaultDevicePort;

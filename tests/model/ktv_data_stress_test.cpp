@@ -61,7 +61,7 @@ void RandomEdit(CKTV_Data& model, std::mt19937& rng)
 TEST(ScanStress, DeviceImageEqualsModelAfterConcurrentEdits)
 {
     ResetModelWorld();
-    CountingViewPort view;
+    RecordingViewPort view;
     CKTV_Data model;
     model.LoadFromImage(LiveParameterImage, 0);
     StringToField(LiveParameterImage, PresetNameSize, CustomPresetName);
@@ -133,7 +133,7 @@ namespace {
 TEST(ScanStress, LoadsRacingTheScanSendNothing)
 {
     ResetModelWorld();
-    CountingViewPort view;
+    RecordingViewPort view;
     CKTV_Data model;
     std::vector<std::uint8_t> a(LiveParameterImage, LiveParameterImage + ImageSize);
     std::vector<std::uint8_t> b = a;
@@ -165,7 +165,7 @@ TEST(ScanStress, LoadsRacingTheScanSendNothing)
 TEST(ScanStress, CurrentPresetSharedWithTheScan)
 {
     std::unique_ptr<CKTV_Data> model = StartQuietModel();
-    CountingViewPort view;
+    RecordingViewPort view;
 
     std::atomic<bool> running{true};
     std::atomic<long> nameFrames{0};

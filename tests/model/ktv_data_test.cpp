@@ -38,7 +38,7 @@ protected:
         return steps;
     }
 
-    CountingViewPort view;
+    RecordingViewPort view;
     std::unique_ptr<CKTV_Data> model;
 };
 
@@ -47,7 +47,7 @@ TEST_F(Scan, CleanModelPollsAndChangesNothing)
     const std::vector<std::uint8_t> before(LiveParameterImage, LiveParameterImage + ImageSize);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(FrameView(model->NextCommand()).IsIdlePoll());
     EXPECT_EQ(ImageChangedFlag.load(), 0);
-    EXPECT_EQ(view.posts.load(), 0);
+    EXPECT_TRUE(view.Posted().empty());
     EXPECT_EQ(0, std::memcmp(before.data(), LiveParameterImage, ImageSize));
 }
 
@@ -185,18 +185,17 @@ TEST_F(Scan, PresetNameSteps)
         StringToField(LiveParameterImage, PresetNameSize, c.liveName);
         SystemRows.currentPreset = static_cast<std::uint8_t>(c.currentPreset);
         ShownPresetName.Set(c.shown);
-        view.posts = 0;
+        view.Clear();
         SendItemPtr item = model->NextCommand();
         FrameView f(item);
         if (c.frame) {
             EXPECT_EQ(StepOf(item), Step(ClassSystem, SysPresetName, 0));
             EXPECT_EQ(f.length, 32);
-            EXPECT_EQ(view.posts.load(), 1);
-            EXPECT_EQ(view.lastMessage.load(), WM_PRESET_NAME_CHANGED);
+            EXPECT_EQ(view.Posted(), (std::vector<PostedMessage>{{WM_PRESET_NAME_CHANGED, 0, 0}}));
             EXPECT_EQ(0, std::memcmp(f.Payload(), LiveParameterImage, 15));
         } else {
             EXPECT_TRUE(f.IsIdlePoll());
-            EXPECT_EQ(view.posts.load(), 0);
+            EXPECT_TRUE(view.Posted().empty());
         }
         EXPECT_EQ(FieldToString(LiveParameterImage, PresetNameSize), c.nameAfter);
         EXPECT_EQ(ShownPresetName.Get(), c.shownAfter);

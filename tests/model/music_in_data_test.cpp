@@ -23,11 +23,11 @@ TEST_F(InputRecords, Music4StoreStaysInsideItsRow)
 
 TEST_F(InputRecords, TooLongMusicNameIsCutNotRefused)
 {
-    CountingViewPort view;
+    RecordingViewPort view;
     model->GetMusicInput(1)->SetName("Subwoofer left");
     model->GetMusicInput(1)->StoreToImage();
     EXPECT_EQ(FieldToString(LiveParameterImage + InputRowStart(1) + InRow::Name, 8), "Subwoof");
-    EXPECT_EQ(view.notices.load(), 0);
+    EXPECT_TRUE(view.Notices().empty());
 }
 
 TEST_F(InputRecords, LevelItemLeavesItsForeignBytes)

@@ -11,28 +11,19 @@
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
 #include "protocol/view_port.h"
+#include "support/recording_view_port.h"
 
 namespace {
-
-class NoticeRecorder : public ViewPort {
-public:
-    void PostToView(unsigned, std::intptr_t, std::intptr_t) override {}
-    std::intptr_t SendToView(unsigned, std::intptr_t, std::intptr_t) override { return 0; }
-    void ShowNotice(const std::string& text, int kind) override { notices.push_back({text, kind}); }
-    std::vector<std::pair<std::string, int>> notices;
-};
 
 class NamesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetAll();
-        SetMainViewPort(&port);
     }
     void TearDown() override {
-        SetMainViewPort(nullptr);
         ResetAll();
     }
-    NoticeRecorder port;
+    RecordingViewPort port;
 };
 
 template <std::size_t N>
@@ -103,7 +94,7 @@ TEST_F(NamesTest, StringToFieldStoresOrRefuses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        port.notices.clear();
+        port.Clear();
         std::array<std::uint8_t, 16> field{};
         field.fill(0x7A);
         const auto before = field;
@@ -112,14 +103,14 @@ TEST_F(NamesTest, StringToFieldStoresOrRefuses) {
             EXPECT_EQ(FieldToString(field.data(), 16), c.text);
             const std::size_t used = std::strlen(reinterpret_cast<const char*>(field.data()));
             for (std::size_t i = used; i < 16; ++i) EXPECT_EQ(field[i], 0) << i;
-            EXPECT_TRUE(port.notices.empty());
+            EXPECT_TRUE(port.Notices().empty());
         } else {
             EXPECT_EQ(field, before);
         }
         if (c.result == FieldStore::TooLong) {
-            ASSERT_EQ(port.notices.size(), 1u);
-            EXPECT_EQ(port.notices[0].first, "Char len error!");
-            EXPECT_EQ(port.notices[0].second, -3);
+            ASSERT_EQ(port.Notices().size(), 1u);
+            EXPECT_EQ(port.Notices()[0].first, "Char len error!");
+            EXPECT_EQ(port.Notices()[0].second, -3);
         }
     }
 }
@@ -128,9 +119,9 @@ TEST_F(NamesTest, RefusalNoticeFollowsTheLanguage) {
     LanguageFlag = 2;
     std::array<std::uint8_t, 8> field{};
     EXPECT_EQ(StringToField(field.data(), 8, "12345678"), FieldStore::TooLong);
-    ASSERT_EQ(port.notices.size(), 1u);
-    EXPECT_EQ(port.notices[0].first, "字符长度错误!");
-    EXPECT_EQ(port.notices[0].second, -2);
+    ASSERT_EQ(port.Notices().size(), 1u);
+    EXPECT_EQ(port.Notices()[0].first, "字符长度错误!");
+    EXPECT_EQ(port.Notices()[0].second, -2);
 }
 
 TEST_F(NamesTest, PaddedFieldAcceptsExactlyNBytes) {
@@ -143,7 +134,7 @@ TEST_F(NamesTest, PaddedFieldAcceptsExactlyNBytes) {
     EXPECT_EQ(field, TextField<8>("ABCDEFGH"));
     EXPECT_EQ(StringToPaddedField(field.data(), 8, "ABCDEFGHI", true), FieldStore::TooLong);
     EXPECT_EQ(field, TextField<8>("ABCDEFGH"));
-    EXPECT_EQ(port.notices.size(), 1u);
+    EXPECT_EQ(port.Notices().size(), 1u);
 
     ASSERT_EQ(StringToFieldAlt(field.data(), "XY", 8), FieldStore::Stored);
     EXPECT_EQ(field, TextField<8>("XY"));
@@ -173,7 +164,7 @@ TEST_F(NamesTest, FitTextToFieldCutsBetweenCharacters) {
             EXPECT_EQ(StringToField(field.data(), c.n, fitted), FieldStore::Stored);
         }
     }
-    EXPECT_TRUE(port.notices.empty());
+    EXPECT_TRUE(port.Notices().empty());
 }
 
 TEST_F(NamesTest, FieldByteLengthCountsTwoBytesPerChineseCharacter) {

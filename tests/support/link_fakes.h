@@ -1,6 +1,6 @@
 #pragma once
-// Fakes for link tests: a view port that records what the link posts, a link host that records
-// what the link asks of the view, a pinger and an adapter list under the test's control.
+// Fakes for link tests: a link host that records what the link asks of the view, a pinger and an
+// adapter list under the test's control; the view port is support/recording_view_port.h.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -12,42 +12,7 @@
 #include "link/link_host.h"
 #include "link/net_probe.h"
 #include "protocol/view_port.h"
-
-struct PostedMessage {
-    unsigned msg;
-    std::intptr_t wParam;
-    std::intptr_t lParam;
-};
-
-class RecordingViewPort : public ViewPort {
-public:
-    void PostToView(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
-    // Sent messages wait until the UI side answers them (PumpSent), as a window's would.
-    std::intptr_t SendToView(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
-    void ShowNotice(const std::string& text, int kind) override;
-
-    // Answers every message waiting in SendToView (the UI thread's message handling).
-    void PumpSent();
-    // Sent messages are answered at once instead of waiting for PumpSent.
-    void SetAnswerSentAtOnce(bool on) { answerAtOnce_ = on; }
-
-    std::vector<PostedMessage> Posted() const;
-    int CountPosted(unsigned msg) const;
-    bool WaitForPosted(unsigned msg, std::chrono::milliseconds timeout) const;
-    std::vector<std::pair<std::string, int>> Notices() const;
-    int SentWaiting() const;
-    void Clear();
-
-private:
-    mutable std::mutex mutex_;
-    mutable std::condition_variable cv_;
-    std::vector<PostedMessage> posted_;
-    std::vector<std::pair<std::string, int>> notices_;
-    int waiting_ = 0;
-    unsigned answered_ = 0;
-    unsigned sentSerial_ = 0;
-    std::atomic<bool> answerAtOnce_{true};
-};
+#include "support/recording_view_port.h"
 
 class RecordingLinkHost : public LinkHost {
 public:

@@ -44,77 +44,6 @@ std::string HeaderText(const devsim::SimFrame& f)
 
 // ---- view port
 
-void RigViewPort::PostToView(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
-{
-    rig_.Record(msg, wParam, lParam);
-    std::lock_guard lock(mutex_);
-    queue_.push_back({msg, wParam, lParam, false, 0});
-    cv_.notify_all();
-}
-
-std::intptr_t RigViewPort::SendToView(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
-{
-    rig_.Record(msg, wParam, lParam);
-    std::unique_lock lock(mutex_);
-    const std::uint64_t serial = nextSerial_++;
-    queue_.push_back({msg, wParam, lParam, true, serial});
-    cv_.notify_all();
-    cv_.wait(lock, [&] { return std::find(answered_.begin(), answered_.end(), serial) != answered_.end(); });
-    answered_.erase(std::find(answered_.begin(), answered_.end(), serial));
-    return 0;
-}
-
-void RigViewPort::ShowNotice(const std::string& text, int kind)
-{
-    std::lock_guard lock(rig_.historyMutex_);
-    rig_.notices_.emplace_back(text, kind);
-}
-
-int RigViewPort::RunPending()
-{
-    int ran = 0;
-    for (;;) {
-        Message m;
-        {
-            std::lock_guard lock(mutex_);
-            if (queue_.empty()) return ran;
-            m = queue_.front();
-            queue_.pop_front();
-        }
-        rig_.Handle(m.msg, m.wParam, m.lParam);
-        ++ran;
-        if (m.sent) {
-            std::lock_guard lock(mutex_);
-            answered_.push_back(m.serial);
-            cv_.notify_all();
-        }
-    }
-}
-
-void RigViewPort::RunSent()
-{
-    for (;;) {
-        Message m;
-        {
-            std::lock_guard lock(mutex_);
-            auto it = std::find_if(queue_.begin(), queue_.end(), [](const Message& q) { return q.sent; });
-            if (it == queue_.end()) return;
-            m = *it;
-            queue_.erase(it);
-        }
-        rig_.Handle(m.msg, m.wParam, m.lParam);
-        std::lock_guard lock(mutex_);
-        answered_.push_back(m.serial);
-        cv_.notify_all();
-    }
-}
-
-void RigViewPort::WaitForWork(std::chrono::milliseconds timeout)
-{
-    std::unique_lock lock(mutex_);
-    cv_.wait_for(lock, timeout, [this] { return !queue_.empty(); });
-}
-
 // ---- link host
 
 void RigHost::MuteMasterDuringTransfer(int restore)
@@ -162,6 +91,7 @@ LinkRig::FreshWorld::FreshWorld()
 LinkRig::LinkRig(double speed) : clock(speed)
 {
     SetLinkClock(&clock);
+    port.HandleWith([this](unsigned msg, std::intptr_t wParam, std::intptr_t lParam) { Handle(msg, wParam, lParam); });
     SetMainViewPort(&port);
     SetLinkHost(&host);
     model.LoadFromImage(LiveParameterImage, 0);
@@ -190,12 +120,6 @@ LinkRig::~LinkRig()
     DeviceIpAddress.Set(DefaultDeviceIpAddress);
     DevicePort = DefaultDevicePort;
     ResetAll();
-}
-
-void LinkRig::Record(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
-{
-    std::lock_guard lock(historyMutex_);
-    history_.push_back({msg, wParam, lParam});
 }
 
 void LinkRig::NoteUiTime(double ms, bool stop)
@@ -371,23 +295,11 @@ std::vector<std::string> LinkRig::DeviceDiffersFromModel(bool wholeRows)
     return diffs;
 }
 
-std::vector<RigMessage> LinkRig::History() const
-{
-    std::lock_guard lock(historyMutex_);
-    return history_;
-}
+std::vector<RigMessage> LinkRig::History() const { return port.Posted(); }
 
-int LinkRig::CountMessages(unsigned msg) const
-{
-    std::lock_guard lock(historyMutex_);
-    return static_cast<int>(std::count_if(history_.begin(), history_.end(), [msg](const RigMessage& m) { return m.msg == msg; }));
-}
+int LinkRig::CountMessages(unsigned msg) const { return port.CountPosted(msg); }
 
-std::vector<std::pair<std::string, int>> LinkRig::Notices() const
-{
-    std::lock_guard lock(historyMutex_);
-    return notices_;
-}
+std::vector<std::pair<std::string, int>> LinkRig::Notices() const { return port.Notices(); }
 
 std::vector<std::string> LinkRig::Headers(std::size_t from) const
 {

@@ -41,38 +41,6 @@ inline const char* WireName(Wire w) { return w == Wire::Hid ? "HID" : "TCP"; }
 
 class LinkRig;
 
-// The view's message queue: posts wait for the UI thread's Pump; a sent message blocks its sender
-// until the UI thread has run its handler (or a stop pumps it).
-class RigViewPort : public ViewPort {
-public:
-    explicit RigViewPort(LinkRig& rig) : rig_(rig) {}
-    void PostToView(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
-    std::intptr_t SendToView(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
-    void ShowNotice(const std::string& text, int kind) override;
-
-    // Runs the handler of every message waiting now (UI thread). Answers how many ran.
-    int RunPending();
-    // Runs only the handlers of sent messages (the stop's pump).
-    void RunSent();
-    // Waits until something is waiting for the UI thread or the real time is up.
-    void WaitForWork(std::chrono::milliseconds timeout);
-
-private:
-    struct Message {
-        unsigned msg;
-        std::intptr_t wParam, lParam;
-        bool sent;
-        std::uint64_t serial;
-    };
-    LinkRig& rig_;
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    std::deque<Message> queue_;
-    std::uint64_t nextSerial_ = 1;
-    std::uint64_t answeredUpTo_ = 0;
-    std::vector<std::uint64_t> answered_;
-};
-
 // What the view's link host does, recorded.
 class RigHost : public RecordingLinkHost {
 public:
@@ -103,10 +71,7 @@ private:
     LinkRig& rig_;
 };
 
-struct RigMessage {
-    unsigned msg;
-    std::intptr_t wParam, lParam;
-};
+using RigMessage = PostedMessage;
 
 class LinkRig {
 public:
@@ -180,7 +145,9 @@ public:
     ParameterTransfers transfers{command, model};
     KtvTransferPeer peer{command, [this] { return model.NextCommand(); }};
     TransferWorker worker{peer};
-    RigViewPort port{*this};
+    // The view's message queue: posts wait for the UI thread's pump; a sent message blocks its
+    // sender until the UI thread has run its handler (or a stop pumps it).
+    RecordingViewPort port;
     RigHost host{*this};
     HidLink usb{devices, command, model, transfers, worker};
     RigFirmwareOps firmwareOps{*this};
@@ -196,13 +163,8 @@ public:
     std::atomic<int> presetsRead{0};
 
 private:
-    friend class RigViewPort;
-    void Record(unsigned msg, std::intptr_t wParam, std::intptr_t lParam);
     void NoteUiTime(double ms, bool stop);
 
-    mutable std::mutex historyMutex_;
-    std::vector<RigMessage> history_;
-    std::vector<std::pair<std::string, int>> notices_;
     double maxUiMs_ = 0;
     double maxStopMs_ = 0;
 };

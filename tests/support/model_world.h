@@ -1,6 +1,6 @@
 #pragma once
-// Test helpers of the parameter model: a start-up state for every test, a view port that counts
-// what the model posts, frame field access and a SHA-256 of byte blocks.
+// Test helpers of the parameter model: a start-up state for every test, frame field access and a
+// SHA-256 of byte blocks.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -22,6 +22,7 @@
 #include "model/view_selection.h"
 #include "protocol/send_data.h"
 #include "protocol/view_port.h"
+#include "support/recording_view_port.h"
 
 // Every shared area back to what the program has right after start-up: everything as loaded,
 // then the start-up steps.
@@ -45,24 +46,6 @@ inline std::unique_ptr<CKTV_Data> StartQuietModel()
     SyncedFlag = 1;
     return model;
 }
-
-// Counts the messages posted to the view (any thread).
-class CountingViewPort : public ViewPort {
-public:
-    CountingViewPort() { SetMainViewPort(this); }
-    ~CountingViewPort() override { SetMainViewPort(nullptr); }
-    void PostToView(unsigned msg, std::intptr_t, std::intptr_t) override
-    {
-        ++posts;
-        lastMessage = msg;
-    }
-    std::intptr_t SendToView(unsigned, std::intptr_t, std::intptr_t) override { return 0; }
-    void ShowNotice(const std::string&, int) override { ++notices; }
-
-    std::atomic<int> posts{0};
-    std::atomic<unsigned> lastMessage{0};
-    std::atomic<int> notices{0};
-};
 
 // Fields of a built frame. The view holds the item, so a frame returned straight into it stays
 // alive as long as the view.
