@@ -45,14 +45,14 @@ CChangnal_Line::CChangnal_Line(QWidget* parent) : QWidget(parent) { setAttribute
 CChangnal_Line::~CChangnal_Line() = default;
 
 bool CChangnal_Line::OnInitDialog() {
-    m_background = LoadBitmapResource(BackgroundBitmapId);
+    background_ = LoadBitmapResource(BackgroundBitmapId);
     BuildDialog(this, Template(), [](const DialogControl&, QWidget* parent) -> QWidget* {
         return new CBitButton(parent);
     });
     for (int k = 0; k < ChannelCount; ++k) {
         const ChannelButton& entry = ButtonTable[std::size_t(k)];
         auto* button = dynamic_cast<CBitButton*>(GetDlgItem(this, entry.controlId));
-        m_buttons[std::size_t(k)] = button;
+        buttons_[std::size_t(k)] = button;
         if (!button) continue;
         // The pressed image also stands for all three checked states.
         button->SetBitmaps(entry.normal, entry.hover, entry.checked, entry.checked, entry.checked, entry.checked);
@@ -63,7 +63,7 @@ bool CChangnal_Line::OnInitDialog() {
 
 CBitButton* CChangnal_Line::Button(int channel) const {
     if (channel < 0 || channel >= ChannelCount) return nullptr;
-    return m_buttons[std::size_t(channel)];
+    return buttons_[std::size_t(channel)];
 }
 
 void CChangnal_Line::OnChannelButton(int channel) {
@@ -73,13 +73,13 @@ void CChangnal_Line::OnChannelButton(int channel) {
     ChannelCurveShown[std::size_t(channel)].store(shown);
     button->SetCheck(shown != 0);
     // The selected channel is never drawn as an extra curve, so its toggle needs no redraw.
-    if (channel != SelectedOutputChannel.load() && m_owner) m_owner->RefreshAll();
+    if (channel != SelectedOutputChannel.load() && owner_) owner_->RefreshAll();
 }
 
 void CChangnal_Line::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(41, 44, 51));
-    if (!m_background.isNull()) p.drawImage(QPoint(0, 0), m_background);
+    if (!background_.isNull()) p.drawImage(QPoint(0, 0), background_);
 }
 
 void CChangnal_Line::keyPressEvent(QKeyEvent* event) {

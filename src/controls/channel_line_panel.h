@@ -32,8 +32,8 @@ public:
     // Builds the controls from the template, loads the background and gives each button its
     // bitmaps; returns true (default focus).
     bool OnInitDialog();
-    void SetOwner(OutputEditor* owner) { m_owner = owner; }
-    OutputEditor* Owner() const { return m_owner; }
+    void SetOwner(OutputEditor* owner) { owner_ = owner; }
+    OutputEditor* Owner() const { return owner_; }
 
     // The toggle rule of channel c's button (0..11).
     void OnChannelButton(int channel);
@@ -44,7 +44,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    OutputEditor* m_owner = nullptr;
-    QImage m_background;
-    std::array<CBitButton*, ChannelCount> m_buttons{};
+    OutputEditor* owner_ = nullptr;
+    QImage background_;
+    std::array<CBitButton*, ChannelCount> buttons_{};
 };

@@ -18,12 +18,12 @@
 
 CComBoxBtn::CComBoxBtn(QWidget* parent)
     : QAbstractButton(parent),
-      m_normalText(ColorValue(255, 255, 255)),
-      m_hoverText(ColorValue(255, 255, 255)),
-      m_highlightText(ColorValue(255, 0, 0)),
-      m_disabledText(ColorValue(155, 155, 155)) {
-    m_normalFont = MakeFont(QStringLiteral("Arial"), 14, 400);
-    m_hoverFont = MakeFont(QStringLiteral("Arial"), 14, 400);
+      normalText_(ColorValue(255, 255, 255)),
+      hoverText_(ColorValue(255, 255, 255)),
+      highlightText_(ColorValue(255, 0, 0)),
+      disabledText_(ColorValue(155, 155, 155)) {
+    normalFont_ = MakeFont(QStringLiteral("Arial"), 14, 400);
+    hoverFont_ = MakeFont(QStringLiteral("Arial"), 14, 400);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(LoadHandCursor());
@@ -33,16 +33,16 @@ CComBoxBtn::~CComBoxBtn() = default;
 
 void CComBoxBtn::PreSubclassWindow(unsigned style) {
     switch (style & 0xF00) {
-    case 0x100: m_alignment = 0; break;
-    case 0x200: m_alignment = 2; break;
-    default: m_alignment = 1; break;
+    case 0x100: alignment_ = 0; break;
+    case 0x200: alignment_ = 2; break;
+    default: alignment_ = 1; break;
     }
     if ((style & 3) == 3)
-        m_drawMode = 2;
+        drawMode_ = 2;
     else if ((style & 9) == 9)
-        m_drawMode = 4;
+        drawMode_ = 4;
     else
-        m_drawMode = 0;
+        drawMode_ = 0;
 }
 
 void CComBoxBtn::ResizeToBitmap(int id) {
@@ -52,45 +52,45 @@ void CComBoxBtn::ResizeToBitmap(int id) {
 }
 
 void CComBoxBtn::SetBitmaps(int normalId, int hoverId) {
-    m_normalBitmap = normalId;
-    m_hoverBitmap = hoverId;
+    normalBitmap_ = normalId;
+    hoverBitmap_ = hoverId;
     ResizeToBitmap(normalId);
 }
 
-CDropListBox* CComBoxBtn::DropList() const { return m_drop ? m_drop->List() : nullptr; }
+CDropListBox* CComBoxBtn::DropList() const { return drop_ ? drop_->List() : nullptr; }
 
 bool CComBoxBtn::CreateDropList(QWidget*, unsigned notificationId) {
-    m_buttonRect = rect();
-    m_dropWidth = width();
-    auto drop = CDropWnd::CreateFor(this, m_normalFont);
+    buttonRect_ = rect();
+    dropWidth_ = width();
+    auto drop = CDropWnd::CreateFor(this, normalFont_);
     if (!drop) return false;
-    m_drop = std::move(drop);
-    m_notificationId = notificationId;
+    drop_ = std::move(drop);
+    notificationId_ = notificationId;
     return true;
 }
 
 int CComBoxBtn::AddString(const QString& text) {
     if (!DropList()) return -1;
-    ++m_entryCount;
+    ++entryCount_;
     return DropList()->AddString(text);
 }
 
 int CComBoxBtn::InsertString(int index, const QString& text) {
     if (!DropList()) return -1;
-    ++m_entryCount;
+    ++entryCount_;
     return DropList()->InsertString(index, text);
 }
 
 void CComBoxBtn::ResetContent() {
     if (DropList()) DropList()->ResetContent();
-    m_entryCount = 0;
+    entryCount_ = 0;
 }
 
 void CComBoxBtn::SetCurSel(int index) {
     CDropListBox* list = DropList();
     // An empty list has no entry to show: the caption stays as it is.
-    if (!list || m_entryCount <= 0 || list->GetCount() <= 0) return;
-    const int last = std::min(m_entryCount, list->GetCount()) - 1;
+    if (!list || entryCount_ <= 0 || list->GetCount() <= 0) return;
+    const int last = std::min(entryCount_, list->GetCount()) - 1;
     index = std::clamp(index, 0, last);
     list->SetCurSel(index);
     setText(list->GetText(index));
@@ -103,18 +103,18 @@ int CComBoxBtn::GetCurSel() const {
 }
 
 void CComBoxBtn::SetHighlight(bool on) {
-    if (m_highlight == on) return;
-    m_highlight = on;
+    if (highlight_ == on) return;
+    highlight_ = on;
     update();
 }
 
 void CComBoxBtn::SetFonts(const QFont& normal, const QFont& hover) {
-    m_normalFont = normal;
-    m_hoverFont = hover;
+    normalFont_ = normal;
+    hoverFont_ = hover;
 }
 
 std::intptr_t CComBoxBtn::OnDropListPicked(int index) {
-    return m_drop && m_drop->ApplyPick(index, m_notificationId, [this] { m_hover = true; }) ? 1 : 0;
+    return drop_ && drop_->ApplyPick(index, notificationId_, [this] { hover_ = true; }) ? 1 : 0;
 }
 
 std::intptr_t CComBoxBtn::OnMessage(unsigned msg, std::intptr_t wParam, std::intptr_t) {
@@ -123,22 +123,22 @@ std::intptr_t CComBoxBtn::OnMessage(unsigned msg, std::intptr_t wParam, std::int
 }
 
 std::uint32_t CComBoxBtn::CaptionColour() const {
-    if (!isEnabled()) return m_disabledText;
-    if (m_hover) return m_hoverText;
+    if (!isEnabled()) return disabledText_;
+    if (hover_) return hoverText_;
     const bool sourceMark = GetDlgCtrlID(this) == SourceMarkButtonId && StateFlags[StateSourceMark].load() != 0;
-    if (m_highlight || sourceMark) return m_highlightText;
-    return m_normalText;
+    if (highlight_ || sourceMark) return highlightText_;
+    return normalText_;
 }
 
 int CComBoxBtn::BitmapIdForState() const {
-    if (!isEnabled()) return m_disabledBitmap;
-    if (m_hover) return m_hoverBitmap;
-    return m_normalBitmap;
+    if (!isEnabled()) return disabledBitmap_;
+    if (hover_) return hoverBitmap_;
+    return normalBitmap_;
 }
 
 void CComBoxBtn::DrawButton(QPainter& p) {
     const int id = BitmapIdForState();
-    const QFont* font = !isEnabled() ? nullptr : (m_hover ? &m_hoverFont : &m_normalFont);
+    const QFont* font = !isEnabled() ? nullptr : (hover_ ? &hoverFont_ : &normalFont_);
     QImage image;
     if (id != 0) image = LoadBitmapResource(id);
     if (!image.isNull()) {
@@ -153,10 +153,10 @@ void CComBoxBtn::DrawButton(QPainter& p) {
     p.save();
     if (font) p.setFont(*font);
     p.setPen(ToQColor(CaptionColour()));
-    if (m_captionOffsetMode) {
+    if (captionOffsetMode_) {
         QRect r = rect();
-        r.setTop(r.top() + m_captionTopOffset);
-        DrawText(p, caption, r, unsigned(m_alignment) | TextFlag::Center | TextFlag::VCenter);
+        r.setTop(r.top() + captionTopOffset_);
+        DrawText(p, caption, r, unsigned(alignment_) | TextFlag::Center | TextFlag::VCenter);
     } else {
         const QRect r = rect().adjusted(5, 0, -20, 0);
         DrawText(p, caption, r, TextFlag::SingleLine | TextFlag::Center | TextFlag::VCenter);
@@ -166,9 +166,9 @@ void CComBoxBtn::DrawButton(QPainter& p) {
 
 void CComBoxBtn::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (m_drawMode == 0) {
+    if (drawMode_ == 0) {
         DrawButton(p);
-    } else if (m_drawMode == 2) {
+    } else if (drawMode_ == 2) {
         QStyleOptionButton opt;
         opt.initFrom(this);
         opt.text = text();
@@ -178,14 +178,14 @@ void CComBoxBtn::paintEvent(QPaintEvent*) {
 }
 
 void CComBoxBtn::ShowDropDown() {
-    if (m_drop) m_dropRect = m_drop->DropDown(m_buttonRect, m_dropWidth, m_maxDropHeight);
+    if (drop_) dropRect_ = drop_->DropDown(buttonRect_, dropWidth_, maxDropHeight_);
 }
 
 void CComBoxBtn::mousePressEvent(QMouseEvent* event) {
-    m_hover = false;
-    if (m_drop && event->button() == Qt::LeftButton) {
-        if (m_drop->IsShown()) {
-            if (!m_dropRect.contains(event->globalPosition().toPoint())) m_drop->hide();
+    hover_ = false;
+    if (drop_ && event->button() == Qt::LeftButton) {
+        if (drop_->IsShown()) {
+            if (!dropRect_.contains(event->globalPosition().toPoint())) drop_->hide();
         } else {
             ShowDropDown();
         }
@@ -195,18 +195,18 @@ void CComBoxBtn::mousePressEvent(QMouseEvent* event) {
 }
 
 void CComBoxBtn::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_hover) {
-        m_hover = true;
+    if (!hover_) {
+        hover_ = true;
         update();
     }
     const QPoint point = event->position().toPoint();
-    if (m_mouseMoveNotify && point != m_lastNotified) {
-        m_lastNotified = point;
+    if (mouseMoveNotify_ && point != lastNotified_) {
+        lastNotified_ = point;
         const int id = GetDlgCtrlID(this);
-        if (m_drop && m_drop->IsShown()) {
-            if (!m_drop->List()->hasFocus()) {
+        if (drop_ && drop_->IsShown()) {
+            if (!drop_->List()->hasFocus()) {
                 SendToParent(this, WM_CONTROL_MOUSE_MOVE, -1, id);
-                m_drop->List()->setFocus();
+                drop_->List()->setFocus();
             }
         } else if (!hasFocus()) {
             SendToParent(this, WM_CONTROL_MOUSE_MOVE, std::intptr_t(MouseKeyFlags(event)), id);
@@ -216,43 +216,43 @@ void CComBoxBtn::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CComBoxBtn::leaveEvent(QEvent* event) {
-    m_hover = false;
+    hover_ = false;
     update();
     QAbstractButton::leaveEvent(event);
 }
 
 void CComBoxBtn::focusInEvent(QFocusEvent* event) {
-    if (m_drop && m_drop->List()->hasFocus()) return;
+    if (drop_ && drop_->List()->hasFocus()) return;
     QAbstractButton::focusInEvent(event);
 }
 
 void CComBoxBtn::focusOutEvent(QFocusEvent* event) {
-    m_hover = false;
+    hover_ = false;
     update();
     QAbstractButton::focusOutEvent(event);
 }
 
 void CComBoxBtn::resizeEvent(QResizeEvent* event) {
-    m_buttonRect = rect();
+    buttonRect_ = rect();
     QAbstractButton::resizeEvent(event);
 }
 
 void CComBoxBtn::StepWheel(int step) {
     CDropListBox* list = DropList();
-    m_wheelSum = 0;
+    wheelSum_ = 0;
     // With no entries there is nothing to step to and nothing to report.
-    if (!list || list->GetCount() <= 0 || m_entryCount <= 0) return;
-    const int last = std::min(m_entryCount, list->GetCount()) - 1;
+    if (!list || list->GetCount() <= 0 || entryCount_ <= 0) return;
+    const int last = std::min(entryCount_, list->GetCount()) - 1;
     const int index = std::clamp(GetCurSel() + step, 0, last);
     SetCurSel(index);
-    PostToParent(this, WM_DROPLIST_PICKED, std::intptr_t(m_notificationId), index);
+    PostToParent(this, WM_DROPLIST_PICKED, std::intptr_t(notificationId_), index);
 }
 
 void CComBoxBtn::OnMouseWheel(int delta) {
-    m_wheelSum = std::clamp(m_wheelSum + delta, -120, 120);
-    if (m_wheelSum == -120)
+    wheelSum_ = std::clamp(wheelSum_ + delta, -120, 120);
+    if (wheelSum_ == -120)
         StepWheel(+1);
-    else if (m_wheelSum == 120)
+    else if (wheelSum_ == 120)
         StepWheel(-1);
 }
 

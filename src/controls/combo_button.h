@@ -35,17 +35,17 @@ public:
     void ResetContent();
     void SetCurSel(int index);
     int GetCurSel() const;
-    void EnableMouseMoveNotify(bool on) { m_mouseMoveNotify = on; }
+    void EnableMouseMoveNotify(bool on) { mouseMoveNotify_ = on; }
 
     void SetHighlight(bool on);
-    void SetDisabledBitmap(int id) { m_disabledBitmap = id; }
+    void SetDisabledBitmap(int id) { disabledBitmap_ = id; }
     void SetTextColors(std::uint32_t normal, std::uint32_t hover) {
-        m_normalText = normal;
-        m_hoverText = hover;
+        normalText_ = normal;
+        hoverText_ = hover;
     }
     void SetHighlightBitmap(int id, std::uint32_t highlightColour) {
-        m_highlightBitmap = id;
-        m_highlightText = highlightColour;
+        highlightBitmap_ = id;
+        highlightText_ = highlightColour;
     }
     void SetFonts(const QFont& normal, const QFont& hover);
 
@@ -54,20 +54,20 @@ public:
     std::intptr_t OnMessage(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
 
     // State, for the owner and for tests.
-    CDropWnd* DropWindow() const { return m_drop.get(); }
+    CDropWnd* DropWindow() const { return drop_.get(); }
     CDropListBox* DropList() const;
-    int EntryCount() const { return m_entryCount; }
-    bool HoverFlag() const { return m_hover; }
-    bool HighlightFlag() const { return m_highlight; }
-    int DrawMode() const { return m_drawMode; }
-    int TextAlignment() const { return m_alignment; }
-    int WheelSum() const { return m_wheelSum; }
-    unsigned NotificationId() const { return m_notificationId; }
-    QRect DropRect() const { return m_dropRect; }
-    int MaxDropHeight() const { return m_maxDropHeight; }
+    int EntryCount() const { return entryCount_; }
+    bool HoverFlag() const { return hover_; }
+    bool HighlightFlag() const { return highlight_; }
+    int DrawMode() const { return drawMode_; }
+    int TextAlignment() const { return alignment_; }
+    int WheelSum() const { return wheelSum_; }
+    unsigned NotificationId() const { return notificationId_; }
+    QRect DropRect() const { return dropRect_; }
+    int MaxDropHeight() const { return maxDropHeight_; }
     void SetCaptionOffsetMode(bool on, int offset = 4) {
-        m_captionOffsetMode = on;
-        m_captionTopOffset = offset;
+        captionOffsetMode_ = on;
+        captionTopOffset_ = offset;
     }
     // The caption colour the next paint uses (0x00BBGGRR).
     std::uint32_t CaptionColour() const;
@@ -91,30 +91,30 @@ private:
     void ResizeToBitmap(int id);
     void StepWheel(int step);
 
-    int m_drawMode = 0;
-    int m_normalBitmap = 0;
-    int m_hoverBitmap = 0;
-    int m_disabledBitmap = 0;
-    int m_highlightBitmap = 0;
-    std::uint32_t m_normalText;
-    std::uint32_t m_hoverText;
-    std::uint32_t m_highlightText;
-    std::uint32_t m_disabledText;
-    QFont m_normalFont;
-    QFont m_hoverFont;
-    bool m_highlight = false;
-    bool m_hover = false;
-    int m_alignment = 1;
-    bool m_captionOffsetMode = false;
-    int m_captionTopOffset = 4;
-    std::unique_ptr<CDropWnd> m_drop;
-    int m_dropWidth = 0;
-    int m_maxDropHeight = DefaultMaxDropHeight;
-    unsigned m_notificationId = 0;
-    QRect m_buttonRect;
-    QRect m_dropRect;
-    int m_wheelSum = 0;
-    int m_entryCount = 0;
-    bool m_mouseMoveNotify = false;
-    QPoint m_lastNotified{-1, -1};
+    int drawMode_ = 0;
+    int normalBitmap_ = 0;
+    int hoverBitmap_ = 0;
+    int disabledBitmap_ = 0;
+    int highlightBitmap_ = 0;
+    std::uint32_t normalText_;
+    std::uint32_t hoverText_;
+    std::uint32_t highlightText_;
+    std::uint32_t disabledText_;
+    QFont normalFont_;
+    QFont hoverFont_;
+    bool highlight_ = false;
+    bool hover_ = false;
+    int alignment_ = 1;
+    bool captionOffsetMode_ = false;
+    int captionTopOffset_ = 4;
+    std::unique_ptr<CDropWnd> drop_;
+    int dropWidth_ = 0;
+    int maxDropHeight_ = DefaultMaxDropHeight;
+    unsigned notificationId_ = 0;
+    QRect buttonRect_;
+    QRect dropRect_;
+    int wheelSum_ = 0;
+    int entryCount_ = 0;
+    bool mouseMoveNotify_ = false;
+    QPoint lastNotified_{-1, -1};
 };

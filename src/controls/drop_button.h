@@ -32,9 +32,9 @@ public:
                std::optional<std::uint32_t> textColour = {}, const QFont* font = nullptr);
     int AddString(const QString& text);
     void ResetContent();
-    CDropWnd* DropWindow() const { return m_drop.get(); }
+    CDropWnd* DropWindow() const { return drop_.get(); }
     CDropListBox* DropList() const;
-    bool HoverFlag() const { return m_hover; }
+    bool HoverFlag() const { return hover_; }
 
     std::intptr_t OnMessage(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
 
@@ -47,12 +47,12 @@ protected:
 private:
     void ToggleList();
 
-    std::unique_ptr<CDropWnd> m_drop;
-    unsigned m_notificationId = 0;
-    std::uint32_t m_face = DefaultFace;
-    std::uint32_t m_hoverFace = DefaultHoverFace;
-    std::uint32_t m_highlight = DefaultHighlight;
-    std::uint32_t m_text = DefaultText;
-    QFont m_font;
-    bool m_hover = false;
+    std::unique_ptr<CDropWnd> drop_;
+    unsigned notificationId_ = 0;
+    std::uint32_t face_ = DefaultFace;
+    std::uint32_t hoverFace_ = DefaultHoverFace;
+    std::uint32_t highlight_ = DefaultHighlight;
+    std::uint32_t text_ = DefaultText;
+    QFont font_;
+    bool hover_ = false;
 };

@@ -43,7 +43,7 @@ private:
 }  // namespace
 
 CDropListBox::CDropListBox(QWidget* parent)
-    : QListWidget(parent), m_frameColour(FieldColour), m_bkColour(FieldColour), m_highlightColour(TealColour) {
+    : QListWidget(parent), frameColour_(FieldColour), bkColour_(FieldColour), highlightColour_(TealColour) {
     setObjectName(QStringLiteral("dropList"));
     SetDlgCtrlID(this, ControlId);
     setItemDelegate(new DropListDelegate(this));
@@ -54,21 +54,21 @@ CDropListBox::CDropListBox(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
-    SetBkColour(m_bkColour);
+    SetBkColour(bkColour_);
 }
 
 CDropListBox::~CDropListBox() = default;
 
 int CDropListBox::InsertEntry(int index, const QString& text, const EntryRecord& record) {
     index = std::clamp(index, 0, count());
-    const bool wasEmpty = m_records.empty();
-    const bool hadOne = m_records.size() == 1;
-    m_records.insert(m_records.begin() + index, record);
-    m_recordAtHand = index;
+    const bool wasEmpty = records_.empty();
+    const bool hadOne = records_.size() == 1;
+    records_.insert(records_.begin() + index, record);
+    recordAtHand_ = index;
     insertItem(index, text);
-    if (wasEmpty && m_groupCount == 0) m_groupCount = 1;
+    if (wasEmpty && groupCount_ == 0) groupCount_ = 1;
     // A filled list starts with its current entry (the first one) selected.
-    if (hadOne) SetCurSel(m_currentEntry);
+    if (hadOne) SetCurSel(currentEntry_);
     return index;
 }
 
@@ -80,22 +80,22 @@ int CDropListBox::InsertString(int index, const QString& text) {
 }
 
 int CDropListBox::AddItem(const QString& text, int group, std::uint32_t textColour, std::uint32_t highlightTextColour) {
-    if (group > m_groupCount + 1 || group < 1) return -1;
+    if (group > groupCount_ + 1 || group < 1) return -1;
     EntryRecord record{false, textColour, highlightTextColour};
-    if (group == m_groupCount + 1) {
-        ++m_groupCount;
+    if (group == groupCount_ + 1) {
+        ++groupCount_;
         record.heading = true;
-        const std::size_t before = m_records.size();
+        const std::size_t before = records_.size();
         const int index = InsertEntry(count(), text, record);
         // InsertEntry counts the first entry as opening group 1 only for plain entries.
-        if (before == 0 && m_groupCount > group) m_groupCount = group;
+        if (before == 0 && groupCount_ > group) groupCount_ = group;
         return index;
     }
     // Into the given group: just before the next group's heading, or at the end.
     int headings = 0;
     int at = count();
-    for (int i = 0; i < int(m_records.size()); ++i) {
-        if (m_records[std::size_t(i)].heading && ++headings == group + 1) {
+    for (int i = 0; i < int(records_.size()); ++i) {
+        if (records_[std::size_t(i)].heading && ++headings == group + 1) {
             at = i;
             break;
         }
@@ -104,52 +104,52 @@ int CDropListBox::AddItem(const QString& text, int group, std::uint32_t textColo
 }
 
 int CDropListBox::DeleteItem(int index) {
-    if (index < 0 || index >= int(m_records.size())) return -1;
+    if (index < 0 || index >= int(records_.size())) return -1;
     int last = index + 1;
-    if (m_records[std::size_t(index)].heading) {
-        while (last < int(m_records.size()) && !m_records[std::size_t(last)].heading) ++last;
-        m_groupCount = std::max(0, m_groupCount - 1);
+    if (records_[std::size_t(index)].heading) {
+        while (last < int(records_.size()) && !records_[std::size_t(last)].heading) ++last;
+        groupCount_ = std::max(0, groupCount_ - 1);
     }
     for (int i = last - 1; i >= index; --i) {
         delete takeItem(i);
-        m_records.erase(m_records.begin() + i);
+        records_.erase(records_.begin() + i);
     }
-    m_recordAtHand = -1;
-    if (m_currentEntry >= count()) m_currentEntry = std::max(0, count() - 1);
+    recordAtHand_ = -1;
+    if (currentEntry_ >= count()) currentEntry_ = std::max(0, count() - 1);
     return count();
 }
 
 void CDropListBox::ResetContent() {
-    m_records.clear();
-    m_recordAtHand = -1;
-    m_groupCount = 0;
-    m_currentEntry = 0;
+    records_.clear();
+    recordAtHand_ = -1;
+    groupCount_ = 0;
+    currentEntry_ = 0;
     const QSignalBlocker quiet(this);
     clear();
 }
 
 void CDropListBox::SetFont(const QFont& font, bool redraw) {
-    if (m_fontSet) return;
-    m_fontSet = true;
-    m_font = font;
-    m_boldFont = font;
-    m_boldFont.setWeight(QFont::Bold);
+    if (fontSet_) return;
+    fontSet_ = true;
+    font_ = font;
+    boldFont_ = font;
+    boldFont_.setWeight(QFont::Bold);
     QListWidget::setFont(font);
-    m_itemHeight = std::max(1, QFontMetrics(font).height());
+    itemHeight_ = std::max(1, QFontMetrics(font).height());
     doItemsLayout();
     if (redraw) viewport()->update();
 }
 
-const CDropListBox::EntryRecord* CDropListBox::GetCurrentItemData() const { return RecordAt(m_recordAtHand); }
+const CDropListBox::EntryRecord* CDropListBox::GetCurrentItemData() const { return RecordAt(recordAtHand_); }
 
 const CDropListBox::EntryRecord* CDropListBox::RecordAt(int index) const {
-    if (index < 0 || index >= int(m_records.size())) return nullptr;
-    return &m_records[std::size_t(index)];
+    if (index < 0 || index >= int(records_.size())) return nullptr;
+    return &records_[std::size_t(index)];
 }
 
 void CDropListBox::SetBkColour(std::uint32_t colour) {
-    m_bkColour = colour;
-    m_frameColour = colour;
+    bkColour_ = colour;
+    frameColour_ = colour;
     QPalette pal = palette();
     pal.setColor(QPalette::Base, ToQColor(colour));
     pal.setColor(QPalette::Window, ToQColor(colour));
@@ -159,7 +159,7 @@ void CDropListBox::SetBkColour(std::uint32_t colour) {
 }
 
 void CDropListBox::SetHighlightColour(std::uint32_t colour) {
-    m_highlightColour = colour;
+    highlightColour_ = colour;
     viewport()->update();
 }
 
@@ -182,27 +182,27 @@ int CDropListBox::SetCurSel(int index) {
 void CDropListBox::DrawItem(QPainter& painter, const QRect& itemRect, int index, bool highlighted) {
     if (index < 0 || index >= count()) return;
     const QString text = GetText(index);
-    m_recordAtHand = index;
-    const EntryRecord& record = m_records[std::size_t(index)];
+    recordAtHand_ = index;
+    const EntryRecord& record = records_[std::size_t(index)];
 
     // The item rectangle enlarged by one pixel on every side, framed and filled.
     QRect r = itemRect.adjusted(-1, -1, 1, 1);
     std::uint32_t textColour = record.textColour;
-    std::uint32_t fill = m_bkColour;
+    std::uint32_t fill = bkColour_;
     if (highlighted && !record.heading) {
-        fill = m_highlightColour;
+        fill = highlightColour_;
         textColour = record.highlightTextColour;
     }
     painter.save();
     painter.fillRect(r, ToQColor(fill));
-    painter.setPen(ToQColor(m_frameColour));
+    painter.setPen(ToQColor(frameColour_));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(r.adjusted(0, 0, -1, -1));
 
     r.setLeft(4);
     r.setRight(r.right() - 5);
     painter.setPen(ToQColor(textColour));
-    const QFont& f = record.heading ? m_boldFont : (m_fontSet ? m_font : font());
+    const QFont& f = record.heading ? boldFont_ : (fontSet_ ? font_ : font());
     painter.setFont(f);
     const QFontMetrics fm(f);
     if (!record.heading) {
@@ -263,13 +263,13 @@ CDropWnd::~CDropWnd() = default;
 
 bool CDropWnd::Create(QWidget* ownerButton, int) {
     if (!ownerButton) return false;
-    m_owner = ownerButton;
+    owner_ = ownerButton;
     // A popup window whose parent is the button, so it goes when the button goes.
     setParent(ownerButton, Qt::Popup | Qt::FramelessWindowHint);
     setGeometry(0, 0, 0, 0);
-    m_list = new CDropListBox(this);
-    m_list->setGeometry(rect());
-    connect(m_list, &CDropListBox::SelChange, this, &CDropWnd::OnListSelChange);
+    list_ = new CDropListBox(this);
+    list_->setGeometry(rect());
+    connect(list_, &CDropListBox::SelChange, this, &CDropWnd::OnListSelChange);
     return true;
 }
 
@@ -281,65 +281,65 @@ std::unique_ptr<CDropWnd> CDropWnd::CreateFor(QWidget* ownerButton, const QFont&
 }
 
 QRect CDropWnd::DropDown(const QRect& buttonRect, int width, int maxHeight) {
-    if (!m_owner || !m_list) return {};
-    const QRect screenButton(m_owner->mapToGlobal(buttonRect.topLeft()), buttonRect.size());
-    const QRect drop = ComputeDropRect(screenButton, WorkAreaFor(m_owner), width, m_list->GetCount(),
-                                       m_list->GetItemHeight(), maxHeight);
+    if (!owner_ || !list_) return {};
+    const QRect screenButton(owner_->mapToGlobal(buttonRect.topLeft()), buttonRect.size());
+    const QRect drop = ComputeDropRect(screenButton, WorkAreaFor(owner_), width, list_->GetCount(),
+                                       list_->GetItemHeight(), maxHeight);
     setGeometry(drop);
     show();
     return drop;
 }
 
 bool CDropWnd::ApplyPick(int index, unsigned notificationId, const std::function<void()>& beforeRepaint) {
-    auto* button = qobject_cast<QAbstractButton*>(m_owner);
-    if (!button || !m_list || index < 0 || index >= m_list->GetCount()) return false;
-    button->setText(m_list->GetText(index));
+    auto* button = qobject_cast<QAbstractButton*>(owner_);
+    if (!button || !list_ || index < 0 || index >= list_->GetCount()) return false;
+    button->setText(list_->GetText(index));
     if (beforeRepaint) beforeRepaint();
     button->repaint();
     PostToParent(button, WM_DROPLIST_PICKED, std::intptr_t(notificationId), index);
-    m_list->SetCurrentItem(index);
+    list_->SetCurrentItem(index);
     return true;
 }
 
 QRect CDropWnd::ScreenRect() const { return QRect(mapToGlobal(QPoint(0, 0)), size()); }
 
 void CDropWnd::OnListSelChange(QPoint cursor) {
-    if (!m_list) return;
-    const int sel = m_list->GetCurSel();
+    if (!list_) return;
+    const int sel = list_->GetCurSel();
     // The selected entry's own record decides whether it is a heading.
-    const CDropListBox::EntryRecord* record = m_list->RecordAt(sel);
+    const CDropListBox::EntryRecord* record = list_->RecordAt(sel);
     if (record && record->heading) return;
     const QRect screenRect = ScreenRect();
     hide();
     if (screenRect.contains(cursor) && sel >= 0) {
-        SendMessage(TargetOf(m_owner), WM_DROPLIST_PICKED, sel, 0);
+        SendMessage(TargetOf(owner_), WM_DROPLIST_PICKED, sel, 0);
     } else {
-        m_list->SetCurSel(m_list->GetCurrentItem());
+        list_->SetCurSel(list_->GetCurrentItem());
     }
 }
 
 void CDropWnd::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (m_list) m_list->setGeometry(rect());
+    if (list_) list_->setGeometry(rect());
 }
 
 void CDropWnd::showEvent(QShowEvent* event) {
-    m_shown = true;
+    shown_ = true;
     QWidget::showEvent(event);
-    if (m_list) m_list->setFocus(Qt::PopupFocusReason);
+    if (list_) list_->setFocus(Qt::PopupFocusReason);
 }
 
 void CDropWnd::hideEvent(QHideEvent* event) {
-    m_shown = false;
+    shown_ = false;
     QWidget::hideEvent(event);
 }
 
 void CDropWnd::mousePressEvent(QMouseEvent* event) {
     // A press on the owner button while the list is open only closes the list; it must not reach
     // the button again and reopen it.
-    if (m_owner) {
+    if (owner_) {
         const QPoint global = event->globalPosition().toPoint();
-        const QRect ownerRect(m_owner->mapToGlobal(QPoint(0, 0)), m_owner->size());
+        const QRect ownerRect(owner_->mapToGlobal(QPoint(0, 0)), owner_->size());
         setAttribute(Qt::WA_NoMouseReplay, ownerRect.contains(global));
     }
     QWidget::mousePressEvent(event);

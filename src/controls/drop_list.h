@@ -40,26 +40,26 @@ public:
 
     // Only the first call takes effect: the font, a bold copy for headings, the item height.
     void SetFont(const QFont& font, bool redraw = true);
-    void SetCurrentItem(int index) { m_currentEntry = index; }
-    int GetCurrentItem() const { return m_currentEntry; }
+    void SetCurrentItem(int index) { currentEntry_ = index; }
+    int GetCurrentItem() const { return currentEntry_; }
     // The record last added or last looked up for drawing (null when there is none).
     const EntryRecord* GetCurrentItemData() const;
     const EntryRecord* RecordAt(int index) const;
 
     void SetBkColour(std::uint32_t colour);
     void SetHighlightColour(std::uint32_t colour);
-    std::uint32_t BkColour() const { return m_bkColour; }
-    std::uint32_t HighlightColour() const { return m_highlightColour; }
+    std::uint32_t BkColour() const { return bkColour_; }
+    std::uint32_t HighlightColour() const { return highlightColour_; }
 
     int GetCount() const { return count(); }
     QString GetText(int index) const;
     int GetCurSel() const { return currentRow(); }
     // Selects by program: raises no selection-change notification.
     int SetCurSel(int index);
-    int GetItemHeight() const { return m_itemHeight; }
-    int GroupCount() const { return m_groupCount; }
-    bool HasFont() const { return m_fontSet; }
-    const QFont& EntryFont() const { return m_font; }
+    int GetItemHeight() const { return itemHeight_; }
+    int GroupCount() const { return groupCount_; }
+    bool HasFont() const { return fontSet_; }
+    const QFont& EntryFont() const { return font_; }
 
     // Draws entry index into itemRect (the delegate calls it).
     void DrawItem(QPainter& painter, const QRect& itemRect, int index, bool highlighted);
@@ -78,17 +78,17 @@ protected:
 private:
     int InsertEntry(int index, const QString& text, const EntryRecord& record);
 
-    int m_groupCount = 0;
-    int m_currentEntry = 0;
-    std::vector<EntryRecord> m_records;
-    int m_recordAtHand = -1;
-    QFont m_font;
-    QFont m_boldFont;
-    bool m_fontSet = false;
-    int m_itemHeight = DefaultItemHeight;
-    std::uint32_t m_frameColour;
-    std::uint32_t m_bkColour;
-    std::uint32_t m_highlightColour;
+    int groupCount_ = 0;
+    int currentEntry_ = 0;
+    std::vector<EntryRecord> records_;
+    int recordAtHand_ = -1;
+    QFont font_;
+    QFont boldFont_;
+    bool fontSet_ = false;
+    int itemHeight_ = DefaultItemHeight;
+    std::uint32_t frameColour_;
+    std::uint32_t bkColour_;
+    std::uint32_t highlightColour_;
 };
 
 class CDropWnd : public QWidget {
@@ -109,9 +109,9 @@ public:
     // WM_DROPLIST_PICKED (notificationId, index) posted, then the entry becomes the list's current
     // one. False, and nothing done, for an index outside the list.
     bool ApplyPick(int index, unsigned notificationId, const std::function<void()>& beforeRepaint = {});
-    CDropListBox* List() const { return m_list; }
-    QWidget* Owner() const { return m_owner; }
-    bool IsShown() const { return m_shown; }
+    CDropListBox* List() const { return list_; }
+    QWidget* Owner() const { return owner_; }
+    bool IsShown() const { return shown_; }
     // Screen rectangle of the window.
     QRect ScreenRect() const;
 
@@ -127,9 +127,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    QWidget* m_owner = nullptr;
-    CDropListBox* m_list = nullptr;
-    bool m_shown = false;
+    QWidget* owner_ = nullptr;
+    CDropListBox* list_ = nullptr;
+    bool shown_ = false;
 };
 
 // The work area of the screen a widget is on (the primary screen's without one).

@@ -45,55 +45,55 @@ std::size_t BoundedLength(const char* p, const char* end) {
 }  // namespace
 
 CFileDialogST::CFileDialogST() {
-    m_open = true;
-    m_ofn.file = m_file.data();
-    m_ofn.fileSize = FileDialogBufferSize;
-    m_ofn.fileTitle = m_fileTitle.data();
-    m_ofn.fileTitleSize = FileDialogBufferSize;
+    open_ = true;
+    ofn_.file = file_.data();
+    ofn_.fileSize = FileDialogBufferSize;
+    ofn_.fileTitle = fileTitle_.data();
+    ofn_.fileTitleSize = FileDialogBufferSize;
 }
 
 CFileDialogST::CFileDialogST(bool openFileDialog, const char* defExt, char* fileName, std::uint32_t flags,
                              const char* filter, QWidget* owner) {
-    m_open = openFileDialog;
-    if (defExt) m_ofn.defExt = defExt;
-    m_ofn.file = fileName ? fileName : m_file.data();
-    m_ofn.fileSize = FileDialogBufferSize;
-    m_ofn.fileTitle = m_fileTitle.data();
-    m_ofn.fileTitleSize = FileDialogBufferSize;
-    m_ofn.flags = flags | OfnExplorer;
+    open_ = openFileDialog;
+    if (defExt) ofn_.defExt = defExt;
+    ofn_.file = fileName ? fileName : file_.data();
+    ofn_.fileSize = FileDialogBufferSize;
+    ofn_.fileTitle = fileTitle_.data();
+    ofn_.fileTitleSize = FileDialogBufferSize;
+    ofn_.flags = flags | OfnExplorer;
     if (filter) {
         // "a|b|" lists end at their zero; "a\0b\0" lists end with two zero characters.
         const std::size_t first = std::strlen(filter);
         if (first == 0 || std::memchr(filter, '|', first)) {
-            m_ofn.filter.assign(filter, first);
+            ofn_.filter.assign(filter, first);
         } else {
             const char* p = filter + first;
             while (p[1] != '\0') p += 1 + std::strlen(p + 1);
-            m_ofn.filter.assign(filter, std::size_t(p - filter));
+            ofn_.filter.assign(filter, std::size_t(p - filter));
         }
     }
-    m_ofn.owner = owner;
+    ofn_.owner = owner;
 }
 
 CFileDialogST::~CFileDialogST() = default;
 
 int CFileDialogST::DoModal() {
-    m_ofn.structSize = 88;
-    QFileDialog dialog(m_ofn.owner);
+    ofn_.structSize = 88;
+    QFileDialog dialog(ofn_.owner);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    if (m_open)
-        dialog.setFileMode((m_ofn.flags & OfnAllowMultiSelect) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (open_)
+        dialog.setFileMode((ofn_.flags & OfnAllowMultiSelect) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     else
         dialog.setFileMode(QFileDialog::AnyFile);
-    if (!m_open && !(m_ofn.flags & OfnOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!m_ofn.defExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(m_ofn.defExt));
-    const QString filter = ToQtFilter(m_ofn.filter);
+    if (!open_ && !(ofn_.flags & OfnOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!ofn_.defExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(ofn_.defExt));
+    const QString filter = ToQtFilter(ofn_.filter);
     if (!filter.isEmpty()) dialog.setNameFilter(filter);
-    if (!m_ofn.title.empty()) dialog.setWindowTitle(QString::fromStdString(m_ofn.title));
-    if (!m_ofn.initialDir.empty()) dialog.setDirectory(QString::fromStdString(m_ofn.initialDir));
-    const std::size_t given = BoundedLength(m_ofn.file, m_ofn.file + m_ofn.fileSize);
-    if (given > 0) dialog.selectFile(QString::fromLocal8Bit(m_ofn.file, qsizetype(given)));
+    if (!ofn_.title.empty()) dialog.setWindowTitle(QString::fromStdString(ofn_.title));
+    if (!ofn_.initialDir.empty()) dialog.setDirectory(QString::fromStdString(ofn_.initialDir));
+    const std::size_t given = BoundedLength(ofn_.file, ofn_.file + ofn_.fileSize);
+    if (given > 0) dialog.selectFile(QString::fromLocal8Bit(ofn_.file, qsizetype(given)));
     if (dialog.exec() != QDialog::Accepted) return DialogCancelled;
     return StoreChoice(dialog.selectedFiles()) ? DialogChosen : DialogCancelled;
 }
@@ -115,19 +115,19 @@ bool CFileDialogST::StoreChoice(const QStringList& files) {
         buffer.push_back('\0');
     }
     const std::string title = QFileInfo(files.front()).fileName().toLocal8Bit().toStdString();
-    if (int(buffer.size()) > m_ofn.fileSize || int(title.size()) + 1 > m_ofn.fileTitleSize) return false;
-    std::memcpy(m_ofn.file, buffer.data(), buffer.size());
-    std::memcpy(m_ofn.fileTitle, title.c_str(), title.size() + 1);
+    if (int(buffer.size()) > ofn_.fileSize || int(title.size()) + 1 > ofn_.fileTitleSize) return false;
+    std::memcpy(ofn_.file, buffer.data(), buffer.size());
+    std::memcpy(ofn_.fileTitle, title.c_str(), title.size() + 1);
     return true;
 }
 
 QString CFileDialogST::GetPathName() const {
-    return QString::fromLocal8Bit(m_ofn.file, qsizetype(BoundedLength(m_ofn.file, m_ofn.file + m_ofn.fileSize)));
+    return QString::fromLocal8Bit(ofn_.file, qsizetype(BoundedLength(ofn_.file, ofn_.file + ofn_.fileSize)));
 }
 
 QString CFileDialogST::GetFileName() const {
-    return QString::fromLocal8Bit(m_ofn.fileTitle,
-                                  qsizetype(BoundedLength(m_ofn.fileTitle, m_ofn.fileTitle + m_ofn.fileTitleSize)));
+    return QString::fromLocal8Bit(ofn_.fileTitle,
+                                  qsizetype(BoundedLength(ofn_.fileTitle, ofn_.fileTitle + ofn_.fileTitleSize)));
 }
 
 CFileDialogST::PathParts CFileDialogST::SplitPath(const std::string& path) {
@@ -174,13 +174,13 @@ QString CFileDialogST::GetFileDrive() const {
 int CFileDialogST::GetStartPosition() const { return 0; }
 
 QString CFileDialogST::GetNextPathName(int& position) const {
-    const char* base = m_ofn.file;
-    const char* end = base + m_ofn.fileSize;
-    if (position < 0 || position >= m_ofn.fileSize) {
+    const char* base = ofn_.file;
+    const char* end = base + ofn_.fileSize;
+    if (position < 0 || position >= ofn_.fileSize) {
         position = -1;
         return {};
     }
-    const bool explorer = (m_ofn.flags & OfnExplorer) != 0;
+    const bool explorer = (ofn_.flags & OfnExplorer) != 0;
     const char sep = explorer ? '\0' : ' ';
     // The element starting at p, up to its separator (and never past the buffer or a zero).
     auto element = [&](const char* p) {
@@ -190,7 +190,7 @@ QString CFileDialogST::GetNextPathName(int& position) const {
     };
 
     if (position == 0) {
-        if (!(m_ofn.flags & OfnAllowMultiSelect)) {
+        if (!(ofn_.flags & OfnAllowMultiSelect)) {
             position = -1;
             return GetPathName();
         }
@@ -223,10 +223,10 @@ int CFileDialogST::SelectFolder(const QString& title, const QString& startFolder
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return DialogCancelled;
     const std::string folder = QDir::toNativeSeparators(dialog.selectedFiles().front()).toLocal8Bit().toStdString();
     if (int(folder.size()) + 1 > FileDialogBufferSize) return DialogCancelled;
-    std::memcpy(const_cast<char*>(m_folder.data()), folder.c_str(), folder.size() + 1);
+    std::memcpy(const_cast<char*>(folder_.data()), folder.c_str(), folder.size() + 1);
     return DialogChosen;
 }
 
 QString CFileDialogST::GetSelectedFolder() const {
-    return QString::fromLocal8Bit(m_folder.data(), qsizetype(BoundedLength(m_folder.data(), m_folder.data() + m_folder.size())));
+    return QString::fromLocal8Bit(folder_.data(), qsizetype(BoundedLength(folder_.data(), folder_.data() + folder_.size())));
 }

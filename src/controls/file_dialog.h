@@ -61,8 +61,8 @@ public:
     int SelectFolder(const QString& title, const QString& startFolder, std::uint32_t flags, QWidget* owner);
     QString GetSelectedFolder() const;
 
-    Description& Record() { return m_ofn; }
-    bool IsOpenDialog() const { return m_open; }
+    Description& Record() { return ofn_; }
+    bool IsOpenDialog() const { return open_; }
 
     // Splits a path the way the C runtime does: "X:" drive, folder with its trailing separator,
     // name and extension (with its dot, taken from the last dot of the last component).
@@ -76,9 +76,9 @@ protected:
     bool StoreChoice(const QStringList& files);
 
 private:
-    Description m_ofn;
-    bool m_open = true;
-    std::array<char, FileDialogBufferSize> m_file{};
-    std::array<char, FileDialogBufferSize> m_fileTitle{};
-    std::array<char, FileDialogBufferSize> m_folder{};
+    Description ofn_;
+    bool open_ = true;
+    std::array<char, FileDialogBufferSize> file_{};
+    std::array<char, FileDialogBufferSize> fileTitle_{};
+    std::array<char, FileDialogBufferSize> folder_{};
 };

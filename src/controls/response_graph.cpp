@@ -45,103 +45,103 @@ QColor FromArgb(std::uint32_t argb) { return QColor::fromRgba(QRgb(argb)); }
 
 }  // namespace
 
-CFStatic::CFStatic(QWidget* parent) : QWidget(parent), m_timers([this](unsigned id) { OnTimer(id); }) {
+CFStatic::CFStatic(QWidget* parent) : QWidget(parent), timers_([this](unsigned id) { OnTimer(id); }) {
     // The platform's sizing cursors always exist here, so no fallback cursor is needed.
-    m_moveCursor = Qt::SizeAllCursor;
-    m_leftRightCursor = Qt::SizeHorCursor;
-    m_upDownCursor = Qt::SizeVerCursor;
-    m_font = MakeFont(QStringLiteral("Arial"), 14, 700);
+    moveCursor_ = Qt::SizeAllCursor;
+    leftRightCursor_ = Qt::SizeHorCursor;
+    upDownCursor_ = Qt::SizeVerCursor;
+    font_ = MakeFont(QStringLiteral("Arial"), 14, 700);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 CFStatic::~CFStatic() {
-    m_owner = nullptr;
-    m_timers.KillAll();
+    owner_ = nullptr;
+    timers_.KillAll();
 }
 
 void CFStatic::AttachData(CKTV_Data* root, int type) {
-    m_root = root;
-    m_effect = root ? &root->GetEffect() : nullptr;
+    root_ = root;
+    effect_ = root ? &root->GetEffect() : nullptr;
     LayoutPlot();
     if (!root) return;
     if (type == 3)
-        root->LayoutInputCurves(m_plot);
+        root->LayoutInputCurves(plot_);
     else if (type == 4)
-        root->LayoutOutputCurves(m_plot);
+        root->LayoutOutputCurves(plot_);
 }
 
 void CFStatic::LayoutPlot() {
-    m_client = GraphRect{0, 0, width(), height()};
-    m_plot.left = m_client.left + PlotLeftMargin;
-    m_plot.top = m_client.top + PlotTopMargin;
-    m_plot.right = std::max(m_plot.left, m_client.right - 10);
-    m_plot.bottom = std::max(m_plot.top, m_client.bottom - 20);
+    client_ = GraphRect{0, 0, width(), height()};
+    plot_.left = client_.left + PlotLeftMargin;
+    plot_.top = client_.top + PlotTopMargin;
+    plot_.right = std::max(plot_.left, client_.right - 10);
+    plot_.bottom = std::max(plot_.top, client_.bottom - 20);
     for (int i = 0; i < GridLineCount; ++i)
-        m_gridX[std::size_t(i)] = FreqToPixel(GridFrequencies[std::size_t(i)], m_plot.Width()) + PlotLeftMargin;
-    m_timers.SetTimer(NotifyTimerId, NotifyPeriodMs);
-    if (m_logo.isNull()) m_logo = LoadBitmapResource(LogoBitmapId);
+        gridX_[std::size_t(i)] = FreqToPixel(GridFrequencies[std::size_t(i)], plot_.Width()) + PlotLeftMargin;
+    timers_.SetTimer(NotifyTimerId, NotifyPeriodMs);
+    if (logo_.isNull()) logo_ = LoadBitmapResource(LogoBitmapId);
 }
 
-void CFStatic::StopNotifyTimer() { m_timers.KillTimer(NotifyTimerId); }
+void CFStatic::StopNotifyTimer() { timers_.KillTimer(NotifyTimerId); }
 
 void CFStatic::ShowEffect() {
-    if (!m_effect) return;
-    m_effect->SetPlotArea(m_plot);
-    m_bandSet = &m_effect->GetEq();
-    m_dataClass = 0;
-    m_currentBand = nullptr;
-    m_mode = ModeEffect;
-    m_itemId = 0;
+    if (!effect_) return;
+    effect_->SetPlotArea(plot_);
+    bandSet_ = &effect_->GetEq();
+    dataClass_ = 0;
+    currentBand_ = nullptr;
+    mode_ = ModeEffect;
+    itemId_ = 0;
     Redraw(-1);
 }
 
 void CFStatic::ShowMicInput(int n) {
-    CMIC_InData* mic = m_root ? m_root->GetMicInput(n) : nullptr;
+    CMIC_InData* mic = root_ ? root_->GetMicInput(n) : nullptr;
     if (!mic) return;
-    m_currentMic = mic;
-    mic->LayoutCurve(m_plot);
-    m_bandSet = &mic->GetEq();
-    m_dataClass = 1;
-    m_currentBand = nullptr;
-    m_mode = ModeMic;
-    m_itemId = n;
+    currentMic_ = mic;
+    mic->LayoutCurve(plot_);
+    bandSet_ = &mic->GetEq();
+    dataClass_ = 1;
+    currentBand_ = nullptr;
+    mode_ = ModeMic;
+    itemId_ = n;
     Redraw(-1);
 }
 
 void CFStatic::ShowMusicInput(int n) {
-    CMusic_InData* music = m_root ? m_root->GetMusicInput(n) : nullptr;
+    CMusic_InData* music = root_ ? root_->GetMusicInput(n) : nullptr;
     if (!music) return;  // no record there: the graph keeps what it shows
-    m_currentMusic = music;
-    m_bandSet = &music->GetEq();
-    m_dataClass = 2;
-    m_currentBand = nullptr;
-    m_mode = ModeMusic;
-    m_itemId = n;
+    currentMusic_ = music;
+    bandSet_ = &music->GetEq();
+    dataClass_ = 2;
+    currentBand_ = nullptr;
+    mode_ = ModeMusic;
+    itemId_ = n;
     Redraw(-1);
 }
 
 void CFStatic::ShowOutputChannel(int n) {
-    CKTV_OutData* out = m_root ? m_root->GetOutput(n) : nullptr;
+    CKTV_OutData* out = root_ ? root_->GetOutput(n) : nullptr;
     if (!out) return;
-    m_currentOutput = out;
-    m_bandSet = &out->GetEq();
-    m_currentBand = nullptr;
-    m_dataClass = 3;
-    m_mode = ModeOutput;
-    m_itemId = OutputItemBase + n;
-    m_shownOutput = n;
+    currentOutput_ = out;
+    bandSet_ = &out->GetEq();
+    currentBand_ = nullptr;
+    dataClass_ = 3;
+    mode_ = ModeOutput;
+    itemId_ = OutputItemBase + n;
+    shownOutput_ = n;
     Redraw(-1);
 }
 
 void CFStatic::SetMode(int mode) {
     if (mode < ModeNone || mode > ModeOutput) return;
-    m_mode = mode;
+    mode_ = mode;
     Redraw(-1);
 }
 
-bool CFStatic::IsShownChannelLinked() const { return LrLinkOn.load() && HasLinkedChannels(m_shownOutput); }
+bool CFStatic::IsShownChannelLinked() const { return LrLinkOn.load() && HasLinkedChannels(shownOutput_); }
 
 void CFStatic::Enable(bool enable) {
     update();
@@ -149,61 +149,61 @@ void CFStatic::Enable(bool enable) {
 }
 
 void CFStatic::EnableGraph(bool enable) {
-    m_currentBand = nullptr;
+    currentBand_ = nullptr;
     Enable(enable);
     RenderAll();
     if (isVisible()) {
-        m_blitOnly = true;
+        blitOnly_ = true;
         repaint();
-        m_blitOnly = false;
+        blitOnly_ = false;
     }
 }
 
 bool CFStatic::EnsureSurface() {
     if (width() <= 0 || height() <= 0) return false;
-    if (m_surface.size() != size()) {
-        m_surface = QImage(size(), QImage::Format_RGB32);
-        m_surface.fill(ScaleBackground);
+    if (surface_.size() != size()) {
+        surface_ = QImage(size(), QImage::Format_RGB32);
+        surface_.fill(ScaleBackground);
     }
     return true;
 }
 
 void CFStatic::Redraw(int bandIndex) {
-    m_selectedBand = bandIndex;
+    selectedBand_ = bandIndex;
     DrawPlot();
-    if (isVisible() && !m_surface.isNull()) {
-        m_blitOnly = true;
-        repaint(ToQRect(m_plot));
-        m_blitOnly = false;
+    if (isVisible() && !surface_.isNull()) {
+        blitOnly_ = true;
+        repaint(ToQRect(plot_));
+        blitOnly_ = false;
     }
 }
 
 void CFStatic::RenderAll() {
     if (EnsureSurface()) {
-        QPainter p(&m_surface);
+        QPainter p(&surface_);
         DrawScale(p);
     }
     DrawPlot();
 }
 
 void CFStatic::paintEvent(QPaintEvent* event) {
-    if (!m_blitOnly) RenderAll();
+    if (!blitOnly_) RenderAll();
     QPainter p(this);
-    if (m_surface.isNull())
+    if (surface_.isNull())
         p.fillRect(event->rect(), ScaleBackground);
     else
-        p.drawImage(event->rect(), m_surface, event->rect());
+        p.drawImage(event->rect(), surface_, event->rect());
 }
 
 void CFStatic::DrawScale(QPainter& p) {
     p.fillRect(QRect(0, 0, width(), height()), ScaleBackground);
-    p.setFont(m_font);
+    p.setFont(font_);
     p.setPen(GridColour);
     p.setBackgroundMode(Qt::OpaqueMode);
     p.setBackground(ScaleBackground);
-    const int h = m_plot.Height();
+    const int h = plot_.Height();
     const int h8 = h / 8;
-    const int w = m_plot.Width();
+    const int w = plot_.Width();
     auto at = [&](int x, int y, const char* text) {
         p.drawText(QRect(x, y, 200, 100), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromLatin1(text));
     };
@@ -213,7 +213,7 @@ void CFStatic::DrawScale(QPainter& p) {
     at(6, 4 * h8 + 3, "0dB");
     at(6, 6 * h8 + 3, "-6");
     at(6, h, "-12");
-    const int y = m_plot.bottom;
+    const int y = plot_.bottom;
     at(31, y, "20");
     at(xOf(100) - 10, y, "100");
     at(xOf(1000) - 8, y, "1K");
@@ -223,50 +223,50 @@ void CFStatic::DrawScale(QPainter& p) {
 }
 
 void CFStatic::ApplySelectionRule() {
-    CFilter* picked = (m_selectedBand >= 0 && m_bandSet) ? m_bandSet->GetAt(m_selectedBand) : nullptr;
+    CFilter* picked = (selectedBand_ >= 0 && bandSet_) ? bandSet_->GetAt(selectedBand_) : nullptr;
     if (picked) {
-        if (picked != m_currentBand) {
+        if (picked != currentBand_) {
             // A band picked by the owner, not by the pointer: the pointer is not over its handle,
             // so a press must not grab it by a stale hover mark.
-            m_handleHit = false;
+            handleHit_ = false;
         }
-        m_currentBand = picked;
-        m_notifiedBand = m_selectedBand;
+        currentBand_ = picked;
+        notifiedBand_ = selectedBand_;
     } else {
-        m_selectedBand = -1;
+        selectedBand_ = -1;
     }
 }
 
 void CFStatic::DrawPlot() {
-    if (m_mode != ModeNone && m_bandSet) ApplySelectionRule();
+    if (mode_ != ModeNone && bandSet_) ApplySelectionRule();
     if (!EnsureSurface()) return;
-    QPainter p(&m_surface);
-    p.setClipRect(ToQRect(m_plot));
-    p.setFont(m_font);
-    switch (m_mode) {
+    QPainter p(&surface_);
+    p.setClipRect(ToQRect(plot_));
+    p.setFont(font_);
+    switch (mode_) {
     case ModeOutput:
-        if (m_currentOutput) {
+        if (currentOutput_) {
             DrawOutputPlot(p);
             return;
         }
         break;
     case ModeMusic:
-        if (m_currentMusic) {
+        if (currentMusic_) {
             DrawMusicPlot(p);
             return;
         }
         break;
     case ModeEffect:
-        if (m_effect) {
-            m_effect->RecalcCurve();
-            DrawInputLikePlot(p, m_effect->GetExactCurvePoints(), m_effect->GetCurveColor());
+        if (effect_) {
+            effect_->RecalcCurve();
+            DrawInputLikePlot(p, effect_->GetExactCurvePoints(), effect_->GetCurveColor());
             return;
         }
         break;
     case ModeMic:
-        if (m_currentMic) {
-            m_currentMic->UpdateCurve();
-            DrawInputLikePlot(p, m_currentMic->GetExactCurvePoints(), m_currentMic->GetCurveColor());
+        if (currentMic_) {
+            currentMic_->UpdateCurve();
+            DrawInputLikePlot(p, currentMic_->GetExactCurvePoints(), currentMic_->GetCurveColor());
             return;
         }
         break;
@@ -276,20 +276,20 @@ void CFStatic::DrawPlot() {
     DrawEmptyPlot(p);
 }
 
-void CFStatic::DrawPlotFrame(QPainter& p, const QColor& fill, const QColor& border) { GdiRectangle(p, m_plot, border, fill); }
+void CFStatic::DrawPlotFrame(QPainter& p, const QColor& fill, const QColor& border) { GdiRectangle(p, plot_, border, fill); }
 
 void CFStatic::DrawGrid(QPainter& p, int divisions, int lines) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(GridColour, 1));
-    if (m_plot.Height() <= 0 || m_plot.Width() <= 0) return;
+    if (plot_.Height() <= 0 || plot_.Width() <= 0) return;
     for (int i = 1; i < GridLineCount; ++i) {
-        const int x = m_gridX[std::size_t(i)];
-        p.drawLine(x, m_plot.top, x, m_plot.bottom - 1);
+        const int x = gridX_[std::size_t(i)];
+        p.drawLine(x, plot_.top, x, plot_.bottom - 1);
     }
-    const int h = m_plot.Height();
+    const int h = plot_.Height();
     for (int i = 1; i <= lines; ++i) {
-        const int y = m_plot.top + int(double(h) * i / divisions);
-        p.drawLine(m_plot.left, y, m_plot.right - 1, y);
+        const int y = plot_.top + int(double(h) * i / divisions);
+        p.drawLine(plot_.left, y, plot_.right - 1, y);
     }
 }
 
@@ -299,8 +299,8 @@ void CFStatic::DrawEmptyPlot(QPainter& p) {
 }
 
 void CFStatic::DrawCurrentBandFill(QPainter& p, const QColor& colour) {
-    if (!m_currentBand) return;
-    const auto& pts = m_currentBand->GetPoints();
+    if (!currentBand_) return;
+    const auto& pts = currentBand_->GetPoints();
     QPolygon poly(int(pts.size()));
     for (int i = 0; i < int(pts.size()); ++i) poly.setPoint(i, pts[std::size_t(i)].x, pts[std::size_t(i)].y);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -312,12 +312,12 @@ void CFStatic::DrawCurrentBandFill(QPainter& p, const QColor& colour) {
 
 void CFStatic::DrawOutputPlot(QPainter& p) {
     DrawPlotFrame(p, ScaleBackground, GridColour);
-    if (!m_logo.isNull()) p.drawImage(QPoint(258, 103), m_logo);
+    if (!logo_.isNull()) p.drawImage(QPoint(258, 103), logo_);
     DrawCurrentBandFill(p, OutputBandFill);
     DrawGrid(p, 8, 8);
-    m_currentOutput->UpdateCurve();
+    currentOutput_->UpdateCurve();
     DrawOutputCurves(p);
-    DrawBandNumbers(p, m_bandSet ? m_bandSet->GetCount() - 1 : -1);
+    DrawBandNumbers(p, bandSet_ ? bandSet_->GetCount() - 1 : -1);
     DrawEdgeHandles(p, OutputBandFill);
     DrawLabel(p);
 }
@@ -325,7 +325,7 @@ void CFStatic::DrawOutputPlot(QPainter& p) {
 void CFStatic::DrawOutputCurves(QPainter& p) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setClipRect(ToQRect(m_plot));
+    p.setClipRect(ToQRect(plot_));
     auto polyline = [&](const CKTV_OutData& rec, qreal width) {
         const auto& pts = rec.GetExactCurvePoints();
         std::array<QPointF, PlotPointCount> line;
@@ -334,15 +334,15 @@ void CFStatic::DrawOutputCurves(QPainter& p) {
         p.drawPolyline(line.data(), int(line.size()));
     };
     for (int c = 0; c < ChannelLinkCount; ++c) {
-        if (c == m_shownOutput || !IsChannelCurveShown(c) || !m_root) continue;
-        CKTV_OutData* other = m_root->GetOutput(c);
+        if (c == shownOutput_ || !IsChannelCurveShown(c) || !root_) continue;
+        CKTV_OutData* other = root_->GetOutput(c);
         if (!other) continue;
         other->UpdateCurve();
         polyline(*other, 3);
     }
-    polyline(*m_currentOutput, 2);
+    polyline(*currentOutput_, 2);
     p.restore();
-    if (m_currentOutput->UpdateAllBypassed()) DrawBypassOverlay(p);
+    if (currentOutput_->UpdateAllBypassed()) DrawBypassOverlay(p);
 }
 
 void CFStatic::DrawBezierCurve(QPainter& p, const std::array<GraphPointF, 241>& pts, std::uint32_t argb) {
@@ -362,11 +362,11 @@ void CFStatic::DrawMusicPlot(QPainter& p) {
     DrawPlotFrame(p, Black, GridColour);
     DrawCurrentBandFill(p, MusicBandFill);
     DrawGrid(p, 8, 8);
-    m_currentMusic->UpdateCurve();
-    DrawBezierCurve(p, m_currentMusic->GetExactCurvePoints(), MusicCurveColor);
-    if (m_currentMusic->UpdateAllBypassed()) DrawBypassOverlay(p);
+    currentMusic_->UpdateCurve();
+    DrawBezierCurve(p, currentMusic_->GetExactCurvePoints(), MusicCurveColor);
+    if (currentMusic_->UpdateAllBypassed()) DrawBypassOverlay(p);
     // Only the first fifteen bands carry numbers on the input page.
-    DrawBandNumbers(p, m_bandSet ? std::min(14, m_bandSet->GetCount() - 1) : -1);
+    DrawBandNumbers(p, bandSet_ ? std::min(14, bandSet_->GetCount() - 1) : -1);
     DrawEdgeHandles(p, MusicBandFill);
     DrawLabel(p);
 }
@@ -376,7 +376,7 @@ void CFStatic::DrawInputLikePlot(QPainter& p, const std::array<GraphPointF, 241>
     DrawCurrentBandFill(p, MusicBandFill);
     DrawGrid(p, 12, 8);
     DrawBezierCurve(p, points, curveArgb);
-    DrawBandNumbers(p, m_bandSet ? m_bandSet->GetCount() - 1 : -1);
+    DrawBandNumbers(p, bandSet_ ? bandSet_->GetCount() - 1 : -1);
     DrawEdgeHandles(p, MusicBandFill);
     DrawLabel(p);
 }
@@ -400,28 +400,28 @@ int CFStatic::BandNumberAlignment(int handleRight, int plotRight, int freq) {
 }
 
 void CFStatic::DrawBandNumbers(QPainter& p, int first) {
-    if (!m_bandSet) return;
+    if (!bandSet_) return;
     p.setBackgroundMode(Qt::TransparentMode);
     for (int i = first; i >= 0; --i) {
-        CFilter* band = m_bandSet->GetAt(i);
+        CFilter* band = bandSet_->GetAt(i);
         if (!band) continue;
-        const bool red = (m_selectedBand >= 0 && m_selectedBand == i) || (m_selectedBand == -1 && band == m_currentBand);
+        const bool red = (selectedBand_ >= 0 && selectedBand_ == i) || (selectedBand_ == -1 && band == currentBand_);
         p.setPen(red ? Red : White);
         const GraphRect& r = band->GetHandleRect();
-        const int align = BandNumberAlignment(r.right, m_plot.right, band->GetFreq());
+        const int align = BandNumberAlignment(r.right, plot_.right, band->GetFreq());
         p.drawText(ToQRect(r), align | Qt::AlignTop | Qt::TextSingleLine, BandNumberText(band->GetKind(), i));
     }
 }
 
 void CFStatic::DrawEdgeHandles(QPainter& p, const QColor& fill) {
-    if (!m_currentBand || m_currentBand->GetKind() != FilterPeaking || m_currentBand->GetLabelMode() != 0) return;
+    if (!currentBand_ || currentBand_->GetKind() != FilterPeaking || currentBand_->GetLabelMode() != 0) return;
     p.setRenderHint(QPainter::Antialiasing, false);
-    GdiRectangle(p, m_currentBand->GetLowEdgeRect(), Red, fill);
-    GdiRectangle(p, m_currentBand->GetHighEdgeRect(), Red, fill);
+    GdiRectangle(p, currentBand_->GetLowEdgeRect(), Red, fill);
+    GdiRectangle(p, currentBand_->GetHighEdgeRect(), Red, fill);
 }
 
 void CFStatic::DrawLabel(QPainter& p) {
-    CFilter* band = (m_selectedBand >= 0 && m_bandSet) ? m_bandSet->GetAt(m_selectedBand) : m_currentBand;
+    CFilter* band = (selectedBand_ >= 0 && bandSet_) ? bandSet_->GetAt(selectedBand_) : currentBand_;
     if (!band) return;
     const QString text = QString::fromStdString(band->BuildLabelText());
     p.setPen(Red);

@@ -40,7 +40,7 @@ public:
     explicit CFStatic(QWidget* parent = nullptr);
     ~CFStatic() override;
 
-    void SetOwner(MessageTarget* owner) { m_owner = owner; }
+    void SetOwner(MessageTarget* owner) { owner_ = owner; }
     // type 3 lays the music inputs' curves out for the plot, type 4 the output channels'.
     void AttachData(CKTV_Data* root, int type);
     void ShowEffect();
@@ -48,7 +48,7 @@ public:
     void ShowMusicInput(int n);
     void ShowOutputChannel(int n);
     void SetMode(int mode);
-    int GetMode() const { return m_mode; }
+    int GetMode() const { return mode_; }
     // Selects band index (-1 none) and draws the plot now.
     void Redraw(int bandIndex);
     void EnableGraph(bool enable);
@@ -59,7 +59,7 @@ public:
 
     // The left button was released over the graph; the owner clears it after handling the
     // notification it causes (until then every tick posts WM_GRAPH_FILTER_CHANGED again).
-    int m_released = 0;
+    int released_ = 0;
 
     // The editing entry points (also driven by the mouse handlers).
     void TrackPointer(GraphPoint p);
@@ -68,22 +68,22 @@ public:
     void OnTimer(unsigned id);
 
     // State, for the owners and for tests.
-    CFilter* CurrentBand() const { return m_currentBand; }
-    void ClearCurrentBand() { m_currentBand = nullptr; }
-    CKTVEQ* BandSet() const { return m_bandSet; }
-    int SelectedBandIndex() const { return m_selectedBand; }
-    int NotifiedBandIndex() const { return m_notifiedBand; }
-    bool HandleHit() const { return m_handleHit; }
-    bool ChangedFlag() const { return m_changed; }
-    int DragResult() const { return m_dragResult; }
-    int ItemId() const { return m_itemId; }
-    int DataClass() const { return m_dataClass; }
-    int ShownOutputChannel() const { return m_shownOutput; }
-    GraphRect PlotRect() const { return m_plot; }
-    int GridX(int i) const { return (i >= 0 && i < GridLineCount) ? m_gridX[std::size_t(i)] : 0; }
+    CFilter* CurrentBand() const { return currentBand_; }
+    void ClearCurrentBand() { currentBand_ = nullptr; }
+    CKTVEQ* BandSet() const { return bandSet_; }
+    int SelectedBandIndex() const { return selectedBand_; }
+    int NotifiedBandIndex() const { return notifiedBand_; }
+    bool HandleHit() const { return handleHit_; }
+    bool ChangedFlag() const { return changed_; }
+    int DragResult() const { return dragResult_; }
+    int ItemId() const { return itemId_; }
+    int DataClass() const { return dataClass_; }
+    int ShownOutputChannel() const { return shownOutput_; }
+    GraphRect PlotRect() const { return plot_; }
+    int GridX(int i) const { return (i >= 0 && i < GridLineCount) ? gridX_[std::size_t(i)] : 0; }
     Qt::CursorShape CursorShapeNow() const;
     // The picture as last drawn (scale and plot).
-    const QImage& Surface() const { return m_surface; }
+    const QImage& Surface() const { return surface_; }
     // Draws scale and plot into the surface without showing it (for pictures and benchmarks).
     void RenderAll();
 
@@ -125,33 +125,33 @@ private:
     void ApplyCursor();
     bool PlotUsable() const;
 
-    MessageTarget* m_owner = nullptr;
-    CKTV_Data* m_root = nullptr;
-    CEffect_Data* m_effect = nullptr;
-    CMIC_InData* m_currentMic = nullptr;
-    CMusic_InData* m_currentMusic = nullptr;
-    CKTV_OutData* m_currentOutput = nullptr;
-    CKTVEQ* m_bandSet = nullptr;
-    CFilter* m_currentBand = nullptr;
-    Qt::CursorShape m_moveCursor = Qt::SizeAllCursor;
-    Qt::CursorShape m_leftRightCursor = Qt::SizeHorCursor;
-    Qt::CursorShape m_upDownCursor = Qt::SizeVerCursor;
-    std::array<int, GridLineCount> m_gridX{};
-    GraphRect m_client{};
-    GraphRect m_plot{};
-    bool m_handleHit = false;
-    int m_dragResult = 0;
-    bool m_changed = false;
-    int m_notifiedBand = 0;
-    int m_selectedBand = -1;
-    int m_mode = ModeNone;
-    int m_dataClass = 0;
-    int m_itemId = 0;
-    int m_shownOutput = 0;
+    MessageTarget* owner_ = nullptr;
+    CKTV_Data* root_ = nullptr;
+    CEffect_Data* effect_ = nullptr;
+    CMIC_InData* currentMic_ = nullptr;
+    CMusic_InData* currentMusic_ = nullptr;
+    CKTV_OutData* currentOutput_ = nullptr;
+    CKTVEQ* bandSet_ = nullptr;
+    CFilter* currentBand_ = nullptr;
+    Qt::CursorShape moveCursor_ = Qt::SizeAllCursor;
+    Qt::CursorShape leftRightCursor_ = Qt::SizeHorCursor;
+    Qt::CursorShape upDownCursor_ = Qt::SizeVerCursor;
+    std::array<int, GridLineCount> gridX_{};
+    GraphRect client_{};
+    GraphRect plot_{};
+    bool handleHit_ = false;
+    int dragResult_ = 0;
+    bool changed_ = false;
+    int notifiedBand_ = 0;
+    int selectedBand_ = -1;
+    int mode_ = ModeNone;
+    int dataClass_ = 0;
+    int itemId_ = 0;
+    int shownOutput_ = 0;
 
-    WindowTimers m_timers;
-    QImage m_surface;
-    QImage m_logo;
-    QFont m_font;
-    bool m_blitOnly = false;
+    WindowTimers timers_;
+    QImage surface_;
+    QImage logo_;
+    QFont font_;
+    bool blitOnly_ = false;
 };

@@ -23,23 +23,23 @@ bool IsCrossover(const CFilter* band) {
 
 }  // namespace
 
-bool CFStatic::PlotUsable() const { return m_plot.Width() >= 3 && m_plot.Height() >= 1; }
+bool CFStatic::PlotUsable() const { return plot_.Width() >= 3 && plot_.Height() >= 1; }
 
 CFilter* CFStatic::PartnerOf(const CFilter* band) const {
     CFilter* high = nullptr;
     CFilter* low = nullptr;
-    switch (m_mode) {
+    switch (mode_) {
     case ModeMusic:
-        if (m_currentMusic) high = m_currentMusic->GetHighPass(), low = m_currentMusic->GetLowPass();
+        if (currentMusic_) high = currentMusic_->GetHighPass(), low = currentMusic_->GetLowPass();
         break;
     case ModeOutput:
-        if (m_currentOutput) high = m_currentOutput->GetHighPass(), low = m_currentOutput->GetLowPass();
+        if (currentOutput_) high = currentOutput_->GetHighPass(), low = currentOutput_->GetLowPass();
         break;
     case ModeEffect:
-        if (m_effect) high = m_effect->GetHighPass(), low = m_effect->GetLowPass();
+        if (effect_) high = effect_->GetHighPass(), low = effect_->GetLowPass();
         break;
     case ModeMic:
-        if (m_currentMic) high = m_currentMic->GetHighPass(), low = m_currentMic->GetLowPass();
+        if (currentMic_) high = currentMic_->GetHighPass(), low = currentMic_->GetLowPass();
         break;
     default:
         break;
@@ -48,9 +48,9 @@ CFilter* CFStatic::PartnerOf(const CFilter* band) const {
 }
 
 void CFStatic::DragStep(int result) {
-    m_dragResult = result;
+    dragResult_ = result;
     if (result != 0) {
-        m_changed = true;
+        changed_ = true;
         Redraw(-1);
     }
 }
@@ -60,34 +60,34 @@ void CFStatic::CrossoverStep(CFilter* band, GraphPoint p) {
     const int partnerFreq = partner ? partner->GetFreq() : (band->GetKind() == FilterHighPass ? 20000 : 20);
     const bool inside = band->GetHandleRect().Contains(p);
     if (!inside && !band->HandleGrabbed) {
-        m_currentBand = nullptr;
-        m_handleHit = false;
+        currentBand_ = nullptr;
+        handleHit_ = false;
         return;
     }
     if (!inside) {
         // The picture is redrawn whether or not the cutoff moved; once is enough.
         const int r = band->DragCutoff(p, partnerFreq);
-        m_dragResult = r;
+        dragResult_ = r;
         Redraw(-1);
-        if (r != 0) m_changed = true;
-        m_handleHit = true;
+        if (r != 0) changed_ = true;
+        handleHit_ = true;
         return;
     }
     if (band->HandleGrabbed) {
         const int r = band->DragCutoff(p, partnerFreq);
-        m_dragResult = r;
+        dragResult_ = r;
         if (r != 0) {
             Redraw(-1);
-            m_changed = true;
+            changed_ = true;
         }
     }
-    m_handleHit = true;
+    handleHit_ = true;
 }
 
 void CFStatic::TrackPointer(GraphPoint p) {
-    if (!m_bandSet || !PlotUsable()) return;
-    const int n = std::min(m_mode == ModeMusic ? 15 : m_bandSet->GetCount(), m_bandSet->GetCount());
-    CFilter* b = m_currentBand;
+    if (!bandSet_ || !PlotUsable()) return;
+    const int n = std::min(mode_ == ModeMusic ? 15 : bandSet_->GetCount(), bandSet_->GetCount());
+    CFilter* b = currentBand_;
     bool scan = b == nullptr;
     if (b && IsCrossover(b)) {
         CrossoverStep(b, p);
@@ -100,7 +100,7 @@ void CFStatic::TrackPointer(GraphPoint p) {
             const int r = b->DragHandle(p);
             DragStep(r);
             if (r == 0) Redraw(-1);
-            m_handleHit = false;
+            handleHit_ = false;
             return;
         }
         if (inHandle) {
@@ -108,7 +108,7 @@ void CFStatic::TrackPointer(GraphPoint p) {
             b->OverLowEdge = 0;
             b->OverHighEdge = 0;
             if (b->HandleGrabbed) DragStep(b->DragHandle(p));
-            m_handleHit = b->GetHandleRect().Contains(p);
+            handleHit_ = b->GetHandleRect().Contains(p);
             return;
         }
         if (b->GetLabelMode() != 0) {
@@ -118,7 +118,7 @@ void CFStatic::TrackPointer(GraphPoint p) {
             const bool inHigh = b->GetHighEdgeRect().Contains(p);
             if (!inLow && b->LowEdgeGrabbed) {
                 DragStep(b->DragWidthHandle(p));
-                m_handleHit = false;
+                handleHit_ = false;
                 return;
             }
             if (inLow) {
@@ -127,12 +127,12 @@ void CFStatic::TrackPointer(GraphPoint p) {
                 b->OverHighEdge = 0;
                 b->HighEdgeGrabbed = 0;
                 if (b->LowEdgeGrabbed) DragStep(b->DragWidthHandle(p));
-                m_handleHit = b->GetLowEdgeRect().Contains(p);
+                handleHit_ = b->GetLowEdgeRect().Contains(p);
                 return;
             }
             if (!inHigh && b->HighEdgeGrabbed) {
                 DragStep(b->DragWidthHandle(p));
-                m_handleHit = false;
+                handleHit_ = false;
                 return;
             }
             if (inHigh) {
@@ -141,7 +141,7 @@ void CFStatic::TrackPointer(GraphPoint p) {
                 b->OverLowEdge = 0;
                 b->LowEdgeGrabbed = 0;
                 if (b->HighEdgeGrabbed) DragStep(b->DragWidthHandle(p));
-                m_handleHit = b->GetHighEdgeRect().Contains(p);
+                handleHit_ = b->GetHighEdgeRect().Contains(p);
                 return;
             }
             scan = true;
@@ -149,22 +149,22 @@ void CFStatic::TrackPointer(GraphPoint p) {
     }
     if (!scan) return;
     for (int i = 0; i < n; ++i) {
-        CFilter* band = m_bandSet->GetAt(i);
+        CFilter* band = bandSet_->GetAt(i);
         if (band && band->GetHandleRect().Contains(p)) {
-            m_currentBand = band;
+            currentBand_ = band;
             band->OverHandle = 1;
-            m_notifiedBand = i;
+            notifiedBand_ = i;
             Redraw(-1);
-            m_handleHit = true;
+            handleHit_ = true;
             return;
         }
     }
-    m_handleHit = false;
+    handleHit_ = false;
 }
 
 void CFStatic::BeginHandleDrag(GraphPoint p) {
-    if (!m_handleHit || !m_currentBand) return;
-    CFilter* b = m_currentBand;
+    if (!handleHit_ || !currentBand_) return;
+    CFilter* b = currentBand_;
     if (b->OverHandle) {
         b->HandleGrabbed = 1;
         b->BeginDrag(p);
@@ -180,51 +180,51 @@ void CFStatic::BeginHandleDrag(GraphPoint p) {
 }
 
 void CFStatic::EndHandleDrag() {
-    if (CFilter* b = m_currentBand) {
+    if (CFilter* b = currentBand_) {
         if (b->OverHandle) {
             b->OverHandle = b->OverLowEdge = b->OverHighEdge = 0;
             b->HandleGrabbed = b->LowEdgeGrabbed = b->HighEdgeGrabbed = 0;
-            m_handleHit = false;
+            handleHit_ = false;
         } else {
             // The two edges are ended independently, so that a high-edge drag ends too.
             if (b->OverLowEdge) {
                 b->LowEdgeGrabbed = 0;
                 b->OverLowEdge = 0;
-                m_handleHit = false;
+                handleHit_ = false;
             }
             if (b->OverHighEdge) {
                 b->OverHighEdge = 0;
                 b->HighEdgeGrabbed = 0;
-                m_handleHit = false;
+                handleHit_ = false;
             }
         }
     }
     // No drag outlives the button: a band that still holds a grab (it stopped being current
     // during the drag) would otherwise follow later pointer moves with the button up.
-    if (m_bandSet) {
-        for (int i = 0; i < m_bandSet->GetCount(); ++i) {
-            if (CFilter* band = m_bandSet->GetAt(i)) band->HandleGrabbed = band->LowEdgeGrabbed = band->HighEdgeGrabbed = 0;
+    if (bandSet_) {
+        for (int i = 0; i < bandSet_->GetCount(); ++i) {
+            if (CFilter* band = bandSet_->GetAt(i)) band->HandleGrabbed = band->LowEdgeGrabbed = band->HighEdgeGrabbed = 0;
         }
     }
 }
 
 void CFStatic::OnTimer(unsigned id) {
-    if (id != NotifyTimerId || !m_owner) return;
-    if (m_changed) {
-        m_changed = false;
-        PostMessage(m_owner, WM_GRAPH_FILTER_CHANGED, m_notifiedBand, m_itemId);
-    } else if (m_released) {
-        PostMessage(m_owner, WM_GRAPH_FILTER_CHANGED, m_notifiedBand, m_itemId);
+    if (id != NotifyTimerId || !owner_) return;
+    if (changed_) {
+        changed_ = false;
+        PostMessage(owner_, WM_GRAPH_FILTER_CHANGED, notifiedBand_, itemId_);
+    } else if (released_) {
+        PostMessage(owner_, WM_GRAPH_FILTER_CHANGED, notifiedBand_, itemId_);
     }
 }
 
 Qt::CursorShape CFStatic::CursorShapeNow() const {
-    if (m_currentBand && m_handleHit) {
-        if (m_currentBand->OverLowEdge || m_currentBand->OverHighEdge || IsCrossover(m_currentBand))
-            return m_leftRightCursor;
-        if (m_currentBand->GetLabelMode() != 0) return m_upDownCursor;
+    if (currentBand_ && handleHit_) {
+        if (currentBand_->OverLowEdge || currentBand_->OverHighEdge || IsCrossover(currentBand_))
+            return leftRightCursor_;
+        if (currentBand_->GetLabelMode() != 0) return upDownCursor_;
     }
-    if (m_handleHit) return m_moveCursor;
+    if (handleHit_) return moveCursor_;
     return Qt::ArrowCursor;
 }
 
@@ -234,7 +234,7 @@ void CFStatic::ApplyCursor() {
 }
 
 void CFStatic::mouseMoveEvent(QMouseEvent* event) {
-    if (m_mode >= ModeEffect && m_mode <= ModeOutput) TrackPointer(ToGraphPoint(event->position()));
+    if (mode_ >= ModeEffect && mode_ <= ModeOutput) TrackPointer(ToGraphPoint(event->position()));
     ApplyCursor();
     QWidget::mouseMoveEvent(event);
 }
@@ -245,8 +245,8 @@ void CFStatic::mousePressEvent(QMouseEvent* event) {
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    if (m_mode >= ModeEffect && m_mode <= ModeOutput) BeginHandleDrag(ToGraphPoint(event->position()));
-    m_released = 0;
+    if (mode_ >= ModeEffect && mode_ <= ModeOutput) BeginHandleDrag(ToGraphPoint(event->position()));
+    released_ = 0;
     ApplyCursor();
     event->accept();
 }
@@ -256,15 +256,15 @@ void CFStatic::mouseReleaseEvent(QMouseEvent* event) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    m_released = 1;
-    if (m_mode >= ModeEffect && m_mode <= ModeOutput) EndHandleDrag();
+    released_ = 1;
+    if (mode_ >= ModeEffect && mode_ <= ModeOutput) EndHandleDrag();
     ApplyCursor();
     event->accept();
 }
 
 void CFStatic::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    if (m_owner) PostMessage(m_owner, WM_GRAPH_FOCUS_LOST, 0, 0);
+    if (owner_) PostMessage(owner_, WM_GRAPH_FOCUS_LOST, 0, 0);
 }
 
 void CFStatic::wheelEvent(QWheelEvent* event) {

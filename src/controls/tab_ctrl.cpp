@@ -62,10 +62,10 @@ TabColor TintColor(TabColor color, double factor) {
 // ---------------------------------------------------------------------------------------------
 
 CTabCtrlBase::CTabCtrlBase(int drawingMode, QWidget* parent) : QWidget(parent) {
-    m_handCursor = LoadHandCursor();
+    handCursor_ = LoadHandCursor();
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_drawMode = 0;
+    drawMode_ = 0;
     EnableDraw(drawingMode);
 }
 
@@ -74,12 +74,12 @@ CTabCtrlBase::~CTabCtrlBase() = default;
 void CTabCtrlBase::Create(QWidget* parent, const QRect& rect, int id) {
     setParent(parent);
     setGeometry(rect);
-    m_id = id;
+    id_ = id;
     PreSubclassWindow();
 }
 
 void CTabCtrlBase::PreSubclassWindow() {
-    if (m_drawMode == 1 || m_drawMode == 2) m_style |= OwnerDrawFixed;
+    if (drawMode_ == 1 || drawMode_ == 2) style_ |= OwnerDrawFixed;
 }
 
 bool CTabCtrlBase::EnableDraw(int mode) {
@@ -87,74 +87,74 @@ bool CTabCtrlBase::EnableDraw(int mode) {
         qDebug("CTabCtrlBase::EnableDraw: mode %d outside 0..2", mode);
         return false;
     }
-    m_drawMode = mode;
+    drawMode_ = mode;
     if (mode == 0)
-        m_style &= ~OwnerDrawFixed;
+        style_ &= ~OwnerDrawFixed;
     else
-        m_style |= OwnerDrawFixed;
+        style_ |= OwnerDrawFixed;
     update();
     return true;
 }
 
 void CTabCtrlBase::SetBkColor(std::int64_t color) {
-    m_bkColor = color;
+    bkColor_ = color;
     update();
 }
 
 int CTabCtrlBase::InsertItem(int index, const QString& text, int image) {
-    index = std::clamp(index, 0, int(m_tabs.size()));
-    m_tabs.insert(m_tabs.begin() + index, Tab{text.left(99), image});
-    if (m_curSel < 0)
-        m_curSel = 0;
-    else if (index <= m_curSel && m_tabs.size() > 1)
-        ++m_curSel;
+    index = std::clamp(index, 0, int(tabs_.size()));
+    tabs_.insert(tabs_.begin() + index, Tab{text.left(99), image});
+    if (curSel_ < 0)
+        curSel_ = 0;
+    else if (index <= curSel_ && tabs_.size() > 1)
+        ++curSel_;
     update();
     return index;
 }
 
 bool CTabCtrlBase::DeleteItem(int index) {
-    if (index < 0 || index >= int(m_tabs.size())) return false;
-    m_tabs.erase(m_tabs.begin() + index);
-    if (m_tabs.empty())
-        m_curSel = -1;
-    else if (m_curSel > index || m_curSel >= int(m_tabs.size()))
-        --m_curSel;
+    if (index < 0 || index >= int(tabs_.size())) return false;
+    tabs_.erase(tabs_.begin() + index);
+    if (tabs_.empty())
+        curSel_ = -1;
+    else if (curSel_ > index || curSel_ >= int(tabs_.size()))
+        --curSel_;
     update();
     return true;
 }
 
 void CTabCtrlBase::DeleteAllItems() {
-    m_tabs.clear();
-    m_curSel = -1;
+    tabs_.clear();
+    curSel_ = -1;
     update();
 }
 
 QString CTabCtrlBase::GetItemText(int index) const {
-    if (index < 0 || index >= int(m_tabs.size())) return {};
-    return m_tabs[std::size_t(index)].text;
+    if (index < 0 || index >= int(tabs_.size())) return {};
+    return tabs_[std::size_t(index)].text;
 }
 
 int CTabCtrlBase::SetCurSel(int index) {
-    const int old = m_curSel;
-    if (index < 0 || index >= int(m_tabs.size())) return -1;
-    m_curSel = index;
+    const int old = curSel_;
+    if (index < 0 || index >= int(tabs_.size())) return -1;
+    curSel_ = index;
     update();
     return old;
 }
 
 void CTabCtrlBase::SetItemSize(QSize size) {
-    m_itemSize = size;
+    itemSize_ = size;
     update();
 }
 
 QRect CTabCtrlBase::GetItemRect(int index) const {
-    if (index < 0 || index >= int(m_tabs.size())) return {};
+    if (index < 0 || index >= int(tabs_.size())) return {};
     int x = TabRowLeft;
     const QFontMetrics fm(font());
-    const int h = m_itemSize.height() > 0 ? m_itemSize.height() : 20;
+    const int h = itemSize_.height() > 0 ? itemSize_.height() : 20;
     for (int i = 0; i <= index; ++i) {
-        const int w = m_itemSize.width() > 0 ? m_itemSize.width()
-                                             : fm.horizontalAdvance(m_tabs[std::size_t(i)].text) + 12;
+        const int w = itemSize_.width() > 0 ? itemSize_.width()
+                                             : fm.horizontalAdvance(tabs_[std::size_t(i)].text) + 12;
         if (i == index) return QRect(x, TabRowTop, w, h);
         x += w;
     }
@@ -169,7 +169,7 @@ QRect CTabCtrlBase::TabsUnion() const {
 
 QRect CTabCtrlBase::AdjustRect() const {
     QRect r = rect().adjusted(DisplayInset, DisplayInset, -DisplayInset, -DisplayInset);
-    if (!m_tabs.empty()) r.setTop(TabsUnion().bottom() + 1 + DisplayInset);
+    if (!tabs_.empty()) r.setTop(TabsUnion().bottom() + 1 + DisplayInset);
     return r;
 }
 
@@ -180,7 +180,7 @@ int CTabCtrlBase::HitTest(QPoint p) const {
 }
 
 TabColor CTabCtrlBase::BackgroundOrFace() const {
-    return m_bkColor == -1 ? TabButtonFace : TabColor(m_bkColor);
+    return bkColor_ == -1 ? TabButtonFace : TabColor(bkColor_);
 }
 
 void CTabCtrlBase::DrawItem(const TabDrawRecord&) { qDebug("CTabCtrlBase::DrawItem must be overridden"); }
@@ -208,7 +208,7 @@ void CTabCtrlBase::EraseBackground(QPainter& p) {
 void CTabCtrlBase::paintEvent(QPaintEvent*) {
     QPainter p(this);
     EraseBackground(p);
-    if (m_drawMode == 2)
+    if (drawMode_ == 2)
         PaintCustom(p);
     else
         PaintPlatform(p);
@@ -216,7 +216,7 @@ void CTabCtrlBase::paintEvent(QPaintEvent*) {
 
 void CTabCtrlBase::PaintPlatform(QPainter& p) {
     // The stock look: a sunken frame and raised tabs; mode 1 lets DrawItem fill the tabs.
-    if (m_drawMode == 1 && !(m_style & OwnerDrawFixed))
+    if (drawMode_ == 1 && !(style_ & OwnerDrawFixed))
         qDebug("CTabCtrlBase: owner-drawn mode without the owner-draw style");
     QRect frame = rect();
     frame.setTop(AdjustRect().top() - 2);
@@ -224,17 +224,17 @@ void CTabCtrlBase::PaintPlatform(QPainter& p) {
     for (int i = 0; i < GetItemCount(); ++i) {
         const QRect r = GetItemRect(i);
         Draw3dRect(p, r, ColorValue(255, 255, 255), ColorValue(160, 160, 160));
-        if (m_drawMode == 1) {
+        if (drawMode_ == 1) {
             TabDrawRecord rec;
-            rec.ctlId = m_id;
+            rec.ctlId = id_;
             rec.itemId = i;
-            rec.selected = i == m_curSel;
+            rec.selected = i == curSel_;
             rec.rect = r.adjusted(1, 1, -1, -1);
             rec.painter = &p;
             DrawItem(rec);
         } else {
             p.setPen(ToQColor(TabWindowText));
-            p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, m_tabs[std::size_t(i)].text);
+            p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, tabs_[std::size_t(i)].text);
         }
     }
 }
@@ -242,37 +242,37 @@ void CTabCtrlBase::PaintPlatform(QPainter& p) {
 void CTabCtrlBase::PaintCustom(QPainter& p) {
     p.setFont(font());
     TabDrawRecord rec;
-    rec.ctlId = m_id;
+    rec.ctlId = id_;
     rec.painter = &p;
     rec.rect = rect();
     rec.rect.setTop(AdjustRect().top() - 2);
     DrawFrame(rec);
-    if (m_tabs.empty()) return;
+    if (tabs_.empty()) return;
     for (int i = GetItemCount() - 1; i >= 0; --i) {
-        if (i == m_curSel) continue;
+        if (i == curSel_) continue;
         rec.itemId = i;
         rec.selected = false;
         rec.rect = GetItemRect(i).adjusted(0, 0, 0, -2);
         DrawItem(rec);
         DrawTabBorder(rec);
     }
-    if (m_curSel >= 0) {  // with no selection the selected-tab step has nothing to draw
-        rec.itemId = m_curSel;
+    if (curSel_ >= 0) {  // with no selection the selected-tab step has nothing to draw
+        rec.itemId = curSel_;
         rec.selected = true;
-        rec.rect = GetItemRect(m_curSel).adjusted(0, -2, 0, 2);
+        rec.rect = GetItemRect(curSel_).adjusted(0, -2, 0, 2);
         DrawItem(rec);
         DrawTabBorder(rec);
     }
 }
 
 void CTabCtrlBase::OnSetCursor() {
-    setCursor(m_handWanted ? m_handCursor : QCursor(Qt::ArrowCursor));
-    m_handWanted = false;
+    setCursor(handWanted_ ? handCursor_ : QCursor(Qt::ArrowCursor));
+    handWanted_ = false;
 }
 
 void CTabCtrlBase::mouseMoveEvent(QMouseEvent* event) {
     const int hit = HitTest(event->position().toPoint());
-    m_handWanted = hit >= 0 && hit != 3 && hit != m_curSel;
+    handWanted_ = hit >= 0 && hit != 3 && hit != curSel_;
     OnSetCursor();
     if (hit < 0) QWidget::mouseMoveEvent(event);
 }
@@ -280,8 +280,8 @@ void CTabCtrlBase::mouseMoveEvent(QMouseEvent* event) {
 void CTabCtrlBase::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const int hit = HitTest(event->position().toPoint());
-        if (hit >= 0 && hit != m_curSel) {
-            m_curSel = hit;
+        if (hit >= 0 && hit != curSel_) {
+            curSel_ = hit;
             update();
             emit SelectionChanged(hit);
         }
@@ -293,10 +293,10 @@ void CTabCtrlBase::mousePressEvent(QMouseEvent* event) {
 
 CSkinTabCtrl::CSkinTabCtrl(QWidget* parent) : CTabCtrlBase(0, parent) {
     // Face "Verdana", 20 pixels of cell height (about 16 of em size), regular weight.
-    m_tabFont = QFont(QStringLiteral("Verdana"));
-    m_tabFont.setPixelSize(16);
-    m_tabFont.setWeight(QFont::Normal);
-    m_tabFont.setStyleHint(QFont::SansSerif);
+    tabFont_ = QFont(QStringLiteral("Verdana"));
+    tabFont_.setPixelSize(16);
+    tabFont_.setWeight(QFont::Normal);
+    tabFont_.setStyleHint(QFont::SansSerif);
 }
 
 void CSkinTabCtrl::EnableCustomLook(int enable, int flags) { TabLookFlags = enable ? flags : 0; }
@@ -304,7 +304,7 @@ int CSkinTabCtrl::LookFlags() { return TabLookFlags; }
 
 void CSkinTabCtrl::PreSubclassWindow() {
     CTabCtrlBase::PreSubclassWindow();
-    if (TabLookFlags != 0) m_style |= OwnerDrawFixed;
+    if (TabLookFlags != 0) style_ |= OwnerDrawFixed;
 }
 
 TabColor CSkinTabCtrl::TabFillColor(bool selected) {
@@ -314,7 +314,7 @@ TabColor CSkinTabCtrl::TabFillColor(bool selected) {
         return TabButtonFace;
     }
     if ((f & 16) || !(f & 1)) {
-        if (f & 2) return m_tabBeingDrawn == 3 ? ColorValue(227, 228, 238) : ShadeColor(ColorValue(127, 168, 222), 0.9);
+        if (f & 2) return tabBeingDrawn_ == 3 ? ColorValue(227, 228, 238) : ShadeColor(ColorValue(127, 168, 222), 0.9);
         return ShadeColor(TabButtonFace, 0.9);
     }
     return BackgroundOrFace();
@@ -332,7 +332,7 @@ void CSkinTabCtrl::DrawFrame(const TabDrawRecord& record) {
 void CSkinTabCtrl::DrawItem(const TabDrawRecord& record) {
     QPainter& p = *record.painter;
     const bool selected = record.itemId == GetCurSel();
-    m_tabBeingDrawn = record.itemId;
+    tabBeingDrawn_ = record.itemId;
     QRect r = record.rect;
     r.setBottom(r.bottom() + (selected ? -1 : 2));
 
@@ -361,18 +361,18 @@ void CSkinTabCtrl::DrawItem(const TabDrawRecord& record) {
     r.setLeft(r.left() + 3);
     r.setTop(r.top() + (selected ? 4 : 3));
     const std::size_t i = std::size_t(record.itemId);
-    if (!m_images.empty() && i < m_tabs.size()) {
-        const int image = m_tabs[i].image;
-        if (image >= 0 && image < int(m_images.size())) p.drawPixmap(r.topLeft(), m_images[std::size_t(image)]);
+    if (!images_.empty() && i < tabs_.size()) {
+        const int image = tabs_[i].image;
+        if (image >= 0 && image < int(images_.size())) p.drawPixmap(r.topLeft(), images_[std::size_t(image)]);
         r.setLeft(r.left() + 19);
     }
     r.setRight(r.right() - 3);
-    if (i >= m_tabs.size()) return;
+    if (i >= tabs_.size()) return;
     p.save();
-    p.setFont(m_tabFont);
+    p.setFont(tabFont_);
     p.setPen(ToQColor(TabTextColor(selected)));
-    const QFontMetrics fm(m_tabFont);
-    const QString text = fm.elidedText(m_tabs[i].text, Qt::ElideRight, std::max(0, r.width()));
+    const QFontMetrics fm(tabFont_);
+    const QString text = fm.elidedText(tabs_[i].text, Qt::ElideRight, std::max(0, r.width()));
     p.drawText(r, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text);
     p.restore();
 }

@@ -49,28 +49,28 @@ public:
 
     bool EnableDraw(int mode);
     void SetBkColor(std::int64_t color);  // -1 for button-face
-    std::int64_t GetBkColor() const { return m_bkColor; }
-    int DrawingMode() const { return m_drawMode; }
-    unsigned Style() const { return m_style; }
-    int GetDlgCtrlID() const { return m_id; }
+    std::int64_t GetBkColor() const { return bkColor_; }
+    int DrawingMode() const { return drawMode_; }
+    unsigned Style() const { return style_; }
+    int GetDlgCtrlID() const { return id_; }
 
     // Tabs.
     int InsertItem(int index, const QString& text, int image = -1);
     bool DeleteItem(int index);
     void DeleteAllItems();
-    int GetItemCount() const { return int(m_tabs.size()); }
+    int GetItemCount() const { return int(tabs_.size()); }
     QString GetItemText(int index) const;
-    int GetCurSel() const { return m_curSel; }
+    int GetCurSel() const { return curSel_; }
     int SetCurSel(int index);  // returns the previous selection; raises no signal
     void SetItemSize(QSize size);
     QRect GetItemRect(int index) const;
-    void SetImageList(const std::vector<QPixmap>& images) { m_images = images; update(); }
+    void SetImageList(const std::vector<QPixmap>& images) { images_ = images; update(); }
     // The display area inside the client rectangle, below the tab row.
     QRect AdjustRect() const;
     // Index of the tab under a client point, -1 when none.
     int HitTest(QPoint p) const;
 
-    bool HandWanted() const { return m_handWanted; }
+    bool HandWanted() const { return handWanted_; }
 
 signals:
     // The user picked another tab with the mouse.
@@ -95,22 +95,22 @@ protected:
         QString text;
         int image = -1;
     };
-    std::vector<Tab> m_tabs;
-    std::vector<QPixmap> m_images;
-    unsigned m_style = 0;
+    std::vector<Tab> tabs_;
+    std::vector<QPixmap> images_;
+    unsigned style_ = 0;
 
 private:
     void EraseBackground(QPainter& painter);
     void PaintPlatform(QPainter& painter);
     void PaintCustom(QPainter& painter);
 
-    std::int64_t m_bkColor = -1;
-    int m_drawMode = 0;
-    QCursor m_handCursor;
-    bool m_handWanted = false;
-    int m_curSel = -1;
-    QSize m_itemSize;
-    int m_id = 0;
+    std::int64_t bkColor_ = -1;
+    int drawMode_ = 0;
+    QCursor handCursor_;
+    bool handWanted_ = false;
+    int curSel_ = -1;
+    QSize itemSize_;
+    int id_ = 0;
 };
 
 class CSkinTabCtrl : public CTabCtrlBase {
@@ -122,7 +122,7 @@ public:
     static void EnableCustomLook(int enable, int flags);
     static int LookFlags();
     void PreSubclassWindow() override;
-    int TabBeingDrawn() const { return m_tabBeingDrawn; }
+    int TabBeingDrawn() const { return tabBeingDrawn_; }
 
 protected:
     void DrawItem(const TabDrawRecord& record) override;
@@ -132,8 +132,8 @@ protected:
     TabColor TabTextColor(bool selected) override;
 
 private:
-    int m_tabBeingDrawn = 3;
-    QFont m_tabFont;
+    int tabBeingDrawn_ = 3;
+    QFont tabFont_;
 };
 
 // The look flags shared by every skinned tab control (tests reset them).

@@ -248,7 +248,7 @@ TEST_F(GraphTest, HandleDragMovesFrequencyAndGainAndNotifiesOncePerTick) {
     EXPECT_EQ(Tick().size(), 1u);
     EXPECT_EQ(Tick().size(), 1u);
     EXPECT_EQ(Tick().size(), 1u);
-    graph->m_released = 0;
+    graph->released_ = 0;
     EXPECT_TRUE(Tick().empty());
 
     // After the release the band no longer follows the pointer.
@@ -302,7 +302,7 @@ TEST_F(GraphTest, CrossoverCutoffsStopAtTheirPartner) {
         const int expected = c.expected >= 0 ? c.expected : PixelToFreq(to.x() - 40, plotW);
         EXPECT_EQ(f.GetFreq(), expected) << c.name;
         EXPECT_EQ(graph->NotifiedBandIndex(), c.dragHighPass ? 31 : 32) << c.name;
-        graph->m_released = 0;
+        graph->released_ = 0;
     }
     // Leaving a crossover handle without a press lets the band go.
     graph->ShowOutputChannel(0);
@@ -334,7 +334,7 @@ TEST_F(GraphTest, EdgeHandlesSetTheBandwidthAndEveryEdgeDragEndsAtRelease) {
         const double after = band.GetBandwidth();
         Move(to + QPoint(high ? 80 : -80, 0));  // the button is up: nothing changes
         EXPECT_DOUBLE_EQ(band.GetBandwidth(), after) << (high ? "high edge" : "low edge");
-        graph->m_released = 0;
+        graph->released_ = 0;
     }
 }
 
@@ -423,7 +423,7 @@ TEST_F(GraphTest, NoOwnerNoMessagesAndTinyPlotsNeverDivideByZero) {
         EXPECT_EQ(Band(3).GetFreq(), 40) << size.width() << "x" << size.height();
     }
     graph->SetOwner(nullptr);
-    graph->m_released = 1;
+    graph->released_ = 1;
     EXPECT_TRUE(Tick().empty());
 }
 
