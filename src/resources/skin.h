@@ -24,6 +24,9 @@ constexpr int SpeakerMenuChinese = 106, SpeakerMenuEnglish = 107;
 // Step buttons of read-only delay edits, zones 0..3 (64 x 20 and 56 x 18).
 constexpr int StepButtonFirst = 804;
 constexpr int SmallStepButtonFirst = 800;
+// The level panel's horizontal slider (art of our own; the numbers are outside the resource
+// ranges the program names).
+constexpr int LevelTrack = 20001, LevelTrackActive = 20002, LevelThumb = 20003, LevelThumbActive = 20004;
 }  // namespace SkinId
 
 // The channel-line buttons: normal, hover and checked bitmap of channel 0..11.

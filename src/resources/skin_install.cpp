@@ -6,6 +6,7 @@ void InstallChannelLineSkin();
 void InstallControlSkin();
 void InstallSpinSkin();
 void InstallTextResources();
+void InstallDialogSkin();
 
 void InstallSkin() {
     // Once per store: after ClearResources (tests) it draws everything again.
@@ -14,4 +15,5 @@ void InstallSkin() {
     InstallControlSkin();
     InstallSpinSkin();
     InstallTextResources();
+    InstallDialogSkin();
 }
