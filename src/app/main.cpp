@@ -13,6 +13,7 @@
 #include "shell/language_rules.h"
 #include "shell/tuner_app.h"
 #include "shell/view_defaults.h"
+#include "shell/gain_dlg.h"
 #include "shell/view_dialogs.h"
 
 int main(int argc, char** argv) {
@@ -33,7 +34,9 @@ int main(int argc, char** argv) {
     env.workingFolder = QDir::currentPath().toStdString();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     env.parts.settings = std::make_unique<StoreViewSettings>(settings, documents.toStdString());
-    env.parts.dialogs = std::make_unique<ShellViewDialogs>(&settings, documents.toStdString());
+    auto dialogs = std::make_unique<ShellViewDialogs>(&settings, documents.toStdString());
+    env.parts.gain = std::make_unique<CGainDlg>(dialogs->Ops());
+    env.parts.dialogs = std::move(dialogs);
 
     CTunerApp tuner;
     if (!tuner.InitInstance(std::move(env))) return 0;

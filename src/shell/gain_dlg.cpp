@@ -70,7 +70,7 @@ void CGainDlg::OnInitDialog()
     slider_->SetRange(0, MaxLevel, false);
     slider_->SetMargin(3, 6, 3, 3);
     slider_->SetVertical(false);
-    slider_->SetBitmapChannel(SkinId::LevelTrack, SkinId::LevelTrackActive);
+    slider_->SetBitmapChannel(SkinId::LevelTrack, SkinId::LevelTrackActive, true);
     slider_->SetBitmapThumb(SkinId::LevelThumb, SkinId::LevelThumbActive, true);
     slider_->setGeometry(QRect(slider_->pos(), slider_->TrackSize().isEmpty() ? slider_->size() : slider_->TrackSize()));
     mute_->SetBitmaps(1007, 1006, 1008, 1008, 1008, 1007);

@@ -16,7 +16,9 @@
 #include "platform/gui/dialog_results.h"
 #include "resources/gui_objects.h"
 #include "resources/skin.h"
+#include "shell/dialog_view_ops.h"
 #include "shell/display_dlg.h"
+#include "shell/gain_dlg.h"
 #include "shell/dynamics_curve.h"
 #include "model/ktv_data.h"
 #include "model/ktv_out_data.h"
@@ -176,4 +178,31 @@ GALLERY_PAGE("dialogs", DynamicsCurve)
     unbound.SetUpPlotArea();
     unbound.SetMode(CCOM_EXT_LIMStatic::DrawMode);
     page.Save(QStringLiteral("dynamics-curve-unbound"), unbound.grab().toImage());
+}
+
+GALLERY_PAGE("dialogs", LevelPanel)
+{
+    PrepareDialogs();
+    struct NoView : DialogViewOps {
+        void SendSystemItem(int, int) override {}
+        void StartEchoHold() override {}
+        void RequestSystemRow5(int) override {}
+        void RequestSystemRow2(int) override {}
+        void QueueSystemItem98() override {}
+        void WriteLineSetting(int) override {}
+        void FocusOutputEdit(int) override {}
+    } view;
+    for (int language = 0; language < 3; ++language) {
+        LanguageFlag = language;
+        CGainDlg panel(view);
+        panel.SetBackgroundBitmap(language == 0 ? 1153 : 739);
+        panel.AddUnit(language ? QStringLiteral("毫秒") : QStringLiteral("ms"));
+        panel.SetUnit(0);
+        panel.SetValue(54);
+        page.Save(QStringLiteral("level-panel-%1").arg(LanguageTag(language)), panel.grab().toImage());
+        panel.SetValue(0);
+        panel.SetMuteChecked(true);
+        page.Save(QStringLiteral("level-panel-off-muted-%1").arg(LanguageTag(language)), panel.grab().toImage());
+    }
+    LanguageFlag = 0;
 }
