@@ -15,6 +15,7 @@
 #include "shell/init_dlg.h"
 #include "shell/message_box_dlg.h"
 #include "shell/tuner_view.h"
+#include "shell/version_dlg.h"
 
 // ---- the view's operations
 
@@ -153,9 +154,14 @@ void ShellViewDialogs::OpenBootSourceDialog()
     dialog.exec();
 }
 
+void ShellViewDialogs::OpenVersionDialog()
+{
+    CVersionDlg dialog(nullptr);
+    dialog.exec();
+}
+
 // Filled in as the dialogs come.
 void ShellViewDialogs::OpenAdvancedDialog() {}
-void ShellViewDialogs::OpenVersionDialog() {}
 void ShellViewDialogs::RefreshAdvancedDialog() {}
 bool ShellViewDialogs::AdvancedDialogOpen() const { return false; }
 void ShellViewDialogs::ShowAdvancedTcpAddress() {}

@@ -24,7 +24,12 @@
 #include "model/ktv_out_data.h"
 #include "model/parameter_image.h"
 #include "shell/init_dlg.h"
+#include "shell/version_dlg.h"
+#include "shell/view_state.h"
 #include "shell/warn_dlg.h"
+#include "model/system_rows.h"
+
+#include <cstring>
 #include "shell/message_box_dlg.h"
 
 namespace {
@@ -203,6 +208,19 @@ GALLERY_PAGE("dialogs", LevelPanel)
         panel.SetValue(0);
         panel.SetMuteChecked(true);
         page.Save(QStringLiteral("level-panel-off-muted-%1").arg(LanguageTag(language)), panel.grab().toImage());
+    }
+    LanguageFlag = 0;
+}
+
+GALLERY_PAGE("dialogs", VersionBox)
+{
+    PrepareDialogs();
+    std::memcpy(SystemRows.versionText, "VURI-BV1.00 ", 12);
+    ModelVariant = 2;  // as from start-up on
+    for (int language = 0; language < 3; ++language) {
+        LanguageFlag = language;
+        CVersionDlg box;
+        page.Save(QStringLiteral("version-%1").arg(LanguageTag(language)), DialogPicture(&box));
     }
     LanguageFlag = 0;
 }
