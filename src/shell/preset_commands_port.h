@@ -7,6 +7,11 @@ public:
     virtual void OnReadPresetFile() = 0;        // 723
     virtual void OnSavePresetFile() = 0;        // 725
     virtual void OnReadAllPresetsFile() = 0;    // 724
+    virtual void OnSaveAllPresets() {}          // 726: the read of all presets into a file
+    // The file a read of all presets writes; false when the user cancels.
+    virtual bool ChooseAllPresetsFile() { return false; }
+    // A control refused a value: the slot echo request.
+    virtual void QueueSystemItem98() {}
     virtual void MachinePresetDialog(int mode) = 0;  // 720..722 (mode 0..2)
     virtual void RecallMachinePreset() = 0;     // 4703
     virtual void StoreMachinePreset() = 0;      // 4704

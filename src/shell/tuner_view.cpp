@@ -27,6 +27,7 @@
 #include "shell/link_status_text.h"
 #include "shell/placeholder_panels.h"
 #include "shell/view_defaults.h"
+#include "shell/view_presets.h"
 #include "shell/view_messages.h"
 #include "shell/view_skins.h"
 
@@ -74,8 +75,8 @@ CTunerView::CTunerView(CKTV_Data& model, const LinkEnvironment& env, ViewParts p
     if (!parts_.tiles) parts_.tiles = std::make_unique<PlaceholderTiles>(model_);
     if (!parts_.gain) parts_.gain = std::make_unique<PlaceholderGainPanel>();
     if (!parts_.dialogs) parts_.dialogs = std::make_unique<DefaultViewDialogs>(this);
-    if (!parts_.presets) parts_.presets = std::make_unique<NoPresetCommands>();
     if (!parts_.settings) parts_.settings = std::make_unique<MemoryViewSettings>();
+    if (!parts_.presets) parts_.presets = std::make_unique<ViewPresetCommands>(*this, *parts_.settings);
     localeId_ = parts_.localeId;
     // The view owns the link; the network socket starts its reachability thread here, idle
     // until the start-up connect.
@@ -435,7 +436,7 @@ void CTunerView::ResetTransferProgress(int upper, bool viewBar) {
     }
 }
 void CTunerView::SetProgressFactoryMode() { parts_.dialogs->SetProgressFactoryMode(); }
-bool CTunerView::ChooseAllPresetsFile() { return parts_.dialogs->ChooseAllPresetsFile(); }
+bool CTunerView::ChooseAllPresetsFile() { return parts_.presets->ChooseAllPresetsFile(); }
 
 void CTunerView::ShowLinkLook(const LinkLook& look) {
     if (CBitButton* b = Button(1413)) b->SetBitmaps(look.bitmaps[0], look.bitmaps[1], look.bitmaps[2]);

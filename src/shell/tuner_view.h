@@ -105,8 +105,7 @@ public:
     void StartEchoHold();
     void RequestSystemRow5(int on);
     void RequestSystemRow2(int on);
-    // The slot-echo restore a panel asks for after a refused value: under SendLock, only while
-    // connected.
+    // The slot-echo request a panel makes after a refused value (the preset side's).
     void QueueSystemItem98();
     void RebuildSpeakerPositions(int keepLink);
     void SelectModeButton(int mode, int store);

@@ -246,13 +246,7 @@ void CTunerView::StartEchoHold() {
 void CTunerView::RequestSystemRow5(int on) { StateFlags[StateRequestLevelRow] = on ? DeviceConnected.load() : 0; }
 void CTunerView::RequestSystemRow2(int on) { StateFlags[StateRequestInputRow] = on ? DeviceConnected.load() : 0; }
 
-void CTunerView::QueueSystemItem98() {
-    // Every queue operation holds SendLock; with no link the queue is cleared at the next connect
-    // anyway, so nothing is queued.
-    if (!DeviceConnected) return;
-    std::lock_guard lock(SendLock);
-    if (SendItemPtr frame = BuildSystemWriteFrame(SysSlotEcho, 0)) link_->command.PushSendItem(std::move(frame));
-}
+void CTunerView::QueueSystemItem98() { parts_.presets->QueueSystemItem98(); }
 
 void CTunerView::SelectModeButton(int mode, int store) {
     std::uint8_t& stored = SystemRows.modeTable[96];

@@ -52,7 +52,8 @@ void CTunerView::OnCommand(unsigned id) {
         if (DeviceConnected) parts_.presets->OnReadAllPresetsFile();
         break;
     case 726:
-        if (DeviceConnected && parts_.dialogs->ChooseAllPresetsFile()) link_->transfers.ReadAllPresets();
+        // The read asks for its file itself (ChooseAllPresetsFile), once.
+        if (DeviceConnected) parts_.presets->OnSaveAllPresets();
         break;
     case 727: parts_.dialogs->OpenFirmwareDialog(); break;
     case 728: parts_.dialogs->OpenAdvancedDialog(); break;

@@ -11,6 +11,7 @@
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
 #include "model/system_rows.h"
+#include "presets/data_lock.h"
 #include "model/ui_text.h"
 #include "model/view_selection.h"
 #include "protocol/device_frame.h"
@@ -155,30 +156,14 @@ void CTunerView::OnGainChanged() {
 }
 
 void CTunerView::UnscrambleLockedImage(int) {
-    std::uint8_t* row0 = LiveParameterImage + OutputRowStart(0);
-    if (row0[OutRow::LockMarker] == PlainMarker) {
-        StateFlags[StateDataLockOn] = 0;
-        return;
-    }
-    for (int r = 0; r < 12; ++r) {
-        std::uint8_t* row = LiveParameterImage + OutputRowStart(r);
-        for (int i = 0; i < 288; ++i) row[i] ^= DataLockMask;
-    }
-    for (int i = 290; i < 296; ++i) row0[i] ^= DataLockMask;
-    std::string password(reinterpret_cast<const char*>(row0 + 290), 6);
-    const auto first = password.find_first_not_of(' ');
-    const auto last = password.find_last_not_of(' ');
-    LockPassword.Set(first == std::string::npos ? std::string() : password.substr(first, last - first + 1));
-    StateFlags[StateDataLockOn] = 1;
+    // Every byte the lock scrambled on the way out comes back unscrambled, the names of output
+    // rows 2..12 included.
+    ::UnscrambleLockedImage(LiveParameterImage);
 }
 
 void CTunerView::OnLockStateChanged() {
     if (StateFlags[StateDataLockOn] == 1) {
-        const std::uint8_t* row0 = LiveParameterImage + OutputRowStart(0);
-        std::string password(reinterpret_cast<const char*>(row0 + 290), 6);
-        const auto first = password.find_first_not_of(' ');
-        const auto last = password.find_last_not_of(' ');
-        LockPassword.Set(first == std::string::npos ? std::string() : password.substr(first, last - first + 1));
+        TakeLockPasswordFromImage(LiveParameterImage);
         parts_.lockOverlay->show();
         parts_.output->ShowEditor(false);
         parts_.mix->Widget()->hide();

@@ -59,6 +59,19 @@ void StoreViewSettings::SaveLanguageName(const std::string& name) {
 
 void StoreViewSettings::EnsureFolderSettings() { settings_.WriteFolderSetting(FolderDefaultsOnly); }
 
+std::string StoreViewSettings::ReadFolder(int kind) {
+    settings_.ReadFolderSetting(kind);
+    const std::string* folder = settings_.Folder(kind);
+    return folder != nullptr && !folder->empty() ? *folder : settings_.DocumentsFolder();
+}
+
+void StoreViewSettings::WriteFolder(int kind, const std::string& folder) {
+    if (std::string* stored = settings_.Folder(kind)) {
+        *stored = folder;
+        settings_.WriteFolderSetting(kind);
+    }
+}
+
 int StoreViewSettings::ReadLineSetting() {
     settings_.ReadLineSetting();
     return settings_.LineSetting;

@@ -67,6 +67,9 @@ public:
     void SaveLanguageName(const std::string& name) override;
     void EnsureFolderSettings() override;
     int ReadLineSetting() override;
+    std::string ReadFolder(int kind) override;
+    void WriteFolder(int kind, const std::string& folder) override;
+    std::string DocumentsFolder() override { return settings_.DocumentsFolder(); }
 
 private:
     RegistrySettings settings_;

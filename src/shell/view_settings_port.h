@@ -11,4 +11,9 @@ public:
     // Creates the folders' key with its defaults when it is missing.
     virtual void EnsureFolderSettings() = 0;
     virtual int ReadLineSetting() = 0;
+    // The remembered folder of a file kind (1 single presets, 2 complete sets, 3 output maps,
+    // 4 firmware), the documents folder when none is; and storing one.
+    virtual std::string ReadFolder(int kind) { (void)kind; return DocumentsFolder(); }
+    virtual void WriteFolder(int kind, const std::string& folder) { (void)kind; (void)folder; }
+    virtual std::string DocumentsFolder() { return {}; }
 };
