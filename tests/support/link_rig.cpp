@@ -15,6 +15,7 @@
 #include "protocol/firmware_messages.h"
 #include "protocol/link_messages.h"
 #include "protocol/worker_messages.h"
+#include "presets/data_lock.h"
 #include "support/model_world.h"
 
 using namespace std::chrono_literals;
@@ -159,6 +160,8 @@ void LinkRig::Handle(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
         break;
     case WM_ROWS_READ_DONE:
         StateFlags[StateLastReadSlot] = static_cast<int>(wParam);
+        // A locked image comes back scrambled as it was sent.
+        UnscrambleLockedImage(LiveParameterImage);
         model.LoadFromImage(LiveParameterImage, static_cast<int>(wParam));
         ImageChangedFlag = 0;
         SyncedFlag = 1;
