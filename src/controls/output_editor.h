@@ -5,7 +5,7 @@ class OutputEditor {
 public:
     // Shows every control of the editor from the selected output channel's record and shows that
     // channel in the editor's response graph (with the extra curves that are switched on).
-    virtual void RefreshAll() = 0;
+    virtual bool RefreshAll() = 0;
 
 protected:
     ~OutputEditor() = default;

@@ -98,6 +98,7 @@ public:
     void ResetBand(int freq);
     void SetLabelMode(int mode);
     void SetLinkedSlider(LinkedSlider* slider) { slider_ = slider; }
+    LinkedSlider* GetLinkedSlider() const { return slider_; }
     void SetBandFlag(int flag) { bandFlag_ = flag; }
     void SetSlopeMode(int mode) { slopeMode_.store(mode, std::memory_order_relaxed); }
     void SetIndex(int index) { index_.store(index, std::memory_order_relaxed); }

@@ -58,6 +58,8 @@ FocusMove Right(int id, bool graphic) {
     case LevelPanelEditId: return To(1004);
     default: break;
     }
+    // The first band edit of the mode, from the id just before it (the editor's way in).
+    if (id == FirstBandEdit(graphic) - 1) return To(FirstBandEdit(graphic), 0);
     if (id == GainFirst + LastBand) return To(2817);
     if (graphic) {
         if (In(id, GainFirst)) return To(id + 1, id + 1 - GainFirst);

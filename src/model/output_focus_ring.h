@@ -25,7 +25,9 @@ struct FocusMove {
     bool clearMarks = false;     // the band marks are cleared first
 };
 
-// WM_EDIT_FOCUS_STEP: dir FocusLeft or FocusRight (anything else moves nothing).
+// WM_EDIT_FOCUS_STEP: dir FocusLeft or FocusRight (anything else moves nothing). A step right
+// from the id just before the mode's first band edit (4999 graphic, 5199 parametric) enters the
+// band rows there with band 0 marked.
 FocusMove FocusStep(int id, int dir, bool graphic);
 // WM_EDIT_FOCUS_NEXT (Enter in parametric mode): band by band, frequency, Q, gain.
 FocusMove FocusNext(int id, bool graphic);

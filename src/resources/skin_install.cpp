@@ -4,6 +4,7 @@
 
 void InstallChannelLineSkin();
 void InstallControlSkin();
+void InstallOutputSkin();
 void InstallSpinSkin();
 void InstallTextResources();
 void InstallDialogSkin();
@@ -14,6 +15,7 @@ void InstallSkin() {
     InstallChannelLineSkin();
     InstallControlSkin();
     InstallSpinSkin();
+    InstallOutputSkin();
     InstallTextResources();
     InstallDialogSkin();
 }

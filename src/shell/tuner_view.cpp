@@ -23,6 +23,8 @@
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/resources.h"
 #include "protocol/device_frame.h"
+#include "output/output_dlg.h"
+#include "output/view_editor_host.h"
 #include "shell/language_rules.h"
 #include "shell/link_status_text.h"
 #include "shell/placeholder_panels.h"
@@ -69,7 +71,7 @@ CTunerView::CTunerView(CKTV_Data& model, const LinkEnvironment& env, ViewParts p
     setFixedSize(Width, Height);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    if (!parts_.output) parts_.output = std::make_unique<PlaceholderOutputPanel>(model_);
+    if (!parts_.output) parts_.output = MakeOutputEditor(model_, *this);
     if (!parts_.mix) parts_.mix = std::make_unique<PlaceholderMixPanel>(model_);
     if (!parts_.lockOverlay) parts_.lockOverlay = std::make_unique<LockOverlayPlaceholder>();
     if (!parts_.tiles) parts_.tiles = std::make_unique<PlaceholderTiles>(model_);

@@ -151,6 +151,8 @@ public:
     void ReleaseAllPositionMarkers();
     void ApplyDefaultRouting(int c, int p);
     bool LrLinkActive() const { return lrLinkActive_; }
+    // A preset load that finds no speaker position ends the left/right link's interface state.
+    void SetLrLinkActive(bool on) { lrLinkActive_ = on; }
 
     // ---- Panel buttons, sources, stereo, lock.
     void OnModeButton(int k);

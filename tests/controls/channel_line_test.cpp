@@ -13,7 +13,7 @@ namespace {
 
 class CountingEditor : public OutputEditor {
 public:
-    void RefreshAll() override { ++refreshes; }
+    bool RefreshAll() override { ++refreshes; return true; }
     int refreshes = 0;
 };
 

@@ -56,6 +56,10 @@ TEST(OutputFocusRing, SingleMoves) {
         {P, 4010, FocusLeft, 1005, -1, 32, false},
         {P, 4012, FocusRight, 5200, 0, GraphKeep, false},
         {G, 4012, FocusRight, 5000, 0, GraphKeep, false},
+        // The editor's way into the band rows.
+        {G, 4999, FocusRight, 5000, 0, GraphKeep, false},
+        {P, 5199, FocusRight, 5200, 0, GraphKeep, false},
+        {G, 5199, FocusRight, 0, -1, GraphKeep, false},
         // Anything else moves nothing.
         {P, 5010, 38, 0, -1, GraphKeep, false},
         {P, 1234, FocusRight, 0, -1, GraphKeep, false},

@@ -55,6 +55,12 @@ constexpr unsigned WM_SKIN_RADIO_CLEAR = 1040;
 // WM_COMMAND where the step sends one (a held mouse button sends those at most every 400 ms).
 constexpr unsigned WM_SPIN_STEPPED = 2124;
 
+// A panel's key filter -> the panel itself, posted while one of its numeric edits has the focus:
+// wParam the edit's id, lParam 37 (left) or 39 (right) for a step along the panel's focus ring,
+// 0 for the next edit in band order.
+constexpr unsigned WM_EDIT_FOCUS_STEP = 1724;
+constexpr unsigned WM_EDIT_FOCUS_NEXT = 1725;
+
 // Held repeat buttons -> parent, posted (numbers of their own: they share none with the view's
 // messages): the skinned button every 200 ms, wParam id, lParam its repeat value; the state
 // button every 80 ms, wParam id, lParam the tick count of the press.

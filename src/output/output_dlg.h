@@ -1,0 +1,232 @@
+#pragma once
+// The output-channel editor (form 136): one output channel at a time, the one in
+// SelectedOutputChannel. A 31-band equaliser (frequency, Q and gain edits, a slider and a bypass
+// button per band), the high-pass and low-pass crossover, level, delay with its display unit,
+// mute and polarity, the channel's response graph and the 24 speaker-position markers on a car
+// picture. It never keeps channel values of its own: every refresh and every command re-reads the
+// selected channel's record. An edit goes into the record through the model's setters (which
+// mark it for the device), is copied to the linked channels (model/linked_copy.h) and shown.
+//
+// The editor talks to the view that owns it through OutputEditorHost, and to its controls through
+// numbered messages: the numeric edits and spins send WM_COMMAND, the lists WM_DROPLIST_PICKED,
+// the sliders WM_SLIDER_MOVING/RELEASED, the graph its filter messages. UI thread only.
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "controls/output_editor.h"
+#include "model/filter.h"
+#include "platform/gui/messages.h"
+#include "shell/output_panel_port.h"
+
+class CBitButton;
+class CBitmapSlider;
+class CBtnPng;
+class CChangnal_Line;
+class CComBoxBtn;
+class CDelayDlg;
+class CFStatic;
+class CFontStatic;
+class CKTV_Data;
+class CKTV_OutData;
+class CNumEdit;
+class CNumSpin;
+class CStateButton;
+class OutputEditorHost;
+class QLabel;
+struct FocusMove;
+
+// The output editor's delay display unit: 0 milliseconds, 1 centimetres, 2 inches (the delay
+// edit's value kind). Program-wide, 0 at start.
+extern int OutputDelayUnit;
+
+class COutputDlg : public MessageTarget, public QWidget, public OutputPanelPort, public OutputEditor {
+public:
+    explicit COutputDlg(QWidget* parent = nullptr);
+    ~COutputDlg() override;
+
+    // ---- construction and set-up
+    // Creates every control of the form and sets each up once; true.
+    bool OnInitDialog();
+    // Keeps the model and gives it to the graph (output mode, channel 0).
+    void BindOutputRoute(CKTV_Data* model);
+    void SetOwner(OutputEditorHost* host) { host_ = host; }
+    // The same, the editor keeping the host.
+    void AdoptOwner(std::unique_ptr<OutputEditorHost> host);
+    void FillLanguageLists() override;
+
+    // ---- OutputPanelPort
+    QWidget* Widget() override { return this; }
+    void ShowEditor(bool show) override;
+    bool RefreshAll() override;
+    bool RefreshAndMarkPositions() override;
+    void RefreshCrossover() override;
+    void RefreshEqBands() override;
+    void RedrawGraphNoHighlight() override;
+    void FocusFirstBandEdit() override;
+    void SetPositionMarkerSelected(int position, bool selected) override;
+    void HidePositionMarker(int position) override;
+    void ShowPositionMarker(int position, bool selected, int channel) override;
+    void SetChannelOutputOn(int channel, int on) override;
+    void SetChannelPolarity(int channel, int polarity) override;
+    void ReadLinkSourceOutputOn(int direction) override;
+    void SetLinkIndicators(bool checked) override;
+    // The level the view moves linked channels from: the channel's level as the model holds it.
+    int GainCopy(int channel) const override;
+    void SetGainCopy(int, int) override {}
+    bool MuteChecked() const override;
+    void SetMuteChecked(bool checked) override;
+
+    std::intptr_t OnMessage(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
+
+    // ---- refresh helpers (shared by the commands)
+    void ShowBandBypass(int bypassed, int band);
+    void RefreshBandThumbs();
+    void ApplyEqModeToBands(int mode);
+    void ShowInputSourceMark();
+    void SetInputSourceMark(int index);
+    void MarkBandLabel(int band, bool on);
+    void MarkBandLabelAndGraph(int band);
+    void HighlightBandEdit(int band, int row, bool on);
+    void ClearBandMarks();
+    void RefillHighPassSlopeList();
+    void ShowPolarityPicture(int inverted);
+    void ShowPolarityThumb(int inverted);
+    void ReadOutputOnSwitches();
+    void MarkAllPositions();
+
+    // ---- band editing
+    void ApplyBandFrequency(int band);
+    void ApplyBandQ(int band);
+    void ApplyBandGain(int band);
+    void ApplyBandGainFromSlider(int band);
+    void ToggleBandBypass(int band);
+    void ShowAllBypassState();
+    void ToggleAllBypass();
+    void ShowDraggedFilter(int index);
+    void OnGraphBandPicked(int index);
+    void OnSliderMoving(int id, bool released);
+
+    // ---- crossover, level, delay, switches, EQ mode
+    void OnDropListPicked(int listId);
+    void OnHighPassTypePicked();
+    void OnHighPassSlopePicked();
+    void OnLowPassTypePicked();
+    void OnLowPassSlopePicked();
+    void OnHighPassFrequency();
+    void OnLowPassFrequency();
+    void PickHighPassFrequency();
+    void ToggleEqMode();
+    void ResetEq();
+    void ApplyChannelGain();
+    void ApplyLevelSlider(int id);
+    void ApplyDirectGain();
+    void ApplyDelayEdit();
+    void ApplyDelaySpin();
+    void PickDelayUnit();
+    void OnDelayUnitPicked(int unit);
+    void ApplyDelayInUnit(int spinId);
+    void OnSpinStepped(int spinId, int step);
+    void ApplySpeakerGroupDelayLink();
+    void SetDelayEditsLocked();
+    void TogglePolarity();
+    void OnOutputOnButton();
+    void ApplyLimiterAttack(bool fromSpin);
+    void ApplyLimiterRelease(bool fromSpin);
+
+    // ---- navigation, positions, link groups
+    void OnPositionMarker(int position);
+    void FixSelectionAfterLoad();
+    void SelectChannelByMask(int channel);
+    void OnEditFocusStep(int id, int dir);
+    void OnEditFocusNext(int id);
+    void OnApplyLinkGroups(int channel);
+    void MuteGroupForCopy(int channel, int mute);
+    void CopyEqToGroup(int channel);
+    void SyncGroupTiles(int channel, unsigned mask);
+    void OnPasteChannel(int source, int target);
+    void RequestPageRefresh();
+
+    // The member mask of the editor's tile c (bit j: channel j is in c's link group); the
+    // link-settings dialog reads and writes them. A new editor gives each tile its own bit.
+    unsigned TileLinkMask(int channel) const;
+    void SetTileLinkMask(int channel, unsigned mask);
+
+    // ---- what tests and pictures look at
+    CNumEdit* Edit(int id) const;
+    CNumSpin* Spin(int id) const;
+    CBitmapSlider* Slider(int id) const;
+    CStateButton* StateButton(int id) const;
+    CBitButton* BitButton(int id) const;
+    CComBoxBtn* List(int id) const;
+    CFontStatic* BandLabel(int band) const;
+    CBtnPng* Marker(int position) const;
+    CFStatic* Graph() const { return graph_; }
+    CDelayDlg* DelayPanel() const { return delayPanel_; }
+    CChangnal_Line* ChannelLine() const { return channelLine_; }
+    QLabel* ChannelNameLabel() const { return channelName_; }
+    int MarkedBand() const { return markedBand_; }
+    CNumEdit* HighlightedEdit() const { return highlightedEdit_; }
+    // The point the pointer is parked at after a keyboard focus step (editor coordinates).
+    QPoint PointerParking() const;
+    bool GraphicMode() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class SliderLink;
+    CKTV_OutData* Current() const;
+    LinkedSlider* BandLink(int band) const;
+    int Selected() const;
+    void MarkEdited();
+    bool ShowOn(CNumSpin* spin, int value);
+    void OnCommand(int id);
+    void CreateControls();
+    void SetUpNumericControls();
+    void SetUpSliders();
+    void SetUpButtons();
+    void SetUpLists();
+    void SetUpPanels();
+    void SkinLanguageButtons();
+    void SetBandThumb(int band, bool grey);
+    void FocusEdit(int id);
+    void ApplyFocusMove(const FocusMove& move);
+    void ParkPointer();
+    void PlaceCentreMarkers();
+    bool KeyFromEdit(QWidget* edit, int key);
+
+    static constexpr int MaxId = 5700;
+    template <class T>
+    T* Find(int id) const {
+        return id < 0 || id > MaxId ? nullptr : dynamic_cast<T*>(byId_[static_cast<std::size_t>(id)]);
+    }
+    void Keep(QWidget* control, int id);
+
+    CKTV_Data* model_ = nullptr;
+    OutputEditorHost* host_ = nullptr;
+    std::unique_ptr<OutputEditorHost> ownHost_;
+    std::vector<QWidget*> byId_;  // the controls by id
+
+    CFStatic* graph_ = nullptr;
+    CChangnal_Line* channelLine_ = nullptr;
+    CDelayDlg* delayPanel_ = nullptr;
+    QLabel* channelName_ = nullptr;
+    std::array<CBtnPng*, 24> markers_{};
+    std::array<CFontStatic*, 31> labels_{};
+    std::array<std::unique_ptr<SliderLink>, 31> sliderLinks_;
+    std::array<unsigned, 12> tileMasks_{};
+    std::array<int, 12> savedOutputOn_{};
+
+    // Working state: the marked band label, the highlighted edit and the active slider.
+    int markedBand_ = -1;
+    CNumEdit* highlightedEdit_ = nullptr;
+    CBitmapSlider* activeSlider_ = nullptr;
+    int allBypassed_ = 0;
+    int onState_ = 1;  // the output switch last read for the left/right copy prompt
+    QImage backgrounds_[3];
+};
