@@ -214,8 +214,8 @@ void COutputDlg::ShowDraggedFilter(int index) {
     CKTV_OutData* r = Current();
     // The graph keeps reporting the released drag until the flag is cleared: clear it whatever
     // happens below, so that a refused value is not asked about again on every tick.
-    const bool focusBack = graph_->m_released != 0;
-    graph_->m_released = 0;
+    const bool focusBack = graph_->released_ != 0;
+    graph_->released_ = 0;
     if (!r) return;
     if (index >= 0 && index < BandCount) {
         CFilter* b = r->GetBand(index);

@@ -36,57 +36,6 @@ void DrawPanel(QPainter& p, const QRect& r) {
 }
 }  // namespace
 
-// ---- output editor
-
-PlaceholderOutputPanel::PlaceholderOutputPanel(CKTV_Data& model) : model_(model) {}
-
-bool PlaceholderOutputPanel::RefreshAll() {
-    ++refreshes_;
-    update();
-    return !refuseRefresh;
-}
-
-void PlaceholderOutputPanel::SetPositionMarkerSelected(int position, bool selected) {
-    if (position < 0 || position > SpeakerPositionMax) return;
-    auto& m = markerState[static_cast<std::size_t>(position)];
-    if (m != 0) m = selected ? 2 : 1;
-}
-void PlaceholderOutputPanel::HidePositionMarker(int position) {
-    if (position >= 0 && position <= SpeakerPositionMax) markerState[static_cast<std::size_t>(position)] = 0;
-}
-void PlaceholderOutputPanel::ShowPositionMarker(int position, bool selected, int) {
-    if (position >= 0 && position <= SpeakerPositionMax) markerState[static_cast<std::size_t>(position)] = selected ? 2 : 1;
-}
-
-void PlaceholderOutputPanel::SetChannelOutputOn(int channel, int on) {
-    if (CKTV_OutData* out = model_.GetOutput(channel)) out->SetOutputOn(static_cast<std::uint8_t>(on != 0));
-    update();
-}
-
-int PlaceholderOutputPanel::GainCopy(int channel) const {
-    return channel >= 0 && channel < 12 ? gains_[static_cast<std::size_t>(channel)] : 0;
-}
-void PlaceholderOutputPanel::SetGainCopy(int channel, int gain) {
-    if (channel >= 0 && channel < 12) gains_[static_cast<std::size_t>(channel)] = gain;
-}
-
-void PlaceholderOutputPanel::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    DrawPanel(p, rect());
-    const int c = SelectedOutputChannel;
-    CKTV_OutData* out = model_.GetOutput(c);
-    p.setPen(Ink);
-    p.setFont(MakeFont(QStringLiteral("Arial"), 24, 700));
-    p.drawText(QRect(24, 16, 600, 32), Qt::AlignLeft | Qt::AlignVCenter,
-               (LanguageFlag == 0 ? QStringLiteral("Output CH%1") : QStringLiteral("输出 CH%1")).arg(c + 1));
-    p.setFont(MakeFont(QStringLiteral("Arial"), 16));
-    p.setPen(Dim);
-    if (out) {
-        p.drawText(QRect(24, 56, 600, 22), Qt::AlignLeft, PositionText(SpeakerAssignment(c)));
-        p.drawText(QRect(24, 80, 600, 22), Qt::AlignLeft, GainText(out->GetGain()));
-    }
-}
-
 // ---- mix editor
 
 PlaceholderMixPanel::PlaceholderMixPanel(CKTV_Data& model) : model_(model) {}

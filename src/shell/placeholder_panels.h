@@ -7,48 +7,9 @@
 
 #include "shell/gain_panel_port.h"
 #include "shell/mix_panel_port.h"
-#include "shell/output_panel_port.h"
 #include "shell/output_tiles_port.h"
 
 class CKTV_Data;
-
-class PlaceholderOutputPanel : public QWidget, public OutputPanelPort {
-public:
-    explicit PlaceholderOutputPanel(CKTV_Data& model);
-    QWidget* Widget() override { return this; }
-    void ShowEditor(bool show) override { setVisible(show); }
-    bool RefreshAll() override;
-    bool RefreshAndMarkPositions() override { return RefreshAll(); }
-    void RefreshCrossover() override { update(); }
-    void RefreshEqBands() override { update(); }
-    void RedrawGraphNoHighlight() override { update(); }
-    void FocusFirstBandEdit() override { setFocus(); }
-    void FillLanguageLists() override { update(); }
-    void SetPositionMarkerSelected(int position, bool selected) override;
-    void HidePositionMarker(int position) override;
-    void ShowPositionMarker(int position, bool selected, int channel) override;
-    void SetChannelOutputOn(int channel, int on) override;
-    void SetChannelPolarity(int, int) override {}
-    void ReadLinkSourceOutputOn(int) override {}
-    void SetLinkIndicators(bool) override {}
-    int GainCopy(int channel) const override;
-    void SetGainCopy(int channel, int gain) override;
-    bool MuteChecked() const override { return mute_; }
-    void SetMuteChecked(bool checked) override { mute_ = checked; }
-
-    int Refreshes() const { return refreshes_; }
-    bool refuseRefresh = false;  // tests: a refused value stops the refresh
-    std::array<int, 25> markerState{};  // 0 hidden, 1 shown, 2 shown and selected
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    CKTV_Data& model_;
-    std::array<int, 12> gains_{};
-    bool mute_ = false;
-    int refreshes_ = 0;
-};
 
 class PlaceholderMixPanel : public QWidget, public MixPanelPort {
 public:
