@@ -1,24 +1,19 @@
 #include "presets/ui/program_dlg.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
 
+#include "controls/combo_grid_ctrl.h"
 #include "model/names.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
+#include "platform/gui/control_messages.h"
 #include "platform/gui/dialog_look.h"
 #include "platform/gui/dialog_results.h"
 #include "platform/gui/dialog_template.h"
-#include "platform/gui/gdi.h"
-#include "platform/gui/ui_style.h"
 #include "presets/machine_presets.h"
-#include "presets/ui/dialog_support.h"
 #include "presets/ui/modal_run.h"
 #include "presets/ui/save_dlg.h"
-#include "resources/gui_objects.h"
 
 CProgramDlg* PresetListDialog = nullptr;
 
@@ -45,6 +40,9 @@ ProgramAction ProgramActionFor(ProgramRequest request, int mode, int row)
 
 namespace {
 
+// Centred, vertically centred, single line, ellipsis at the end.
+constexpr unsigned CellFormat = 0x0001 | 0x0004 | 0x0020 | 0x8000;
+
 DialogTemplate Template170()
 {
     DialogTemplate t;
@@ -53,7 +51,7 @@ DialogTemplate Template170()
     t.fontFace = QStringLiteral("Arial");
     t.fontPoints = 9;
     t.controls = {
-        {CProgramDlg::GridId, QStringLiteral("GridCtrlWindow"), QString(), QRect(21, 4, 201, 92), 0},
+        {CProgramDlg::GridId, QStringLiteral("STATIC"), QString(), QRect(21, 4, 201, 92), 0},
         {CProgramDlg::ActionId, QStringLiteral("BUTTON"), QStringLiteral("确定"), QRect(52, 101, 50, 14), 1},
         {IDCANCEL, QStringLiteral("BUTTON"), QStringLiteral("Cancel"), QRect(141, 101, 50, 14), 0},
     };
@@ -62,74 +60,72 @@ DialogTemplate Template170()
 
 }  // namespace
 
-CProgramDlg::CProgramDlg(QWidget* parent) : QDialog(parent)
+CProgramDlg::CProgramDlg(QWidget* parent) : QDialog(parent), grid_(std::make_unique<CComboGridCtrl>())
 {
-    BuildDialog(this, Template170(), [](const DialogControl& c, QWidget* p) -> QWidget* {
-        if (c.id == GridId) return new QTableWidget(p);
-        return nullptr;
-    });
-    grid_ = static_cast<QTableWidget*>(GetDlgItem(this, GridId));
+    BuildDialog(this, Template170());
     action_ = static_cast<QPushButton*>(GetDlgItem(this, ActionId));
     quit_ = static_cast<QPushButton*>(GetDlgItem(this, IDCANCEL));
-    action_->setDefault(false);
+    // Enter and Esc never reach the buttons (keyPressEvent).
     action_->setAutoDefault(false);
     quit_->setAutoDefault(false);
     ApplyDialogLook(this, 9);
+    DDX_GridControl(this, GridId, *grid_);
+    grid_->installEventFilter(this);
     connect(action_, &QPushButton::clicked, this, [this] { OnAction(); });
     connect(quit_, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) { OnGridDblClk(r + 1, c + 1); });
-    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid_, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowContextMenu(at); });
-    grid_->installEventFilter(this);
 }
 
 CProgramDlg::~CProgramDlg()
 {
     if (PresetListDialog == this) PresetListDialog = nullptr;
+    // The grid is a child of this dialog's widget part; it goes first.
+    grid_.reset();
 }
 
 bool CProgramDlg::Chinese() const { return LanguageFlag.load() != 0; }
 
-// The grid's heading row and number column are its header views, so grid row r is list row r + 1
-// and grid column c is list column c + 1.
 void CProgramDlg::SetUpGrid()
 {
-    CreateGuiObjects();
-    grid_->setRowCount(PresetSlotCount);
-    grid_->setColumnCount(1);
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->setColumnWidth(0, 262);
-    grid_->setFont(UiFont(FontArial16));
-    grid_->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: rgb(51, 153, 255); }"));
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Name")});
-    for (int r = 0; r < PresetSlotCount; ++r) {
-        auto* item = new QTableWidgetItem;
-        item->setTextAlignment(Qt::AlignCenter);
-        grid_->setItem(r, 0, item);
-        grid_->setVerticalHeaderItem(r, new QTableWidgetItem(QString::number(r + 1)));
-    }
-    grid_->selectRow(0);
-    grid_->scrollToItem(grid_->item(0, 0));
+    CComboGridCtrl& g = *grid_;
+    g.SetRowCount(PresetSlotCount + 1);
+    g.SetFixedRowCount(1);
+    g.SetColumnCount(2);
+    g.SetFixedColumnCount(1);
+    g.SetColumnWidth(1, 262);
+    for (int row = 0; row <= PresetSlotCount; ++row)
+        for (int col = 0; col < 2; ++col) {
+            GRIDITEM item;
+            item.row = row;
+            item.col = col;
+            item.mask = GRIDMASK_TEXT | GRIDMASK_FORMAT;
+            item.format = CellFormat;
+            g.SetItem(&item);
+        }
+    g.SetItemText(0, 0, "No.");
+    g.SetItemText(0, 1, "Name");
+    g.SetSelectedRange(1, 0, 1, 1);
+    g.EnsureVisible(1, 0);
+    g.SetGridColor(0x00FF9933);  // RGB(51, 153, 255)
+    g.SetGridFont({"Arial", 16, 400});
+    g.SetSingleRowSelection(true);
+    g.SetRowResize(false);
 }
 
 void CProgramDlg::FillPresetList()
 {
     for (int i = 0; i < PresetSlotCount; ++i) {
         m_strName = FieldToString(PresetImages + static_cast<std::size_t>(i) * ImageSize + PresetNameOffset, PresetNameSize);
-        grid_->item(i, 0)->setText(Qs(m_strName));
+        grid_->SetItemText(i + 1, 1, m_strName);
+        grid_->SetItemText(i + 1, 0, std::to_string(i + 1));
     }
-    grid_->setCurrentCell(0, 0);
+    grid_->SetFocusCellAt(1, 1);
     ApplyModeTexts();
     update();
 }
 
 void CProgramDlg::ApplyModeTexts()
 {
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->SetEditable(false);
     // The list keeps its Simplified Chinese texts in Traditional Chinese too.
     const bool chinese = Chinese();
     static const char* captionsEn[] = {"Load Machine Preset", "Save As Machine Preset", "Delete Machine Preset"};
@@ -140,10 +136,8 @@ void CProgramDlg::ApplyModeTexts()
         setWindowTitle(QString::fromUtf8(chinese ? captionsCn[m_nMode] : captionsEn[m_nMode]));
         action_->setText(QString::fromUtf8(chinese ? actionsCn[m_nMode] : actionsEn[m_nMode]));
     }
-    grid_->setHorizontalHeaderLabels({chinese ? QStringLiteral("场景名") : QStringLiteral("Preset")});
-    grid_->setCornerButtonEnabled(false);
-    grid_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    grid_->setToolTip(chinese ? QStringLiteral("序号") : QStringLiteral("No."));
+    grid_->SetItemText(0, 0, chinese ? "序号" : "No.");
+    grid_->SetItemText(0, 1, chinese ? "场景名" : "Preset");
     quit_->setText(chinese ? QStringLiteral("退出") : QStringLiteral("Quit"));
 }
 
@@ -174,34 +168,31 @@ void CProgramDlg::Run(ProgramAction action, int row)
     }
 }
 
+namespace {
+void Remember(ProgramAction action, CProgramDlg::Cell cell, CProgramDlg& d)
+{
+    if (action == ProgramAction::Load) d.m_cellLoad = cell;
+    if (action == ProgramAction::SaveAs) d.m_cellSave = cell;
+    if (action == ProgramAction::Delete) d.m_cellDelete = cell;
+}
+}  // namespace
+
 void CProgramDlg::OnAction()
 {
-    const int row = grid_->currentRow() < 0 ? -1 : grid_->currentRow() + 1;
-    const Cell cell{row, 1};
-    const ProgramAction action = ProgramActionFor(ProgramRequest::ActionButton, m_nMode, row);
-    if (action == ProgramAction::Load) m_cellLoad = cell;
-    if (action == ProgramAction::SaveAs) m_cellSave = cell;
-    if (action == ProgramAction::Delete) m_cellDelete = cell;
-    Run(action, row);
+    const CGridCellId focus = grid_->GetFocusCell();
+    const ProgramAction action = ProgramActionFor(ProgramRequest::ActionButton, m_nMode, focus.row);
+    Remember(action, {focus.row, focus.col}, *this);
+    Run(action, focus.row);
 }
 
 void CProgramDlg::OnGridDblClk(int row, int column)
 {
     const ProgramAction action = ProgramActionFor(ProgramRequest::DoubleClick, m_nMode, row);
-    const Cell cell{row, column};
+    Remember(action, {row, column}, *this);
     switch (action) {
-    case ProgramAction::Load:
-        m_cellLoad = cell;
-        PostMessage(this, WM_PROGRAM_LOAD_SELECTED, 0, 0);
-        break;
-    case ProgramAction::SaveAs:
-        m_cellSave = cell;
-        PostMessage(this, WM_PROGRAM_SAVE_SELECTED, 0, 0);
-        break;
-    case ProgramAction::Delete:
-        m_cellDelete = cell;
-        PostMessage(this, WM_PROGRAM_DELETE_SELECTED, 0, 0);
-        break;
+    case ProgramAction::Load: PostMessage(this, WM_PROGRAM_LOAD_SELECTED, 0, 0); break;
+    case ProgramAction::SaveAs: PostMessage(this, WM_PROGRAM_SAVE_SELECTED, 0, 0); break;
+    case ProgramAction::Delete: PostMessage(this, WM_PROGRAM_DELETE_SELECTED, 0, 0); break;
     case ProgramAction::None: break;
     }
 }
@@ -211,14 +202,12 @@ void CProgramDlg::OnGridDeleteKey(int row, int column)
     if (ProgramActionFor(ProgramRequest::DeleteKey, m_nMode, row) == ProgramAction::None) return;
     m_cellDelete = {row, column};
     m_nSlot = row;
-    // The grid empties the cell before the question.
-    const QString shown = grid_->item(row - 1, 0)->text();
-    grid_->item(row - 1, 0)->setText(QString());
     DeleteSelectedPreset();
-    // Answered No, or nothing deleted: the name shows again.
+    // The grid emptied the cell before asking: answered No, or with nothing deleted, the preset's
+    // name shows again.
     const std::string field =
         FieldToString(PresetImages + static_cast<std::size_t>(row - 1) * ImageSize + PresetNameOffset, PresetNameSize);
-    if (!field.empty() && grid_->item(row - 1, 0)->text().isEmpty()) grid_->item(row - 1, 0)->setText(shown);
+    if (grid_->GetItemText(row, 1) != field) grid_->SetItemText(row, 1, field);
 }
 
 void CProgramDlg::OnGridEndEdit(int row, int column)
@@ -230,24 +219,38 @@ void CProgramDlg::OnGridEndEdit(int row, int column)
 
 void CProgramDlg::OnContextCommand(int command, int row)
 {
-    const ProgramRequest request = command == LoadCommand     ? ProgramRequest::ContextLoad
-                                   : command == SaveAsCommand ? ProgramRequest::ContextSaveAs
-                                                              : ProgramRequest::ContextDelete;
-    if (command != LoadCommand && command != SaveAsCommand && command != DeleteCommand) return;
+    ProgramRequest request;
+    switch (command) {
+    case LoadCommand: request = ProgramRequest::ContextLoad; break;
+    case SaveAsCommand: request = ProgramRequest::ContextSaveAs; break;
+    case DeleteCommand: request = ProgramRequest::ContextDelete; break;
+    default: return;
+    }
     const ProgramAction action = ProgramActionFor(request, m_nMode, row);
-    const Cell cell{row, 1};
-    if (action == ProgramAction::Load) m_cellLoad = cell;
-    if (action == ProgramAction::SaveAs) m_cellSave = cell;
-    if (action == ProgramAction::Delete) m_cellDelete = cell;
+    Remember(action, {row, 1}, *this);
     Run(action, row);
 }
 
-std::intptr_t CProgramDlg::OnMessage(unsigned msg, std::intptr_t, std::intptr_t)
+std::intptr_t CProgramDlg::OnMessage(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
 {
     switch (msg) {
     case WM_PROGRAM_LOAD_SELECTED: Run(ProgramAction::Load, m_cellLoad.row); break;
     case WM_PROGRAM_SAVE_SELECTED: Run(ProgramAction::SaveAs, m_cellSave.row); break;
     case WM_PROGRAM_DELETE_SELECTED: Run(ProgramAction::Delete, m_cellDelete.row); break;
+    case WM_NOTIFY: {
+        const auto* note = reinterpret_cast<const GRIDNOTIFY*>(lParam);
+        if (note == nullptr || static_cast<int>(wParam) != GridId) break;
+        if (note->hdr.code == NM_DBLCLK) OnGridDblClk(note->row, note->col);
+        else if (note->hdr.code == GRIDN_CELLCLEARED) OnGridDeleteKey(note->row, note->col);
+        else if (note->hdr.code == GRIDN_ENDEDIT) OnGridEndEdit(note->row, note->col);
+        break;
+    }
+    case WM_COMMAND: {
+        const int command = static_cast<int>(wParam & 0xFFFF);
+        if (command == LoadCommand || command == SaveAsCommand || command == DeleteCommand)
+            OnContextCommand(command, grid_->GetRightClickedCell().row);
+        break;
+    }
     default: break;
     }
     return 0;
@@ -287,23 +290,7 @@ void CProgramDlg::DeleteSelectedPreset()
 
 void CProgramDlg::SetName(int row, const std::string& name)
 {
-    if (row >= 1 && row <= PresetSlotCount) grid_->item(row - 1, 0)->setText(Qs(name));
-}
-
-void CProgramDlg::ShowContextMenu(const QPoint& at)
-{
-    const int row = grid_->rowAt(at.y());
-    if (row < 0) return;
-    grid_->setCurrentCell(row, 0);
-    const bool chinese = Chinese();
-    QMenu menu(this);
-    QAction* load = menu.addAction(chinese ? QStringLiteral("加载 机器预置场景(&E)") : QStringLiteral("Load Machine Preset(&E)"));
-    QAction* save = menu.addAction(chinese ? QStringLiteral("另存为 机器预置场景(&I)") : QStringLiteral("Save As Machine Preset(&I)"));
-    QAction* erase = menu.addAction(chinese ? QStringLiteral("删除 机器预置场景(&D)") : QStringLiteral("Delete Machine Preset(&D)"));
-    QAction* chosen = menu.exec(grid_->viewport()->mapToGlobal(at));
-    if (chosen == load) OnContextCommand(LoadCommand, row + 1);
-    else if (chosen == save) OnContextCommand(SaveAsCommand, row + 1);
-    else if (chosen == erase) OnContextCommand(DeleteCommand, row + 1);
+    if (row >= 1 && row <= PresetSlotCount) grid_->SetItemText(row, 1, name);
 }
 
 // Keys never reach the dialog's own handling: Enter and Esc only give it the focus, so neither
@@ -316,14 +303,13 @@ void CProgramDlg::keyPressEvent(QKeyEvent* event)
 
 bool CProgramDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Delete && grid_->currentRow() >= 0) {
-            OnGridDeleteKey(grid_->currentRow() + 1, 1);
-            return true;
-        }
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape) {
-            setFocus();
+    if (watched == grid_.get() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        const CGridCellId focus = grid_->GetFocusCell();
+        if (focus.row >= 1 && !grid_->IsEditable()) {
+            // As the grid does with an editable cell: the cell empties, then the delete is asked.
+            grid_->SetItemText(focus.row, 1, std::string());
+            OnGridDeleteKey(focus.row, focus.col);
             return true;
         }
     }

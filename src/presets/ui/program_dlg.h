@@ -5,13 +5,14 @@
 // Nothing in the program opens it; its three menu entries were taken out of the preset popup.
 #include <QDialog>
 
+#include <memory>
 #include <string>
 
 #include "platform/gui/messages.h"
 
+class CComboGridCtrl;
 class MachinePresets;
 class QPushButton;
-class QTableWidget;
 
 // The open list dialog, or null.
 class CProgramDlg;
@@ -53,7 +54,7 @@ public:
 
     std::intptr_t OnMessage(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
 
-    QTableWidget* Grid() const { return grid_; }
+    CComboGridCtrl& Grid() const { return *grid_; }
     QPushButton* ActionButton() const { return action_; }
     QPushButton* QuitButton() const { return quit_; }
 
@@ -68,6 +69,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent*) override;
+    // The Delete key on the grid: the grid, which is not editable here, leaves it to the dialog.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -77,10 +79,9 @@ private:
     void DeleteSelectedPreset();
     bool AskNameAndSave(int row);
     void SetName(int row, const std::string& name);
-    void ShowContextMenu(const QPoint& at);
     bool Chinese() const;
 
-    QTableWidget* grid_ = nullptr;
+    std::unique_ptr<CComboGridCtrl> grid_;
     QPushButton* action_ = nullptr;
     QPushButton* quit_ = nullptr;
 };

@@ -37,6 +37,7 @@ public:
     QPushButton* CancelButton() const { return cancel_; }
 
     void accept() override { OnOK(); }
+    void reject() override { OnCancel(); }
 
 private:
     QPushButton* ok_ = nullptr;
