@@ -1,11 +1,7 @@
 #pragma once
 // Messages a dialog posts to itself to move the keyboard focus between its numeric edits, so that
-// the key still reaches the edit first (its caret moves, then the focus).
-
-// wParam the focused edit's id, lParam 37 (left) or 39 (right).
-constexpr unsigned WM_EDIT_FOCUS_STEP = 1724;
-// wParam the edit's id, lParam 0: to the next edit in the dialog's own order.
-constexpr unsigned WM_EDIT_FOCUS_NEXT = 1725;
-
-constexpr int FocusLeft = 37;
-constexpr int FocusRight = 39;
+// the key still reaches the edit first (its caret moves, then the focus): WM_EDIT_FOCUS_STEP and
+// WM_EDIT_FOCUS_NEXT with the controls' messages, the directions FocusLeft and FocusRight with the
+// output editor's focus ring.
+#include "model/output_focus_ring.h"
+#include "platform/gui/control_messages.h"
