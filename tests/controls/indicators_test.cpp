@@ -24,6 +24,7 @@
 #include "controls/splash_wnd.h"
 #include "controls/static_text_flags.h"
 #include "controls/transparent_static.h"
+#include "core/reset_all.h"
 #include "model/shared_state.h"
 #include "platform/gui/gdi.h"
 #include "platform/gui/timers.h"
@@ -33,7 +34,7 @@ namespace {
 
 class IndicatorsTest : public ::testing::Test, public WithControlsApp {
 protected:
-    void SetUp() override { ResetSharedState(); }
+    void SetUp() override { ResetAll(); }
     SteppedTimerClock clock;
 };
 

@@ -14,6 +14,7 @@
 #include "controls/bitmap_slider.h"
 #include "controls/num_edit.h"
 #include "controls/spin_btn.h"
+#include "core/reset_all.h"
 #include "model/shared_state.h"
 #include "platform/gui/control_messages.h"
 #include "platform/gui/dialog_template.h"
@@ -24,7 +25,7 @@ namespace {
 class NumEditTest : public ::testing::Test, public WithControlsApp {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        ResetAll();
         LanguageFlag = 0;
         parent = std::make_unique<RecordingWindow>();
         parent->resize(400, 200);

@@ -13,6 +13,7 @@
 #include "controls/num_edit.h"
 #include "controls/num_spin.h"
 #include "controls/spin_hold.h"
+#include "core/reset_all.h"
 #include "model/shared_state.h"
 #include "model/value_tables.h"
 #include "platform/gui/control_messages.h"
@@ -27,7 +28,7 @@ constexpr int EditId = 4010, SpinId = 4013;
 class NumSpinTest : public ::testing::Test, public WithControlsApp {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        ResetAll();
         LanguageFlag = 0;
         parent = std::make_unique<RecordingWindow>();
         parent->resize(300, 200);

@@ -11,6 +11,7 @@
 #include "controls/num_edit.h"
 #include "controls/num_spin.h"
 #include "controls/spin_btn.h"
+#include "core/reset_all.h"
 #include "model/shared_state.h"
 #include "platform/gui/control_messages.h"
 #include "platform/gui/dialog_template.h"
@@ -35,7 +36,7 @@ TEST(SpinButtonZones, TheWidthIsSplitAtAFifthAndAHalfFromEachSide) {
 class SpinBtnTest : public ::testing::Test, public WithControlsApp {
 protected:
     void SetUp() override {
-        ResetSharedState();
+        ResetAll();
         InstallSkin();
         parent = std::make_unique<RecordingWindow>();
         parent->resize(300, 200);

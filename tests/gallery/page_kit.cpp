@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/reset_all.h"
 #include "model/shared_state.h"
 #include "platform/gui/gdi.h"
 #include "resources/gui_objects.h"
@@ -12,7 +13,7 @@
 void PrepareControlPage(int language) {
     InstallSkin();
     CreateGuiObjects();
-    ResetSharedState();
+    ResetAll();
     LanguageFlag = language;
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "controls/transparent_static.h"
+#include "core/reset_all.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "platform/gui/dialog_results.h"
@@ -21,10 +22,10 @@ protected:
     void SetUp() override
     {
         CreateGuiObjects();
-        ResetSharedState();
+        ResetAll();
         ASSERT_TRUE(TraditionalTextAvailable());
     }
-    void TearDown() override { ResetSharedState(); }
+    void TearDown() override { ResetAll(); }
 };
 
 TEST_F(ConfirmDialogsTest, FactoryResetTextsByLanguage)
