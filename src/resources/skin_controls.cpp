@@ -111,8 +111,9 @@ void InstallControlSkin() {
     RegisterBitmapResource(SkinId::GainTrackActive, Track(true));
     RegisterBitmapResource(SkinId::GainThumb, Thumb(false));
     RegisterBitmapResource(SkinId::GainThumbActive, Thumb(true));
-    RegisterBitmapResource(SkinId::ComboNormal, Combo(100, 24, false));
-    RegisterBitmapResource(SkinId::ComboHover, Combo(100, 24, true));
+    // The main window's two source lists sit 163 and 86 pixels apart.
+    RegisterBitmapResource(SkinId::ComboNormal, Combo(80, 24, false));
+    RegisterBitmapResource(SkinId::ComboHover, Combo(80, 24, true));
     RegisterBitmapResource(SkinId::UnitComboNormal, Combo(80, 24, false));
     RegisterBitmapResource(SkinId::UnitComboHover, Combo(80, 24, true));
     RegisterBitmapResource(SkinId::GraphPicture, GraphPicture());

@@ -5,6 +5,7 @@
 void InstallChannelLineSkin();
 void InstallControlSkin();
 void InstallOutputSkin();
+void InstallMainWindowSkin();
 void InstallSpinSkin();
 void InstallTextResources();
 void InstallDialogSkin();
@@ -14,6 +15,7 @@ void InstallSkin() {
     if (HasBitmapResource(SkinId::ChannelLineBackground)) return;
     InstallChannelLineSkin();
     InstallControlSkin();
+    InstallMainWindowSkin();
     InstallSpinSkin();
     InstallOutputSkin();
     InstallTextResources();

@@ -31,7 +31,7 @@
 #include "shell/view_defaults.h"
 #include "shell/view_presets.h"
 #include "shell/view_messages.h"
-#include "shell/view_skins.h"
+#include "resources/view_skins.h"
 
 namespace {
 CTunerView* TheView = nullptr;

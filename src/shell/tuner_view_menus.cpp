@@ -17,7 +17,7 @@
 #include "shell/link_status_text.h"
 #include "shell/shell_texts.h"
 #include "shell/tuner_view.h"
-#include "shell/view_skins.h"
+#include "resources/view_skins.h"
 
 namespace {
 // The frame's title mode: only commands that nothing sends change it.

@@ -17,7 +17,7 @@
 #include "protocol/device_frame.h"
 #include "shell/shell_texts.h"
 #include "shell/tuner_view.h"
-#include "shell/view_skins.h"
+#include "resources/view_skins.h"
 
 namespace {
 // Drop-list entries to sources and back.

@@ -38,99 +38,27 @@
 #include "support/hid_fakes.h"
 #include "support/link_fakes.h"
 #include "support/model_world.h"
+#include "support/ui/app_rig.h"
 #include "support/ui/controls_support.h"
 
 namespace {
 
-struct Box {
-    std::string text;
-    unsigned style;
-    int code;
-};
-
-// Answers every window of the view and keeps what it was asked.
-class RecordingDialogs : public DefaultViewDialogs {
-public:
-    explicit RecordingDialogs(std::vector<Box>& boxes) : DefaultViewDialogs(nullptr), boxes_(boxes) {}
-    int MessageBox(const std::string& text, const std::string&, unsigned style, int code) override {
-        boxes_.push_back({text, style, code});
-        return answer;
-    }
-    int answer = 1;
-
-private:
-    std::vector<Box>& boxes_;
-};
-
 class StartUp : public ::testing::Test, protected WithControlsApp {
 protected:
-    void SetUp() override {
-        ResetModelWorld();
-        SetLinkClock(&clock_);
-        device_.LoadDefaults();
-        port_ = server_.Start(0);
-        DeviceIpAddress.Set("127.0.0.1");
-        DevicePort = port_;
-        bus_.AddAmplifier(hid_.Path(), &hid_);
-    }
-    void TearDown() override {
-        app_.reset();
-        server_.Stop();
-        SetLinkClock(nullptr);
-        DeviceIpAddress.Set(DefaultDeviceIpAddress);
-        DevicePort = DefaultDevicePort;
-        ResetAll();
-    }
-
     void Start(int locale = 0x409, const std::string& storedLanguage = {}) {
-        AppEnvironment env;
-        env.link = {&bus_, &marks_, &socket_, &adapters_, &pinger_, &watch_};
-        env.localeId = locale;
-        auto settings = std::make_unique<MemoryViewSettings>();
-        if (!storedLanguage.empty()) settings->SaveLanguageName(storedLanguage);
-        settings_ = settings.get();
-        env.parts.settings = std::move(settings);
-        auto dialogs = std::make_unique<RecordingDialogs>(boxes_);
-        dialogs_ = dialogs.get();
-        env.parts.dialogs = std::move(dialogs);
-        app_ = std::make_unique<CTunerApp>();
-        ASSERT_TRUE(app_->InitInstance(std::move(env)));
+        ASSERT_TRUE(rig_.Start(locale, storedLanguage));
     }
+    CTunerView& View() { return rig_.View(); }
+    bool PumpUntil(const std::function<bool()>& done) { return rig_.PumpUntil(done); }
+    bool Connected() { return rig_.Connected(); }
 
-    CTunerView& View() { return *app_->View(); }
-
-    // Handles what the link posts until done() holds (or gives up after a generous real time).
-    bool PumpUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-        return true;
-    }
-
-    bool Connected() {
-        return DeviceConnected && SyncedFlag && TransferBusy == 0 && View().Link().command.Count() == 0 &&
-               device_.Counters().polls > 2;
-    }
-
-    SteppedTimerClock timers_;
-    ScaledLinkClock clock_{50.0};
-    devsim::SimDevice device_;
-    devsim::SimHidDevice hid_{device_};
-    devsim::SimTcpServer server_{device_};
-    std::uint16_t port_ = 0;
-    FakeHidBackend bus_;
-    MemorySettingsStore marks_;
-    PosixStreamSocket socket_;
-    FakeAdapters adapters_;
-    FakePinger pinger_;
-    FakeHidWatch watch_;
-    MemoryViewSettings* settings_ = nullptr;
-    RecordingDialogs* dialogs_ = nullptr;
-    std::vector<Box> boxes_;
-    std::unique_ptr<CTunerApp> app_;
+    AppRig rig_;
+    devsim::SimDevice& device_ = rig_.device;
+    devsim::SimHidDevice& hid_ = rig_.hid;
+    SteppedTimerClock& timers_ = *rig_.timers;
+    FakeHidBackend& bus_ = rig_.bus;
+    FakeHidWatch& watch_ = rig_.watch;
+    std::vector<RecordedBox>& boxes_ = rig_.boxes;
 };
 
 TEST_F(StartUp, ConnectsReadsShowsEditsAndLosesTheDevice) {
@@ -145,8 +73,8 @@ TEST_F(StartUp, ConnectsReadsShowsEditsAndLosesTheDevice) {
 
     Start();
     CTunerView& view = View();
-    EXPECT_EQ(app_->Frame()->size(), QSize(1283, 732));
-    EXPECT_EQ(app_->Frame()->mask().boundingRect(), QRect(2, 2, 1279, 728));
+    EXPECT_EQ(rig_.App().Frame()->size(), QSize(1283, 732));
+    EXPECT_EQ(rig_.App().Frame()->mask().boundingRect(), QRect(2, 2, 1279, 728));
     EXPECT_FALSE(DeviceConnected);
 
     // Nothing happens before the 300 ms connect timer.
@@ -195,8 +123,8 @@ TEST_F(StartUp, ConnectsReadsShowsEditsAndLosesTheDevice) {
     EXPECT_TRUE(view.LinkText()->Blinking());
     EXPECT_EQ(boxes_.back().text, UsbFailTextEn);
 
-    app_->ExitInstance();
-    app_->ExitInstance();
+    rig_.App().ExitInstance();
+    rig_.App().ExitInstance();
 }
 
 TEST_F(StartUp, ShutdownRunsOnceByTheCloseButtonThenTheWindow) {
@@ -211,7 +139,7 @@ TEST_F(StartUp, ShutdownRunsOnceByTheCloseButtonThenTheWindow) {
 TEST_F(StartUp, ARegistrationSwitchEndsWithoutAWindow) {
     CTunerApp app;
     AppEnvironment env;
-    env.link = {&bus_, &marks_, &socket_, &adapters_, &pinger_, &watch_};
+    env.link = {&rig_.bus, &rig_.marks, &rig_.socket, &rig_.adapters, &rig_.pinger, &rig_.watch};
     env.arguments = {"/UnregServer"};
     EXPECT_FALSE(app.InitInstance(std::move(env)));
     EXPECT_EQ(app.Frame(), nullptr);
@@ -225,8 +153,8 @@ TEST_F(StartUp, LanguageFromLocaleAndStoredName) {
     for (const auto& c : cases) {
         Start(c.locale, c.stored);
         EXPECT_EQ(LanguageFlag, c.flag) << c.locale << " " << c.stored;
-        EXPECT_EQ(settings_->ReadLanguageName(), LanguageNameFor(c.flag)) << "applying the language stores its name";
-        app_.reset();
+        EXPECT_EQ(rig_.Settings().ReadLanguageName(), LanguageNameFor(c.flag)) << "applying the language stores its name";
+        rig_.Stop();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "shell/view_skins.h"
+#include "resources/view_skins.h"
 
 namespace {
 int Pick(int language, int english, int simplified, int traditional) {

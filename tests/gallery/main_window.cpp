@@ -1,0 +1,46 @@
+// Pictures of the main window in the three languages, before any device is found and connected to
+// the simulated device after its full read, into main-window/.
+#include <QCoreApplication>
+
+#include "gallery/dialog_picture.h"
+#include "gallery/gallery.h"
+#include "model/system_rows.h"
+#include "shell/main_frame.h"
+#include "support/ui/app_rig.h"
+
+namespace {
+
+// The locale that starts the program in each language.
+constexpr int LocaleOf[3] = {0x409, 0x804, 0x404};
+
+QImage WindowPicture(AppRig& rig) {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    return rig.App().Frame()->grab().toImage();
+}
+
+}  // namespace
+
+GALLERY_PAGE("main-window", MainWindow)
+{
+    for (int language = 0; language < 3; ++language) {
+        const QString tag = QString::fromLatin1(LanguageTag(language));
+        {
+            AppRig::Options options;
+            options.usbPlugged = false;
+            AppRig rig(options);
+            if (!page.Check(rig.Start(LocaleOf[language]), "program started")) return;
+            rig.timers->Advance(300);  // the start-up connect finds nothing
+            page.Save(QStringLiteral("main-window-disconnected-%1").arg(tag), WindowPicture(rig));
+        }
+        {
+            AppRig rig;
+            // The installer's amplifier: AUX selected, its speakers placed.
+            rig.device.SetRow(2, {3, 0, 50, 52, 48, 54, 60, 0});
+            rig.device.SetRow(6, {1, 7, 2, 8, 3, 9, 13, 16});
+            rig.device.SetRow(7, {22, 23, 19, 0, 0, 0, 0, 0});
+            if (!page.Check(rig.Start(LocaleOf[language]), "program started")) return;
+            if (!page.Check(rig.Connect(), "connected to the simulated device")) return;
+            page.Save(QStringLiteral("main-window-connected-%1").arg(tag), WindowPicture(rig));
+        }
+    }
+}

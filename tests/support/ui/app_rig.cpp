@@ -1,0 +1,77 @@
+#include "support/ui/app_rig.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <chrono>
+
+#include "core/reset_all.h"
+#include "link/link_state.h"
+#include "model/default_image.h"
+#include "model/shared_state.h"
+
+AppRig::AppRig(Options options) : linkClock(options.linkSpeed) {
+    ResetAll();
+    BuildDefaultImage();
+    ResetAllLinkFlags();
+    if (options.steppedTimers) timers = std::make_unique<SteppedTimerClock>();
+    SetLinkClock(&linkClock);
+    device.LoadDefaults();
+    port = server.Start(0);
+    // The program looks for its device on loopback only.
+    DeviceIpAddress.Set("127.0.0.1");
+    DevicePort = port;
+    if (options.usbPlugged) bus.AddAmplifier(hid.Path(), &hid);
+    pinger.answer = options.networkReachable;
+    if (options.networkReachable) adapters.Set({{"127.0.0.1", "255.0.0.0"}});
+}
+
+AppRig::~AppRig() {
+    Stop();
+    server.Stop();
+    SetLinkClock(nullptr);
+    ResetAll();
+}
+
+bool AppRig::Start(int locale, const std::string& storedLanguage, ViewParts parts) {
+    AppEnvironment env;
+    env.link = {&bus, &marks, &socket, &adapters, &pinger, &watch};
+    env.localeId = locale;
+    auto settings = std::make_unique<MemoryViewSettings>();
+    if (!storedLanguage.empty()) settings->SaveLanguageName(storedLanguage);
+    settings_ = settings.get();
+    auto dialogs = std::make_unique<RecordingDialogs>(boxes);
+    dialogs_ = dialogs.get();
+    env.parts = std::move(parts);
+    env.parts.settings = std::move(settings);
+    if (env.parts.dialogs) dialogs_ = nullptr;
+    else env.parts.dialogs = std::move(dialogs);
+    app_ = std::make_unique<CTunerApp>();
+    return app_->InitInstance(std::move(env));
+}
+
+void AppRig::Stop() {
+    if (!app_) return;
+    app_->ExitInstance();
+    app_.reset();
+}
+
+bool AppRig::PumpUntil(const std::function<bool()>& done, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+bool AppRig::Connect() {
+    if (timers) timers->Advance(300);
+    return PumpUntil([this] { return Connected(); });
+}
+
+bool AppRig::Connected() {
+    return DeviceConnected && SyncedFlag && TransferBusy == 0 && View().Link().command.Count() == 0 &&
+           device.Counters().polls > 2;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The whole program started in-process against the simulated device: the fake HID bus with the
+// device plugged in (or not), its TCP server listening on 127.0.0.1 with the program's device
+// address pointed there, fakes for the other OS services and the view's windows answered by a
+// recorder. The window timers run on a stepped clock when asked; the link's waits run on a
+// faster clock so a connect takes little real time.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devsim/sim_device.h"
+#include "devsim/sim_hid.h"
+#include "devsim/sim_tcp_server.h"
+#include "link/link_clock.h"
+#include "platform/gui/timers.h"
+#include "platform/os/tcp_socket.h"
+#include "shell/tuner_app.h"
+#include "shell/view_defaults.h"
+#include "support/hid_fakes.h"
+#include "support/link_fakes.h"
+
+struct RecordedBox {
+    std::string text;
+    unsigned style;
+    int code;
+};
+
+// Answers every window of the view and keeps the message boxes it was asked to show.
+class RecordingDialogs : public DefaultViewDialogs {
+public:
+    explicit RecordingDialogs(std::vector<RecordedBox>& boxes) : DefaultViewDialogs(nullptr), boxes_(boxes) {}
+    int MessageBox(const std::string& text, const std::string&, unsigned style, int code) override {
+        boxes_.push_back({text, style, code});
+        return answer;
+    }
+    int answer = 1;
+
+private:
+    std::vector<RecordedBox>& boxes_;
+};
+
+class AppRig {
+public:
+    struct Options {
+        bool steppedTimers = true;   // false: the window timers run on real time
+        double linkSpeed = 50.0;     // how much faster than real time the link's waits run
+        bool usbPlugged = true;      // the simulated device on the fake HID bus
+        bool networkReachable = false;  // a loopback adapter and pings answered
+    };
+
+    AppRig() : AppRig(Options{}) {}
+    explicit AppRig(Options options);
+    ~AppRig();
+    AppRig(const AppRig&) = delete;
+    AppRig& operator=(const AppRig&) = delete;
+
+    // Starts the program (the view's initial update included) with the system locale and stored
+    // language; extra parts replace the view's defaults. False when it ended without a window.
+    bool Start(int locale = 0x409, const std::string& storedLanguage = {}, ViewParts parts = {});
+    // The program's end, then the application object goes.
+    void Stop();
+
+    CTunerApp& App() { return *app_; }
+    CTunerView& View() { return *app_->View(); }
+    MemoryViewSettings& Settings() { return *settings_; }
+    RecordingDialogs& Dialogs() { return *dialogs_; }
+
+    // Handles what the link posts until done() holds; false after a generous real time.
+    bool PumpUntil(const std::function<bool()>& done, int seconds = 20);
+    // The connect timer's 300 ms (stepped timers), then pumps until the full read is done and the
+    // idle poll runs.
+    bool Connect();
+    // Connected, synced, nothing queued and the device polled a few times.
+    bool Connected();
+
+    std::unique_ptr<SteppedTimerClock> timers;
+    ScaledLinkClock linkClock;
+    devsim::SimDevice device;
+    devsim::SimHidDevice hid{device};
+    devsim::SimTcpServer server{device};
+    std::uint16_t port = 0;
+    FakeHidBackend bus;
+    MemorySettingsStore marks;
+    PosixStreamSocket socket;
+    FakeAdapters adapters;
+    FakePinger pinger;
+    FakeHidWatch watch;
+    std::vector<RecordedBox> boxes;
+
+private:
+    std::unique_ptr<CTunerApp> app_;
+    MemoryViewSettings* settings_ = nullptr;
+    RecordingDialogs* dialogs_ = nullptr;
+};
