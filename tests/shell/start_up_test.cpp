@@ -159,3 +159,43 @@ TEST_F(StartUp, LanguageFromLocaleAndStoredName) {
 }
 
 }  // namespace
+
+// No amplifier on USB: the start-up connect finds none and starts the network search, which
+// finds the simulated device's module on loopback (the address the test set) and connects.
+TEST(NetworkStartUp, FindsTheDeviceOnLoopbackReadsItAndLosesIt) {
+    ControlsApp();
+    AppRig::Options options;
+    options.usbPlugged = false;
+    options.networkReachable = true;
+    AppRig rig(options);
+    ASSERT_EQ(DeviceIpAddress.Get(), "127.0.0.1");
+    std::vector<std::uint8_t> image = rig.device.Image(0);
+    WriteI16(image.data() + OutputRowStart(7) + OutRow::Gain, 333);
+    rig.device.SetImage(0, image);
+    rig.device.SetRow(2, {1, 0, 11, 25, 33, 44, 55, 0});   // source 1 (Bluetooth): level in byte 3
+
+    ASSERT_TRUE(rig.Start());
+    CTunerView& view = rig.View();
+    EXPECT_EQ(rig.server.Connections(), 0) << "nothing before the connect timer";
+    ASSERT_TRUE(rig.Connect());
+    EXPECT_EQ(LinkType, LinkNetwork);
+    EXPECT_EQ(rig.bus.Opens(), 0);
+    EXPECT_GE(rig.pinger.pings, 1);
+    EXPECT_EQ(rig.pinger.lastAddress, "127.0.0.1");
+    EXPECT_EQ(rig.server.Connections(), 1);
+    EXPECT_EQ(view.LinkText()->Text(), QStringLiteral("Connected device"));
+    EXPECT_EQ(view.Model().GetOutput(7)->GetGain(), 333);
+    EXPECT_EQ(static_cast<PlaceholderTiles&>(view.Tiles()).At(7).gain, 333);
+    EXPECT_EQ(view.Gain().Level(), 25);
+
+    // An edit reaches the device over the network.
+    static_cast<PlaceholderGainPanel&>(view.Gain()).UserSetLevel(30);
+    ASSERT_TRUE(rig.PumpUntil([&] { return rig.device.Row(2)[3] == 30; }));
+
+    // The module goes away for good: the link gives up and says so with the network's text.
+    rig.server.SetAcceptConnections(false);
+    rig.server.DropConnection();
+    ASSERT_TRUE(rig.PumpUntil([&] { return !DeviceConnected && !rig.boxes.empty(); }));
+    EXPECT_EQ(view.LinkText()->Text(), QStringLiteral("Not connected devices"));
+    EXPECT_EQ(rig.boxes.back().text, WifiFailTextEn);
+}
