@@ -270,8 +270,15 @@ public:
     void OnMouseMove(GridKeys, GridPoint) {}
     // The cursor over the client area for the current gesture.
     GridCursor CursorShape() const;
-    // The capture went to another window: a drag falls back to no gesture.
+    // The capture went to another window: a running auto-scroll stops and a drag falls back to
+    // no gesture.
     void OnCaptureChanged();
+    // The auto-scroll tick (timer AutoScrollTimerId; nothing in the program starts it): with the
+    // pointer beyond an edge of the cells, scrolls one step that way and stretches the selection
+    // to the edge.
+    void OnTimer(unsigned id);
+    static constexpr unsigned AutoScrollTimerId = 513;
+    unsigned GetAutoScrollTimer() const { return autoScrollTimer_; }
     bool MouseOverRowResizeArea(GridPoint point) const;
     bool MouseOverColumnResizeArea(GridPoint point) const;
     CGridCellId GetRightClickedCell() const { return rightClickedCell_; }
@@ -440,6 +447,7 @@ private:
     CGridCellId rightClickedCell_;
     CGridCellId focusCell_;
     int resizeCaptureRange_ = 3;
+    unsigned autoScrollTimer_ = 0;
     int wheelScrollLines_ = 3;
     CellMap selectedCells_;
     CellMap previousSelection_;

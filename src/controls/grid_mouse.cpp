@@ -43,6 +43,7 @@ void GridModel::OnLButtonDown(GridKeys keys, GridPoint point) {
 
 void GridModel::OnLButtonUp(GridKeys /*keys*/, GridPoint point) {
     if (window_ && window_->HasCapture()) window_->SetCapture(false);
+    autoScrollTimer_ = 0;
 
     if (mouseMode_ == GRIDMOUSE_PREPAREEDIT) {
         OnEditCell(focusCell_.row, focusCell_.col, GridKey::Mouse);
@@ -122,7 +123,31 @@ GridCursor GridModel::CursorShape() const {
 }
 
 void GridModel::OnCaptureChanged() {
+    autoScrollTimer_ = 0;
     if (mouseMode_ == GRIDMOUSE_DRAGGING) mouseMode_ = GRIDMOUSE_NONE;
+}
+
+void GridModel::OnTimer(unsigned id) {
+    if (id != AutoScrollTimerId || !window_) return;
+    const GridSize client = ClientArea();
+    const int fixedHeight = GetFixedRowHeight(), fixedWidth = GetFixedColumnWidth();
+    const GridKeys keys = window_->KeyState();
+    auto clamp = [](int v, int size) { return std::clamp(v, 0, std::max(size - 1, 0)); };
+    // One step towards the pointer, then the selection stretched to the cell at the edge.
+    auto step = [&](unsigned key, GridPoint edge) {
+        OnKeyDown(key, keys);
+        OnSelecting(GetCellFromPt(edge, true));
+    };
+    GridPoint p = window_->CursorPosition();
+    if (p.y >= client.cy)
+        step(GridKey::Down, {clamp(p.x, client.cx), client.cy - 1});
+    else if (p.y < fixedHeight)
+        step(GridKey::Up, {clamp(p.x, client.cx), fixedHeight + 1});
+    p = window_->CursorPosition();
+    if (p.x >= client.cx)
+        step(GridKey::Right, {client.cx - 1, clamp(p.y, client.cy)});
+    else if (p.x < fixedWidth)
+        step(GridKey::Left, {fixedWidth + 1, clamp(p.y, client.cy)});
 }
 
 bool GridModel::MouseOverRowResizeArea(GridPoint point) const {

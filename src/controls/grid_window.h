@@ -63,6 +63,8 @@ public:
     virtual void SetCapture(bool capture) = 0;
     virtual void SetCursorShape(GridCursor cursor) = 0;
     virtual void HideTitleTip() = 0;
+    // Where the pointer is now, in client coordinates.
+    virtual GridPoint CursorPosition() const = 0;
     // The modifier keys held now (an edit that ended with Tab moves back with Shift).
     virtual GridKeys KeyState() const = 0;
     // Tells the user that a file could not be opened.

@@ -223,6 +223,11 @@ void CGridCtrl::SetCursorShape(GridCursor cursor) {
     }
 }
 
+GridPoint CGridCtrl::CursorPosition() const {
+    const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+    return {p.x(), p.y()};
+}
+
 GridKeys CGridCtrl::KeyState() const { return GridKeysOf(QGuiApplication::keyboardModifiers()); }
 
 void CGridCtrl::ShowFileError(const std::string& fileName, bool writing) {

@@ -111,6 +111,7 @@ private:
     void SetCursorShape(GridCursor cursor) override;
     void HideTitleTip() override { titleTip_.Hide(); }
     GridKeys KeyState() const override;
+    GridPoint CursorPosition() const override;
     void ShowFileError(const std::string& fileName, bool writing) override;
     bool PutClipboardText(const std::string& text) override;
     bool ClipboardHasText() const override;

@@ -176,3 +176,24 @@ TEST(GridCells, ReplacedCellKeepsTheSelectionListTrue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GridColours, OnlyColoursLeftAtTheSystemsFollowASystemChange) {
+    GridModel grid(2, 2);
+    const GridSysColours was = GridModel::DefaultSysColours();
+    EXPECT_EQ(grid.GetTextColor(), was.windowText);
+    EXPECT_EQ(grid.GetTextBkColor(), was.window);
+    EXPECT_EQ(grid.GetBkColor(), was.buttonShadow);
+    EXPECT_EQ(grid.GetFixedBkColor(), was.buttonFace);
+    EXPECT_EQ(grid.GetGridColor(), 0x00C0C0C0u);
+    grid.SetTextBkColor(0x00112233);
+    grid.OnSysColorChange({0x00000011, 0x00000022, 0x00000033, 0x00000044});
+    EXPECT_EQ(grid.GetTextColor(), 0x00000011u);
+    EXPECT_EQ(grid.GetFixedTextColor(), 0x00000011u);
+    EXPECT_EQ(grid.GetTextBkColor(), 0x00112233u);  // the owner's own colour stays
+    EXPECT_EQ(grid.GetBkColor(), 0x00000044u);
+    EXPECT_EQ(grid.GetFixedBkColor(), 0x00000033u);
+}
+
+}  // namespace

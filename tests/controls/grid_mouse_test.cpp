@@ -206,3 +206,26 @@ TEST(GridMouse, DividersAreFoundButNeverDragged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GridAutoScroll, TickBelowTheCellsScrollsAndStretchesTheSelection) {
+    GridUnderTest t(30, 4, 1, 1, {200, 100});
+    for (int r = 0; r < 30; ++r) t.grid.SetRowHeight(r, 20);
+    for (int c = 0; c < 4; ++c) t.grid.SetColumnWidth(c, 40);
+    t.grid.ResetScrollBars();
+    t.grid.OnLButtonDown({}, {50, 90});  // (4, 1), the last row in view: selecting cells from there
+    ASSERT_EQ(t.grid.GetMouseMode(), GRIDMOUSE_SELECTCELLS);
+    t.window.cursorAt = {90, 140};  // below the client area
+    t.grid.OnTimer(GridModel::AutoScrollTimerId);
+    // The row after the focus cell came into view, and the selection reaches the bottom edge.
+    EXPECT_EQ(t.grid.GetTopleftNonFixedCell().row, 3);
+    EXPECT_EQ(t.grid.GetSelectedCellRange(), CGridCellRange(4, 1, 6, 2));
+    EXPECT_EQ(t.grid.GetFocusCell(), CGridCellId(4, 1));  // the gesture keeps the focus
+    t.grid.OnTimer(7);  // another timer: nothing
+    EXPECT_EQ(t.grid.GetTopleftNonFixedCell().row, 3);
+    t.grid.OnLButtonUp({}, {90, 140});
+    EXPECT_EQ(t.grid.GetMouseMode(), GRIDMOUSE_NONE);
+}
+
+}  // namespace

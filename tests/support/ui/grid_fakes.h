@@ -58,6 +58,7 @@ public:
     void SetCursorShape(GridCursor c) override { cursor = c; }
     void HideTitleTip() override { ++tipHides; }
     GridKeys KeyState() const override { return keys; }
+    GridPoint CursorPosition() const override { return cursorAt; }
     void ShowFileError(const std::string& name, bool writing) override { fileErrors.emplace_back(name, writing); }
     bool PutClipboardText(const std::string& text) override {
         clipboard = text;
@@ -118,6 +119,7 @@ public:
     GridCursor cursor = GridCursor::Arrow;
     int tipHides = 0;
     GridKeys keys;
+    GridPoint cursorAt;
     std::vector<std::pair<std::string, bool>> fileErrors;
     std::string clipboard;
     bool hasClipboard = false;
