@@ -321,6 +321,7 @@ bool CGridCtrl::PrintTo(QPrinter& printer) {
         }
     info.dateText = QDateTime::currentDateTime().toString(Qt::TextDate).toStdString();
 
+    if (printer.docName().isEmpty()) printer.setDocName(QGuiApplication::applicationDisplayName());
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     QtGridPainter grid(painter, QRect(QPoint(0, 0), page.size()), true);

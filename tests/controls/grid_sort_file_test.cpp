@@ -7,6 +7,8 @@
 #include <fstream>
 #include <random>
 
+#include <unistd.h>
+
 #include "support/ui/grid_fakes.h"
 
 namespace {
@@ -28,8 +30,9 @@ GridModel* GridWithTexts(const std::vector<std::string>& texts) {
 class TempDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("grid_file_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // One folder per process: the same test may run at the same time in another build.
+        dir_ = fs::temp_directory_path() / ("grid_file_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }

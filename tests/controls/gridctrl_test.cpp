@@ -52,6 +52,17 @@ QPoint CentreOf(const GridModel& grid, int row, int col) {
     return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+int PdfPages(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray pdf = file.readAll();
+    if (!pdf.startsWith("%PDF")) return -1;
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
+        if (pdf.mid(at, 12) != "/Type /Pages") ++pages;
+    return pages;
+}
+
 class PresetGridWidget : public ::testing::Test, protected WithControlsApp {
 protected:
     void SetUp() override {
@@ -192,6 +203,17 @@ TEST_F(PresetGridWidget, PaintsTheSelectedRowInHighlightAndTheLinesInTheListColo
     EXPECT_EQ(PixelAt(image, number.left + 2, number.top + 2), ToQColor(grid_.GetFixedBkColor()));
 }
 
+TEST_F(PresetGridWidget, PrintsTheListOnOnePage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("presets.pdf")));
+    ASSERT_TRUE(grid_.PrintTo(printer));
+    EXPECT_EQ(grid_.CountPrintPages(grid_.PrintBodyHeight()), 1);
+    EXPECT_EQ(PdfPages(printer.outputFileName()), 1);
+}
+
 // A grid of many rows in a dialog-sized window.
 class LargeGridWidget : public ::testing::Test, protected WithControlsApp {
 protected:
@@ -276,17 +298,6 @@ TEST_F(LargeGridWidget, CopyAndPasteThroughTheClipboard) {
     QTest::keyClick(grid_, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(clipboard->text(), QStringLiteral("r5c1"));
     EXPECT_EQ(grid_->GetItemText(5, 1), "");
-}
-
-int PdfPages(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray pdf = file.readAll();
-    if (!pdf.startsWith("%PDF")) return -1;
-    int pages = 0;
-    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
-        if (pdf.mid(at, 12) != "/Type /Pages") ++pages;
-    return pages;
 }
 
 TEST_F(LargeGridWidget, PrintsEveryPageToAPdf) {
