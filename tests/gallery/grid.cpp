@@ -114,6 +114,11 @@ GALLERY_PAGE("control-gallery", GridStates) {
     page.Save(QStringLiteral("grid_editable_focus"), grid.grab().toImage());
     grid.SetSelectedRange(2, 2, 5, 4);
     page.Save(QStringLiteral("grid_editable_block"), grid.grab().toImage());
+    // A focus cell set by the program in an editable grid is framed, not highlighted.
+    grid.SetSelectedRange(-1, -1, -1, -1);
+    grid.SetFocusCellAt(-1, -1);
+    grid.SetFocusCellAt(4, 3);
+    page.Save(QStringLiteral("grid_editable_focus_frame"), grid.grab().toImage());
     QTest::keyClick(&grid, Qt::Key_End);
     page.Save(QStringLiteral("grid_editable_scrolled"), grid.grab().toImage());
     QTest::keyClick(&grid, Qt::Key_Home);
