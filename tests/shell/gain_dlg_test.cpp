@@ -39,6 +39,7 @@
 #include "support/hid_fakes.h"
 #include "support/link_fakes.h"
 #include "support/model_world.h"
+#include "support/ui/app_rig.h"
 #include "support/ui/modal_support.h"
 #include "support/ui/recording_view_ops.h"
 
@@ -200,67 +201,19 @@ TEST_F(GainPanelTest, TheUnitListTellsTheParentItsEntry)
 
 class GainInProgram : public ::testing::Test, protected WithControlsApp {
 protected:
-    void SetUp() override
-    {
-        ResetModelWorld();
-        SetLinkClock(&clock_);
-        device_.LoadDefaults();
-        port_ = server_.Start(0);
-        DeviceIpAddress.Set("127.0.0.1");
-        DevicePort = port_;
-        bus_.AddAmplifier(hid_.Path(), &hid_);
-    }
-    void TearDown() override
-    {
-        app_.reset();
-        server_.Stop();
-        SetLinkClock(nullptr);
-        DeviceIpAddress.Set(DefaultDeviceIpAddress);
-        DevicePort = DefaultDevicePort;
-        ResetAll();
-    }
     void Start()
     {
-        AppEnvironment env;
-        env.link = {&bus_, &marks_, &socket_, &adapters_, &pinger_, &watch_};
-        env.parts.settings = std::make_unique<MemoryViewSettings>();
-        auto gain = std::make_unique<CGainDlg>(ops_);
-        panel_ = gain.get();
-        env.parts.gain = std::move(gain);
-        app_ = std::make_unique<CTunerApp>();
-        ASSERT_TRUE(app_->InitInstance(std::move(env)));
-        timers_.Advance(300);
-        ASSERT_TRUE(PumpUntil([&] {
-            return DeviceConnected && SyncedFlag && TransferBusy == 0 && app_->View()->Link().command.Count() == 0 &&
-                   device_.Counters().polls > 2;
-        }));
+        ASSERT_TRUE(rig_.Start());
+        panel_ = rig_.GainPanel();
+        ASSERT_NE(panel_, nullptr);
+        ASSERT_TRUE(rig_.Connect());
     }
-    bool PumpUntil(const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-        return true;
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return rig_.PumpUntil(done); }
 
-    SteppedTimerClock timers_;
-    ScaledLinkClock clock_{50.0};
-    devsim::SimDevice device_;
-    devsim::SimHidDevice hid_{device_};
-    devsim::SimTcpServer server_{device_};
-    std::uint16_t port_ = 0;
-    FakeHidBackend bus_;
-    MemorySettingsStore marks_;
-    PosixStreamSocket socket_;
-    FakeAdapters adapters_;
-    FakePinger pinger_;
-    FakeHidWatch watch_;
-    ViewDialogOps ops_;
+    AppRig rig_;
+    devsim::SimDevice& device_ = rig_.device;
+    SteppedTimerClock& timers_ = *rig_.timers;
     CGainDlg* panel_ = nullptr;
-    std::unique_ptr<CTunerApp> app_;
 };
 
 TEST_F(GainInProgram, EachSourcesLevelIsShownAndSentInItsOwnByte)
@@ -268,7 +221,7 @@ TEST_F(GainInProgram, EachSourcesLevelIsShownAndSentInItsOwnByte)
     // Levels of sources 0, 1, 3, 2, 4 in bytes 2..6 of the input row.
     device_.SetRow(2, {3, 0, 10, 11, 12, 13, 14, 0});
     Start();
-    CTunerView& view = *app_->View();
+    CTunerView& view = rig_.View();
     EXPECT_EQ(panel_->Level(), 12) << "source 3's level, from byte 4";
     struct Case {
         int source, byte;
@@ -296,7 +249,7 @@ TEST_F(GainInProgram, EachSourcesLevelIsShownAndSentInItsOwnByte)
     ASSERT_EQ(device_.Row(5)[6], 1);
     panel_->MuteButton()->click();
     ASSERT_TRUE(PumpUntil([&] { return device_.Row(5)[6] == 0; }));
-    app_->ExitInstance();
+    rig_.Stop();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The program's start-up path, end to end on the offscreen platform: the application starts the
 // main window against the simulated device behind the fake HID bus (and its TCP server on
 // 127.0.0.1 for the network search), the connect timer fires on the stepped clock, the version is
-// checked, the full read fills the view, the level panel's edit reaches the device, and an unplug
+// checked, the full read fills the view, the level panel's step buttons reach the device, and an unplug
 // shows the link state and the failure box.
 #include <gtest/gtest.h>
 
@@ -29,6 +29,7 @@
 #include "model/ui_text.h"
 #include "platform/gui/timers.h"
 #include "platform/os/tcp_socket.h"
+#include "shell/gain_dlg.h"
 #include "shell/language_rules.h"
 #include "shell/link_status_text.h"
 #include "shell/main_frame.h"
@@ -42,6 +43,13 @@
 #include "support/ui/controls_support.h"
 
 namespace {
+
+// The user steps the level panel to a level with its step buttons.
+void StepLevelTo(CGainDlg& panel, int level) {
+    for (int i = 0; i < 70 && panel.Level() != level; ++i)
+        (panel.Level() < level ? panel.StepUpButton() : panel.StepDownButton())->click();
+    ASSERT_EQ(panel.Level(), level);
+}
 
 class StartUp : public ::testing::Test, protected WithControlsApp {
 protected:
@@ -110,7 +118,7 @@ TEST_F(StartUp, ConnectsReadsShowsEditsAndLosesTheDevice) {
 
     // The level panel's edit: source 3's level byte goes out in the input row.
     device_.ClearLog();
-    static_cast<PlaceholderGainPanel&>(view.Gain()).UserSetLevel(40);
+    StepLevelTo(*rig_.GainPanel(), 40);
     ASSERT_TRUE(PumpUntil([&] { return device_.Row(2)[4] == 40; }));
     EXPECT_EQ(device_.Row(2)[5], 44) << "the other sources' levels stay";
     EXPECT_TRUE(view.EchoHold());
@@ -189,7 +197,7 @@ TEST(NetworkStartUp, FindsTheDeviceOnLoopbackReadsItAndLosesIt) {
     EXPECT_EQ(view.Gain().Level(), 25);
 
     // An edit reaches the device over the network.
-    static_cast<PlaceholderGainPanel&>(view.Gain()).UserSetLevel(30);
+    StepLevelTo(*rig.GainPanel(), 30);
     ASSERT_TRUE(rig.PumpUntil([&] { return rig.device.Row(2)[3] == 30; }));
 
     // The module goes away for good: the link gives up and says so with the network's text.

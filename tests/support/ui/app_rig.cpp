@@ -9,6 +9,7 @@
 #include "link/link_state.h"
 #include "model/default_image.h"
 #include "model/shared_state.h"
+#include "shell/gain_dlg.h"
 
 AppRig::AppRig(Options options) : linkClock(options.linkSpeed) {
     ResetAll();
@@ -44,6 +45,12 @@ bool AppRig::Start(int locale, const std::string& storedLanguage, ViewParts part
     dialogs_ = dialogs.get();
     env.parts = std::move(parts);
     env.parts.settings = std::move(settings);
+    gain_ = nullptr;
+    if (!env.parts.gain) {
+        auto gain = std::make_unique<CGainDlg>(ops_);
+        gain_ = gain.get();
+        env.parts.gain = std::move(gain);
+    }
     if (env.parts.dialogs) dialogs_ = nullptr;
     else env.parts.dialogs = std::move(dialogs);
     app_ = std::make_unique<CTunerApp>();

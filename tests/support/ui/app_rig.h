@@ -2,12 +2,14 @@
 // The whole program started in-process against the simulated device: the fake HID bus with the
 // device plugged in (or not), its TCP server listening on 127.0.0.1 with the program's device
 // address pointed there, fakes for the other OS services and the view's windows answered by a
-// recorder. The window timers run on a stepped clock when asked; the link's waits run on a
-// faster clock so a connect takes little real time.
+// recorder. The level panel is the program's own. The window timers run on a stepped clock when
+// asked; the link's waits run on a faster clock so a connect takes little real time.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class CGainDlg;
 
 #include "devsim/sim_device.h"
 #include "devsim/sim_hid.h"
@@ -17,6 +19,7 @@
 #include "platform/os/tcp_socket.h"
 #include "shell/tuner_app.h"
 #include "shell/view_defaults.h"
+#include "shell/view_dialogs.h"
 #include "support/hid_fakes.h"
 #include "support/link_fakes.h"
 
@@ -56,7 +59,8 @@ public:
     AppRig& operator=(const AppRig&) = delete;
 
     // Starts the program (the view's initial update included) with the system locale and stored
-    // language; extra parts replace the view's defaults. False when it ended without a window.
+    // language; parts given replace the rig's and the view's defaults. False when it ended without
+    // a window.
     bool Start(int locale = 0x409, const std::string& storedLanguage = {}, ViewParts parts = {});
     // The program's end, then the application object goes.
     void Stop();
@@ -65,6 +69,8 @@ public:
     CTunerView& View() { return *app_->View(); }
     MemoryViewSettings& Settings() { return *settings_; }
     RecordingDialogs& Dialogs() { return *dialogs_; }
+    // The program's level panel, when the rig made it.
+    CGainDlg* GainPanel() const { return gain_; }
 
     // Handles what the link posts until done() holds; false after a generous real time.
     bool PumpUntil(const std::function<bool()>& done, int seconds = 20);
@@ -92,4 +98,6 @@ private:
     std::unique_ptr<CTunerApp> app_;
     MemoryViewSettings* settings_ = nullptr;
     RecordingDialogs* dialogs_ = nullptr;
+    ViewDialogOps ops_;
+    CGainDlg* gain_ = nullptr;
 };
