@@ -61,7 +61,7 @@ inline constexpr const char* ModelName = "VOXA218K";
 inline constexpr const char* ModelNameCopy = "VOXA218K";
 inline constexpr const char* MachineTypeName = "VOXA218K";
 // Compared by an add-password dialog that nothing opens.
-inline constexpr const char* AccessCode = "DS2018";
+inline constexpr const char* AccessCode = "wr4710";
 
 inline constexpr const char* FirmwareFileExt = "bin";
 inline constexpr const char* FirmwareFileFilter = ".bin|*.bin||";
