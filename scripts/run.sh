@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset dev
 cmake --build --preset dev
-exec build/dev/bin/voxa "$@"
+exec build/dev/bin/voxa218k "$@"

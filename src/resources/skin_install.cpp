@@ -2,6 +2,7 @@
 
 #include "platform/gui/resources.h"
 
+void InstallAppIcons();
 void InstallChannelLineSkin();
 void InstallControlSkin();
 void InstallOutputSkin();
@@ -14,6 +15,7 @@ void InstallSkin() {
     // Once per store: after ClearResources (tests) it draws everything again.
     if (HasBitmapResource(SkinId::ChannelLineBackground)) return;
     InstallChannelLineSkin();
+    InstallAppIcons();
     InstallControlSkin();
     InstallMainWindowSkin();
     InstallSpinSkin();

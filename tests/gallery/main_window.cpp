@@ -1,10 +1,12 @@
 // Pictures of the main window in the three languages, before any device is found and connected to
 // the simulated device after its full read, into main-window/.
 #include <QCoreApplication>
+#include <QPainter>
 
 #include "gallery/dialog_picture.h"
 #include "gallery/gallery.h"
 #include "model/system_rows.h"
+#include "resources/app_icon.h"
 #include "shell/main_frame.h"
 #include "support/ui/app_rig.h"
 
@@ -43,4 +45,19 @@ GALLERY_PAGE("main-window", MainWindow)
             page.Save(QStringLiteral("main-window-connected-%1").arg(tag), WindowPicture(rig));
         }
     }
+}
+
+GALLERY_PAGE("main-window", ProgramIcon)
+{
+    const int sizes[] = {16, 24, 32, 48, 64, 128, 256};
+    QImage sheet(16 + 7 * 16 + 568, 272, QImage::Format_RGB32);
+    sheet.fill(QColor(38, 42, 51));
+    QPainter p(&sheet);
+    int x = 8;
+    for (int size : sizes) {
+        p.drawImage(x, 264 - size, DrawAppIcon(size));
+        x += size + 16;
+    }
+    p.end();
+    page.Save(QStringLiteral("program-icon"), sheet);
 }
