@@ -8,6 +8,7 @@
 #include "model/default_image.h"
 #include "model/input_choice.h"
 #include "model/ktv_data.h"
+#include "model/link_groups.h"
 #include "model/names.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
@@ -50,6 +51,7 @@ void ResetAll()
     std::memset(PresetImages, 0, sizeof PresetImages);
     ResetSharedState();
     ResetModelState();
+    ResetLinkGroups();
     ResetSystemRows();
     ResetNames();
     ResetSpeakerPositions();

@@ -23,31 +23,44 @@ Group GroupOfPosition(int p) {
     if (p == 22 || p == 23) return {g.SubPairActive, &g.SubPairMembers};
     return {-1, nullptr};
 }
+
+int UnitOfSpin(int spinId) {
+    return spinId == DelaySpinMs ? 0 : spinId == DelaySpinCm ? 1 : spinId == DelaySpinInch ? 2 : -1;
+}
 }  // namespace
 
-int LinkedDelayAfterStep(int delay, int step, int spinId) {
+int DelayAfterUnitStep(int delay, int step, int unit) {
     // A delay the device sent out of range steps from the nearest end.
     delay = std::clamp(delay, 0, MaxDelayUnits);
     int d = delay;
-    if (spinId == DelaySpinMs) d = delay + step;
-    else if (spinId == DelaySpinCm) d = StepDelayByCentimetre(delay, step);
-    else if (spinId == DelaySpinInch) d = StepDelayByInch(delay, step);
+    if (unit == 0) d = delay + step;
+    else if (unit == 1) d = StepDelayByCentimetre(delay, step);
+    else if (unit == 2) d = StepDelayByInch(delay, step);
     return std::clamp(d, 0, MaxDelayUnits);
 }
 
+int LinkedDelayAfterStep(int delay, int step, int spinId) {
+    return DelayAfterUnitStep(delay, step, UnitOfSpin(spinId));
+}
+
 int StepLinkedDelays(CKTV_Data& model, int s, int step, int spinId) {
+    return StepLinkedDelaysInUnit(model, s, step, UnitOfSpin(spinId));
+}
+
+int StepLinkedDelaysInUnit(CKTV_Data& model, int s, int step, int unit, const std::function<void(int, int)>& changed) {
     if (s < 0 || s >= SpeakerChannelCount) return 0;
     const Group group = GroupOfPosition(SpeakerAssignment(s));
     if (group.active != 1 || !group.members) return 0;
-    int changed = 0;
+    int count = 0;
     for (int c : *group.members) {
         if (c < 0 || c >= SpeakerChannelCount || c == s) continue;
         CKTV_OutData* out = model.GetOutput(c);
         if (!out) continue;
-        const int d = LinkedDelayAfterStep(out->GetDelay(), step, spinId);
+        const int d = DelayAfterUnitStep(out->GetDelay(), step, unit);
         if (d == out->GetDelay()) continue;
         out->SetDelay(static_cast<std::int16_t>(d));
-        ++changed;
+        if (changed) changed(c, d);
+        ++count;
     }
-    return changed;
+    return count;
 }

@@ -5,12 +5,12 @@
 #include "link/link_state.h"
 #include "model/default_image.h"
 #include "model/ktv_data.h"
+#include "model/link_groups.h"
 #include "model/shared_state.h"
 #include "resources/gui_objects.h"
 #include "resources/skin.h"
 #include "shell/command_line.h"
 #include "shell/language_rules.h"
-#include "shell/link_group_book.h"
 #include "shell/main_frame.h"
 #include "shell/message_box_dlg.h"
 #include "shell/tuner_doc.h"
@@ -21,7 +21,7 @@ CTunerApp::~CTunerApp() { ExitInstance(); }
 
 bool CTunerApp::InitInstance(AppEnvironment env) {
     if (ParseCommandLine(env.arguments) == CommandLineAction::EndProgram) return false;
-    AppLinkGroups().Reset();
+    ResetLinkGroups();
     BuildDefaultImage();
     ResetAllLinkFlags();
     InstallSkin();

@@ -10,6 +10,7 @@
 #include "link/connection.h"
 #include "link/link_state.h"
 #include "model/ktv_data.h"
+#include "model/link_values.h"
 #include "model/shared_state.h"
 #include "model/system_rows.h"
 #include "model/ui_text.h"
@@ -191,10 +192,10 @@ void CTunerView::ApplyLanguage() {
     for (int j = 0; j < 12; ++j) {
         parts_.tiles->SetBackgroundBitmap(j, TileBackgroundId(language));
         parts_.tiles->SetChannelNumberBitmap(j, TileNumberId(language));
-        // Link-group values are channel indexes 1..12 here; anything else (a mask, a stray value)
-        // keeps the plain bitmap rather than reading past the tile's table.
-        const int v = ChannelLinkTable[static_cast<std::size_t>(j)];
-        parts_.tiles->SetCheckedBitmap(j, v >= 1 && v <= 12 ? parts_.tiles->LinkGroupBitmap(j, v - 1) : TileNumberId(language));
+        // Only a link-group value has a colour; an own index, a left/right source or a mask keeps
+        // the plain bitmap.
+        const int g = GroupOfLinkValue(ChannelLinkTable[static_cast<std::size_t>(j)]);
+        parts_.tiles->SetCheckedBitmap(j, g >= 0 ? parts_.tiles->LinkGroupBitmap(j, g) : TileNumberId(language));
         parts_.tiles->ShowPositionName(j);
     }
     if (language == 0) parts_.gain->SetBackgroundBitmap(GainBackgroundId(language));

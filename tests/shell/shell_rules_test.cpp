@@ -6,7 +6,6 @@
 #include "model/shared_state.h"
 #include "shell/command_line.h"
 #include "shell/language_rules.h"
-#include "shell/link_group_book.h"
 #include "shell/shell_texts.h"
 
 TEST(LanguageRules, LocaleGivesTheStartFlag) {
@@ -56,16 +55,6 @@ TEST(CommandLine, OnlyRegistrationSwitchesToTheEndOfTheLineEndTheProgram) {
         for (const auto& a : c.args) line += a + " ";
         EXPECT_EQ(ParseCommandLine(c.args) == CommandLineAction::EndProgram, c.ends) << line;
     }
-}
-
-TEST(LinkGroups, FirstFreeGroupOrNoneWhenAllAreUsed) {
-    LinkGroupBook book;
-    book.Reset();
-    EXPECT_EQ(book.FindFreeLinkGroup(), 0);
-    book.GroupUsed[0] = 1;
-    EXPECT_EQ(book.FindFreeLinkGroup(), 1);
-    book.GroupUsed.fill(1);
-    EXPECT_EQ(book.FindFreeLinkGroup(), NoFreeLinkGroup);
 }
 
 TEST(ShellTexts, MenuItemsInThreeLanguages) {
