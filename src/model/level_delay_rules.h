@@ -4,11 +4,12 @@
 #include <array>
 #include <functional>
 
+#include "model/output_focus_ring.h"
+
 // The focus order: master edit, six input edits, fifteen delay edits, eight output edits.
 constexpr int LevelFocusCount = 30;
 extern const std::array<int, LevelFocusCount> LevelFocusOrder;
 constexpr int LevelMasterEdit = 2568;
-constexpr int FocusLeft = 37, FocusRight = 39;
 
 // The control the focus moves to from control id by one step left (37) or right (39), visiting
 // only controls for which visible() holds (the master edit always counts as visible). Left from

@@ -12,17 +12,17 @@
 #include "model/ktv_data.h"
 #include "model/linked_copy.h"
 #include "model/shared_state.h"
+#include "model/link_groups.h"
 #include "output/output_dlg.h"
 #include "output/output_editor_host.h"
 #include "resources/output_template.h"
 #include "output/output_texts.h"
-#include "shell/link_group_book.h"
 
 using namespace output_layout;
 
 void COutputDlg::MarkEdited() {
     const int s = Selected();
-    if (s >= 0 && s < 12) AppLinkGroups().ChannelEditedFlags[static_cast<std::size_t>(s)] = 1;
+    MarkChannelEdited(s);
 }
 
 namespace {

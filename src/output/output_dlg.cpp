@@ -114,7 +114,6 @@ bool COutputDlg::OnInitDialog() {
     markedBand_ = -1;
     highlightedEdit_ = nullptr;
     activeSlider_ = nullptr;
-    for (int c = 0; c < 12; ++c) tileMasks_[static_cast<std::size_t>(c)] = 1u << c;
     CreateControls();
     SetUpNumericControls();
     SetUpSliders();

@@ -219,7 +219,6 @@ private:
     std::array<CBtnPng*, 24> markers_{};
     std::array<CFontStatic*, 31> labels_{};
     std::array<std::unique_ptr<SliderLink>, 31> sliderLinks_;
-    std::array<unsigned, 12> tileMasks_{};
     std::array<int, 12> savedOutputOn_{};
 
     // Working state: the marked band label, the highlighted edit and the active slider.

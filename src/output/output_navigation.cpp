@@ -10,6 +10,7 @@
 #include "controls/response_graph.h"
 #include "model/channel_links.h"
 #include "model/ktv_data.h"
+#include "model/link_values.h"
 #include "model/output_focus_ring.h"
 #include "model/shared_state.h"
 #include "model/speaker_positions.h"
@@ -146,10 +147,10 @@ void COutputDlg::FocusFirstBandEdit() {
 void COutputDlg::OnApplyLinkGroups(int channel) {
     if (channel < 0 || channel > 11) return;
     // Each tile's member mask becomes its channel's link value. A channel always belongs to its
-    // own group, so a tile without a mask (or one that forgot its own bit) never joins others.
+    // own group, so a tile without a mask (or one that forgot its own bit) never joins others; the
+    // masks have a value range of their own, apart from channel indexes.
     for (int i = 0; i < 12; ++i)
-        ChannelLinkTable[static_cast<std::size_t>(i)] =
-            static_cast<int>(tileMasks_[static_cast<std::size_t>(i)] | (1u << i));
+        ChannelLinkTable[static_cast<std::size_t>(i)] = MaskLinkValue(TileLinkMask(i) | (1u << i));
     std::lock_guard lock(SendLock);
     MuteGroupForCopy(channel, 1);
     CopyEqToGroup(channel);

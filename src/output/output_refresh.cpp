@@ -15,6 +15,7 @@
 #include "model/crossover_rules.h"
 #include "model/input_choice.h"
 #include "model/ktv_data.h"
+#include "model/link_groups.h"
 #include "model/shared_state.h"
 #include "model/speaker_positions.h"
 #include "model/view_selection.h"
@@ -253,9 +254,9 @@ void COutputDlg::SetLinkIndicators(bool) {
 }
 
 unsigned COutputDlg::TileLinkMask(int channel) const {
-    return channel >= 0 && channel < 12 ? tileMasks_[static_cast<std::size_t>(channel)] : 0;
+    return LinkMaskOf(channel);
 }
 
 void COutputDlg::SetTileLinkMask(int channel, unsigned mask) {
-    if (channel >= 0 && channel < 12) tileMasks_[static_cast<std::size_t>(channel)] = mask & 0xFFFu;
+    if (channel >= 0 && channel < 12) LinkMasks[static_cast<std::size_t>(channel)] = mask & 0xFFFu;
 }
