@@ -1,0 +1,18 @@
+#pragma once
+// What the input pages may offer for a source layout and a source, read defensively: the
+// layout, the source and the second-source bytes come from the device or a file.
+#include "model/input_choice.h"
+
+// Sources the layout offers: layout 0 six (0..5), 1 five (0..4), 2 four (0..3); 0 for a layout
+// outside 0..2.
+int InputSourcesOfLayout(int layout);
+// True when the layout offers the source as a source button.
+bool InputSourceOffered(int layout, int source);
+// The second-source choices (1 = available) for a source of a layout; a pair outside the
+// tables offers only "off".
+InputChoiceRow SecondSourceChoices(int layout, int source);
+// The music-input record a source edits (0..3), or -1 for a source without one: its editing is
+// disabled.
+int MusicRecordOfSource(int source);
+// The second-source byte as the pages use it: 0..6 as it is, anything else off (6).
+int SecondSourceFromValue(int value);
