@@ -35,8 +35,9 @@ TEST(InputSourceRules, SecondSourceChoicesByLayoutAndSource)
         EXPECT_EQ(Flags(SecondSourceChoices(c.layout, c.source)), c.choices)
             << "layout " << c.layout << " source " << c.source;
         // A source is never its own second source.
-        if (InputSourceOffered(c.layout, c.source))
+        if (InputSourceOffered(c.layout, c.source)) {
             EXPECT_EQ(SecondSourceChoices(c.layout, c.source)[static_cast<std::size_t>(c.source)], 0);
+        }
     }
 }
 
