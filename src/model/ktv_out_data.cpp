@@ -424,8 +424,8 @@ std::string CKTV_OutData::FormatOutputOn() const { return OnOffText(on_.load());
 
 std::string CKTV_OutData::FormatDelay() const
 {
-    const int code = delay_.load();
-    return Printf("%0.1fms", code <= 99 ? code * 0.1 : code - 100 + 10.0);
+    // The delay is kept in steps of 1/96 ms, as every setter and the device count it.
+    return Printf("%0.1fms", delay_.load() / 96.0);
 }
 
 std::string CKTV_OutData::FormatLimiterThreshold() const

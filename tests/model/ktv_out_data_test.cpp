@@ -236,10 +236,13 @@ TEST_F(OutData, BandAccessorsStayInsideTheSet)
 TEST_F(OutData, ValueTexts)
 {
     EXPECT_EQ(Rec().FormatGain(), "0.0dB");
+    // Delays in steps of 1/96 ms.
     Rec().SetDelay(105);
-    EXPECT_EQ(Rec().FormatDelay(), "15.0ms");
-    Rec().SetDelay(55);
-    EXPECT_EQ(Rec().FormatDelay(), "5.5ms");
+    EXPECT_EQ(Rec().FormatDelay(), "1.1ms");
+    Rec().SetDelay(48);
+    EXPECT_EQ(Rec().FormatDelay(), "0.5ms");
+    Rec().SetDelay(1920);
+    EXPECT_EQ(Rec().FormatDelay(), "20.0ms");
     EXPECT_EQ(Rec().FormatLimiterThreshold(), "12.0dBu");
     EXPECT_EQ(Rec().FormatLimiterAttack(), "14ms");
     Rec().SetLimiterAttack(2);

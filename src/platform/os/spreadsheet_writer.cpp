@@ -1,0 +1,54 @@
+#include "platform/os/spreadsheet_writer.h"
+
+#include <xlsxwriter.h>
+
+#include <string>
+
+namespace {
+
+// "A", "B", ... "Z", "AA", ... for a 0-based column.
+std::string ColumnName(std::size_t col)
+{
+    std::string name;
+    ++col;
+    while (col > 0) {
+        const std::size_t rest = (col - 1) % 26;
+        name.insert(name.begin(), static_cast<char>('A' + rest));
+        col = (col - 1) / 26;
+    }
+    return name;
+}
+
+}  // namespace
+
+bool SpreadsheetWriter::WriteTable(const std::string& path, const std::string& sheet, const std::vector<std::string>& headings,
+                                   const std::vector<std::vector<std::string>>& rows, std::string* error)
+{
+    auto fail = [error](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (headings.empty()) return fail("no columns");
+    lxw_workbook* book = workbook_new(path.c_str());
+    if (book == nullptr) return fail("the workbook cannot be created");
+    lxw_worksheet* ws = workbook_add_worksheet(book, sheet.c_str());
+    lxw_format* heading = workbook_add_format(book);
+    format_set_bold(heading);
+    bool ok = ws != nullptr;
+    for (std::size_t c = 0; ok && c < headings.size(); ++c)
+        ok = worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), headings[c].c_str(), heading) == LXW_NO_ERROR;
+    for (std::size_t r = 0; ok && r < rows.size(); ++r)
+        for (std::size_t c = 0; ok && c < headings.size(); ++c) {
+            const std::string text = c < rows[r].size() ? rows[r][c] : std::string();
+            ok = worksheet_write_string(ws, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), text.c_str(), nullptr) ==
+                 LXW_NO_ERROR;
+        }
+    if (ok) {
+        const std::string range = "='" + sheet + "'!$A$1:$" + ColumnName(headings.size() - 1) + "$" + std::to_string(rows.size() + 1);
+        workbook_define_name(book, sheet.c_str(), range.c_str());
+    }
+    const lxw_error closed = workbook_close(book);
+    if (!ok) return fail("a cell could not be written");
+    if (closed != LXW_NO_ERROR) return fail(lxw_strerror(closed));
+    return true;
+}

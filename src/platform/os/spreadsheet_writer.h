@@ -1,0 +1,14 @@
+#pragma once
+// Writes a table as a new spreadsheet workbook (.xlsx): one sheet whose first row holds the
+// headings and whose following rows hold the texts, every cell a text, in order. The sheet's name
+// is also defined as a workbook name over the table, so that readers that look for a table by name
+// find it. Texts are UTF-8.
+#include <string>
+#include <vector>
+
+class SpreadsheetWriter {
+public:
+    // False with a reason when the workbook could not be written whole.
+    static bool WriteTable(const std::string& path, const std::string& sheet, const std::vector<std::string>& headings,
+                           const std::vector<std::vector<std::string>>& rows, std::string* error = nullptr);
+};
