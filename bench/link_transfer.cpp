@@ -125,7 +125,7 @@ void BM_ConnectAndFullRead(benchmark::State& state)
     double ratioSum = 0, floorSum = 0;
     int transactions = 0;
     for (auto _ : state) {
-        LinkRig rig(1.0);
+        LinkRig rig(RigTime::Real);
         PrepareRig(rig, wire);
         const auto start = Clock::now();
         if (!rig.Connect(wire, 30s)) {
@@ -147,7 +147,7 @@ void BM_WholeImageSend(benchmark::State& state)
 {
     const Wire wire = static_cast<Wire>(state.range(0));
     const double rtt = wire == Wire::Tcp ? LoopbackRoundTripMs() : 0.0;
-    LinkRig rig(1.0);
+    LinkRig rig(RigTime::Real);
     if (!ConnectedAndIdle(state, rig, wire)) return;
     double ratioSum = 0, floorSum = 0;
     int transactions = 0;
@@ -175,7 +175,7 @@ void BM_WholeImageSend(benchmark::State& state)
 void BM_EditToDevice(benchmark::State& state)
 {
     const Wire wire = static_cast<Wire>(state.range(0));
-    LinkRig rig(1.0);
+    LinkRig rig(RigTime::Real);
     if (!ConnectedAndIdle(state, rig, wire)) return;
     std::vector<double> samples;
     int value = 100;
@@ -252,7 +252,7 @@ double ProcessCpuMs()
 void BM_IdlePollingCpu(benchmark::State& state)
 {
     const Wire wire = static_cast<Wire>(state.range(0));
-    LinkRig rig(1.0);
+    LinkRig rig(RigTime::Real);
     if (!ConnectedAndIdle(state, rig, wire)) return;
     for (auto _ : state) {
         const auto before = ThreadCpuMs();

@@ -5,7 +5,7 @@
 CUpData_Thread::CUpData_Thread(Attempt attempt, Report report)
     : attempt_(std::move(attempt)), report_(std::move(report))
 {
-    thread_ = std::thread([this] { Run(); });
+    thread_ = StartLinkThread([this] { Run(); });
 }
 
 CUpData_Thread::~CUpData_Thread()
@@ -36,7 +36,8 @@ void CUpData_Thread::StopTimer()
     timerRunning_ = false;
     cv_.notify_all();
     // A running attempt (a ping or a device open can take seconds) ends before we answer.
-    cv_.wait(lock, [this] { return !busy_ || std::this_thread::get_id() == thread_.get_id(); });
+    if (std::this_thread::get_id() == thread_.get_id()) return;  // called from the attempt itself
+    LinkWait(cv_, lock, [this] { return !busy_; });
 }
 
 void CUpData_Thread::Cancel()
@@ -61,7 +62,7 @@ void CUpData_Thread::Run()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        cv_.wait(lock, [this] { return quit_ || timerRunning_; });
+        LinkWait(cv_, lock, [this] { return quit_ || timerRunning_; });
         if (quit_) return;
         const unsigned generation = generation_;
         const bool stopped = LinkWaitFor(cv_, lock, periodMs_, [&] {

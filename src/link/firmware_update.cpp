@@ -464,6 +464,13 @@ void FirmwareUpdate::RunNetStep(TransferWorker& worker)
         }
         if (r <= 0 || count <= 0) return;  // nothing received: the next turn sends again
         if (peer.FeedNetworkBytes(count) == FeedResult::Accepted) return;
+        // Bytes that never make the answer would keep this step receiving for as long as they
+        // come: once the receive time-out has passed since the step began, it ends as a time-out
+        // does, and the packet's send count ends the update if it keeps happening.
+        if (LinkTime().NowMs() - start >= timeout) {
+            if (ReconnectNet(worker, *net, 0) == NetReopen::Failed) Fail(worker);
+            return;
+        }
     }
 }
 

@@ -3,7 +3,7 @@
 #include "link/link_clock.h"
 #include "link/net_socket.h"
 
-CPing_Net_Thread::CPing_Net_Thread() : thread_([this] { Run(); }) {}
+CPing_Net_Thread::CPing_Net_Thread() : thread_(StartLinkThread([this] { Run(); })) {}
 
 CPing_Net_Thread::~CPing_Net_Thread()
 {
@@ -34,7 +34,7 @@ void CPing_Net_Thread::StopTimer()
     timerId_ = 0;
     cv_.notify_all();
     // The step sees the cleared flag between its phases; wait until it has returned.
-    cv_.wait(lock, [this] { return !busy_.load(); });
+    LinkWait(cv_, lock, [this] { return !busy_.load(); });
 }
 
 void CPing_Net_Thread::Quit()
@@ -61,7 +61,7 @@ void CPing_Net_Thread::Run()
     std::unique_lock lock(mutex_);
     while (!quit_) {
         if (!runFlag_) {
-            cv_.wait(lock, [this] { return quit_ || runFlag_.load(); });
+            LinkWait(cv_, lock, [this] { return quit_ || runFlag_.load(); });
             continue;
         }
         const std::int64_t wait = nextTickMs_ - LinkTime().NowMs();

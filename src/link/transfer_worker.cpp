@@ -13,10 +13,9 @@
 
 namespace {
 
-// A report wait is cut into slices so that a stop does not wait for a whole 5 s report wait.
-constexpr std::int64_t ReportSliceMs = 100;
-// How often the stopping UI thread answers messages sent to it while the worker ends.
-constexpr auto PumpInterval = std::chrono::milliseconds(2);
+// How often (link milliseconds) the stopping UI thread answers messages sent to it while the
+// worker ends.
+constexpr std::int64_t PumpIntervalMs = 2;
 
 constexpr int WiFiRestoreItem = 65;
 
@@ -86,7 +85,7 @@ bool TransferWorker::StartTransfer()
             running_ = true;
             resumed_ = false;
             ended_ = false;
-            thread_ = std::thread([this] { Run(); });
+            thread_ = StartLinkThread([this] { Run(); });
         }
     }
     TransferOn = 1;
@@ -110,7 +109,7 @@ void TransferWorker::JoinWhilePumping()
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            if (cv_.wait_for(lock, PumpInterval, [this] { return ended_.load(); })) break;
+            if (LinkWaitFor(cv_, lock, PumpIntervalMs, [this] { return ended_.load(); })) break;
         }
         CurrentLinkHost().PumpSentMessages();
     }
@@ -186,7 +185,7 @@ void TransferWorker::Run()
             if (event == EvSuspend) {
                 // Instead of suspending itself, the worker waits for the stop; nothing else wakes it.
                 resumed_ = false;
-                cv_.wait(lock, [this] { return events_[EvQuit]; });
+                LinkWait(cv_, lock, [this] { return events_[EvQuit]; });
                 continue;
             }
         }

@@ -98,6 +98,8 @@ public:
     static constexpr int LinkDownPauseMs = 50;
     static constexpr int ReportWriteLimitMs = 1000;
     static constexpr int ReportWaitMs = 5000;
+    // A report wait is cut into slices of this length, so that a stop need not wait 5 s.
+    static constexpr std::int64_t ReportSliceMs = 100;
     static constexpr int UsbReplyLimitMs = 3000;
     static constexpr int NetReplyLimitMs = 4000;
     static constexpr int ReconnectPauseMs = 2000;

@@ -7,6 +7,8 @@
 #include "devsim/sim_device.h"
 #include "support/image_fields.h"
 #include "support/model_world.h"
+#include "link/link_clock.h"
+#include "support/stepped_clock.h"
 
 using namespace devsim;
 using Bytes = std::vector<std::uint8_t>;
@@ -497,14 +499,19 @@ TEST(SimDevice, WrongVersionHandshakeAndOversizedPollOnRequest)
     EXPECT_EQ(Ask(d, Request(CmdRead, 0, 4, 0, 0x77)).target, 12);
 }
 
+// The waits are link time: on a stepped clock the frame comes exactly when the other thread sends
+// it, and a wait for a frame that never comes ends exactly at its limit.
 TEST(SimDevice, WaitsForFramesFromAnotherThread)
 {
+    SteppedLinkClock clock;
     SimDevice d;
-    std::thread t([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::thread t = StartLinkThread([&] {
+        LinkSleep(20);
         Send(d, Request(CmdRead, 0, 9, 3, 0));
     });
     EXPECT_TRUE(d.WaitForFrames(1, std::chrono::seconds(5)));
+    EXPECT_EQ(clock.NowMs(), 20);
     EXPECT_FALSE(d.WaitForFrames(2, std::chrono::milliseconds(30)));
+    EXPECT_EQ(clock.NowMs(), 50);
     t.join();
 }

@@ -1,10 +1,13 @@
-// The simulated device behind the link's HID transport interface: 65-byte reports both ways.
+// The simulated device behind the link's HID transport interface: 65-byte reports both ways. Its
+// times (delays, bus time, read time-outs) are link time, here on a stepped link clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "devsim/sim_hid.h"
 #include "link/link_clock.h"
+#include "support/stepped_clock.h"
 
 using namespace devsim;
 using Bytes = std::vector<std::uint8_t>;
@@ -48,6 +51,7 @@ Bytes ReadAll(SimHidDevice& hid, int timeoutMs = 50)
 
 TEST(SimHid, RepliesStartAtReportByteOneAndArePadded)
 {
+    SteppedLinkClock clock;
     SimDevice dev;
     SimHidDevice hid(dev);
     ASSERT_TRUE(hid.Open());
@@ -72,6 +76,7 @@ TEST(SimHid, RepliesStartAtReportByteOneAndArePadded)
 
 TEST(SimHid, LeadBytesMoveTheReplyAcrossReports)
 {
+    SteppedLinkClock clock;
     SimDevice dev;
     SimHidDevice hid(dev);
     hid.Open();
@@ -85,36 +90,38 @@ TEST(SimHid, LeadBytesMoveTheReplyAcrossReports)
 
 TEST(SimHid, DelayedRepliesWaitAndLateOnesCanBeDiscarded)
 {
-    ScaledLinkClock fast(100.0);  // 100 link ms per real ms
-    SetLinkClock(&fast);
+    SteppedLinkClock clock;
     SimDevice dev;
     SimHidDevice hid(dev);
     hid.Open();
-    dev.SetDelay(3000);  // 30 ms of real time
+    dev.SetDelay(3000);
     WriteFrame(hid, Request(CmdRead, 9, 3, 0, Bytes(8, 0)));
     std::uint8_t report[65];
-    EXPECT_EQ(hid.ReadReport(report, 1000), IoStatus::TimedOut);  // 10 ms: too early
+    EXPECT_EQ(hid.ReadReport(report, 1000), IoStatus::TimedOut);  // too early
+    EXPECT_EQ(clock.NowMs(), 1000);
     EXPECT_EQ(hid.ReadReport(report, 5000), IoStatus::Ok);
+    EXPECT_EQ(clock.NowMs(), 3000);  // exactly when it was due
     // A reply that arrived after the program gave up is thrown away by the discard.
     WriteFrame(hid, Request(CmdRead, 9, 3, 0, Bytes(8, 0)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    LinkSleep(6000);
     hid.DiscardInput();
     EXPECT_EQ(hid.ReadReport(report, 0), IoStatus::TimedOut);
-    SetLinkClock(nullptr);
 }
 
 TEST(SimHid, UnplugAndCutCloseTheDevice)
 {
+    SteppedLinkClock clock;
     SimDevice dev;
     SimHidDevice hid(dev);
     hid.Open();
     std::uint8_t report[65] = {};
     // A reader blocked in a read wakes up when the cable goes.
-    std::thread unplug([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::thread unplug = StartLinkThread([&] {
+        LinkSleep(20);
         hid.Unplug();
     });
     EXPECT_EQ(hid.ReadReport(report, 5000), IoStatus::Closed);
+    EXPECT_EQ(clock.NowMs(), 20);
     unplug.join();
     EXPECT_EQ(hid.WriteReport(report, 20), IoStatus::Closed);
     EXPECT_FALSE(hid.Reopen());
@@ -134,14 +141,41 @@ TEST(SimHid, UnplugAndCutCloseTheDevice)
 
 TEST(SimHid, ModelsTheBusTimePerReport)
 {
+    SteppedLinkClock clock;
     SimDevice dev;
     SimHidDevice hid(dev);
     hid.Open();
     hid.SetReportTime(std::chrono::milliseconds(2));
-    const auto start = std::chrono::steady_clock::now();
     WriteFrame(hid, Request(CmdRead, 4, 0, 0x77, Bytes(8, 0)));  // 1 report out, 5 back
-    Bytes in = ReadAll(hid, 100);
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(in.size(), 5u * 64);
-    EXPECT_GE(took, std::chrono::milliseconds(12));
+    EXPECT_EQ(clock.NowMs(), 2);
+    std::uint8_t report[65];
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(hid.ReadReport(report, 100), IoStatus::Ok) << i;
+    EXPECT_EQ(clock.NowMs(), 12);
+    EXPECT_EQ(hid.ReadReport(report, 100), IoStatus::TimedOut);
+}
+
+TEST(SimHid, AGarbledAnswerIsAnEndlessStreamUntilTheHandleCloses)
+{
+    SteppedLinkClock clock;
+    SimDevice dev;
+    SimHidDevice hid(dev);
+    hid.Open();
+    dev.GarbleNext(1);
+    WriteFrame(hid, Request(CmdRead, 9, 3, 0, Bytes(8, 0)));
+    std::uint8_t report[65];
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_EQ(hid.ReadReport(report, 100), IoStatus::Ok) << i;
+        EXPECT_EQ(report[0], 0);
+        EXPECT_EQ(std::count(report + 1, report + 65, std::uint8_t{0x78}), 0) << "no byte starts a frame";
+    }
+    EXPECT_EQ(clock.NowMs(), 299 * GarbagePaceMs);
+    // Answers to later requests are lost in the stream.
+    WriteFrame(hid, Request(CmdRead, 9, 3, 0, Bytes(8, 0)));
+    ASSERT_EQ(hid.ReadReport(report, 100), IoStatus::Ok);
+    EXPECT_NE(report[1], 0x78);
+    // Opened afresh, the device answers properly.
+    EXPECT_TRUE(hid.Reopen());
+    WriteFrame(hid, Request(CmdRead, 9, 3, 0, Bytes(8, 0)));
+    ASSERT_EQ(hid.ReadReport(report, 100), IoStatus::Ok);
+    EXPECT_EQ(report[1], 0x78);
 }

@@ -218,13 +218,15 @@ TEST(SimTcp, StopsWhileAClientWaitsForADelayedReply)
     SimDevice dev;
     SimTcpServer server(dev);
     const std::uint16_t port = server.Start(0);
-    dev.SetDelay(60000);
+    // Far longer than the test is given to run: a stop that waited for the reply would never end.
+    dev.SetDelay(3600 * 1000);
     const int fd = Connect(port);
     SendAll(fd, Read(3));
-    ASSERT_TRUE(dev.WaitForFrames(1, std::chrono::seconds(2)));
-    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(dev.WaitForFrames(1, std::chrono::seconds(30)));
     server.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    bool closed = false;
+    EXPECT_TRUE(ReceiveOnce(fd, 30000, &closed).empty());
+    EXPECT_TRUE(closed);  // the client's connection ends with the server, without the reply
     ::close(fd);
 }
 

@@ -1,7 +1,7 @@
 // Connection management: the connect button's decisions, the device and link-type menus, the
 // close after a link failure, the end of a firmware update, the factory reset's connection test,
 // the network connect and close, and the reconnect retries. The network side runs against the
-// simulated device on 127.0.0.1; link time runs 50 times faster than the wall clock.
+// simulated device's WIFI module, on the rig's stepped link clock.
 #include <gtest/gtest.h>
 
 #include "link/connection.h"
@@ -203,24 +203,24 @@ TEST_F(ConnectionTest, FailedNetworkConnectShowsTheWifiTextAndFreesTheLinkType)
         EXPECT_EQ(rig.Notices().back(), std::make_pair(std::string("Connection failure!"), 2000));
     }
     EXPECT_FALSE(rig.worker.Exists());
-    EXPECT_EQ(rig.server.Connections(), 0);
+    EXPECT_EQ(rig.TcpConnections(), 0);
 }
 
 TEST_F(ConnectionTest, DisconnectButtonStopsTheWorkerThenClosesTheSocket)
 {
     ASSERT_TRUE(rig.Connect(Wire::Tcp));
-    ASSERT_TRUE(rig.server.ClientConnected());
+    ASSERT_TRUE(rig.TcpClientConnected());
     TransferBusy = 1;
-    const std::int64_t start = rig.clock.NowMs();
+    const std::int64_t start = LinkTime().NowMs();
     rig.conn.ToggleConnection();
-    EXPECT_GE(rig.clock.NowMs() - start, ConnectionManager::DisconnectPauseMs);
+    EXPECT_GE(LinkTime().NowMs() - start, ConnectionManager::DisconnectPauseMs);
     EXPECT_FALSE(rig.worker.Exists());
     EXPECT_EQ(LinkType.load(), LinkNone);
     EXPECT_EQ(NetLinkUp.load(), 0);
     EXPECT_EQ(DeviceConnected.load(), 0);
     EXPECT_EQ(TransferBusy.load(), 0);
     EXPECT_EQ(SyncedFlag.load(), 0);
-    ASSERT_TRUE(rig.PumpUntil([&] { return !rig.server.ClientConnected(); }, 5s));
+    ASSERT_TRUE(rig.PumpUntil([&] { return !rig.TcpClientConnected(); }, 5s));
     const LinkLook look = rig.host.looks.back();
     EXPECT_EQ(look.text, "Not connected devices");
     EXPECT_TRUE(look.blink);
@@ -339,9 +339,9 @@ TEST_F(ConnectionTest, ReconnectRetriesTwiceThenGivesUp)
     ASSERT_TRUE(rig.Connect(Wire::Tcp));
     rig.host.calls.clear();
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        const int connections = rig.server.Connections();
+        const int connections = rig.TcpConnections();
         rig.conn.OnReconnectRetry();
-        EXPECT_TRUE(rig.server.WaitForConnections(connections + 1, 5s)) << attempt;
+        EXPECT_TRUE(rig.WaitForTcpConnections(connections + 1, 5s)) << attempt;
         EXPECT_TRUE(rig.worker.Exists());
         EXPECT_EQ(LinkType.load(), LinkNetwork);
     }

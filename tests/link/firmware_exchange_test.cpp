@@ -1,5 +1,5 @@
 // A whole firmware update through the transfer worker against the simulated device over the fake
-// HID front end. Link time runs 50 times faster than the wall clock.
+// HID front end, on a stepped link clock: every wait is link time.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +17,7 @@
 #include "protocol/firmware_messages.h"
 #include "protocol/worker_messages.h"
 #include "support/link_fakes.h"
+#include "support/stepped_clock.h"
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
@@ -51,7 +52,6 @@ protected:
     void SetUp() override
     {
         ResetAll();
-        SetLinkClock(&clock);
         SetLinkHost(&host);
         ASSERT_TRUE(hid.Open());
         worker.SetHidTransport(&hid);
@@ -62,7 +62,6 @@ protected:
     {
         worker.StopTransfer(StopMode::Full);
         SetLinkHost(nullptr);
-        SetLinkClock(nullptr);
     }
     void Start()
     {
@@ -72,7 +71,7 @@ protected:
         worker.StartTransfer();
     }
 
-    ScaledLinkClock clock{50.0};
+    SteppedLinkClock clock;
     RecordingViewPort port;
     RecordingLinkHost host{&port};
     devsim::SimDevice device;
@@ -98,7 +97,7 @@ TEST_F(FirmwareExchange, McuUpdateOverUsbEndsWithTheDeviceConfirmingIt)
     const Bytes file = McuFile(996);
     ASSERT_TRUE(update.ParseFirmwareBytes(file.data(), file.size()));
     Start();
-    ASSERT_TRUE(port.WaitForPosted(WM_FIRMWARE_UPDATE_DONE, 10s));
+    ASSERT_TRUE(port.WaitForPosted(WM_FIRMWARE_UPDATE_DONE, 60s));
     worker.StopTransfer(StopMode::Full);
     const devsim::FirmwareReport r = device.Firmware();
     EXPECT_TRUE(r.good) << (r.errors.empty() ? "" : r.errors.front());
@@ -126,16 +125,16 @@ TEST_F(FirmwareExchange, RefusedDspInfoIsSentAgainAndOtherRefusalsFail)
         int n = 0;
         for (const auto& f : log) n += f.target == FwDspData;
         return n >= 3;
-    }, 10s));
+    }, 60s));
     int infos = 0;
     for (const auto& f : device.Log()) infos += f.target == FwDspInfo;
     EXPECT_EQ(infos, 4);
     EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 0);
     // Now refuse a data packet: the update fails once, and nothing more is sent.
     device.RefuseNext(1, data);
-    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 10s));
+    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 60s));
     const std::size_t frames = device.Log().size();
-    std::this_thread::sleep_for(50ms);
+    LinkSleep(TransferWorker::EventWaitMs);
     EXPECT_EQ(device.Log().size(), frames);
     EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 1);
     EXPECT_EQ(port.CountPosted(WM_FIRMWARE_UPDATE_DONE), 0);

@@ -1,13 +1,14 @@
 // The firmware dialog's reconnect series: up to 20 retries 500 ms apart, then a final attempt;
-// leaving the dialog waits for an attempt in progress and keeps it from starting the worker.
+// leaving the dialog waits for an attempt in progress and keeps it from starting the worker. The
+// series runs on a stepped link clock, so each attempt comes at its exact link time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "link/firmware_reconnect.h"
 #include "link/link_clock.h"
+#include "support/stepped_clock.h"
 
 using namespace std::chrono_literals;
 
@@ -16,80 +17,88 @@ namespace {
 struct Series {
     std::mutex m;
     std::condition_variable cv;
-    std::vector<bool> attempts;  // the retry argument of each attempt
+    std::vector<bool> attempts;         // the retry argument of each attempt
+    std::vector<std::int64_t> times;    // link time of each attempt
     std::vector<bool> reports;
     bool WaitReports(std::size_t n)
     {
         std::unique_lock l(m);
-        return cv.wait_for(l, 5s, [&] { return reports.size() >= n; });
+        return LinkWaitFor(cv, l, 60000, [&] { return reports.size() >= n; });
+    }
+    CUpData_Thread::Attempt Attempt(std::function<bool(std::size_t)> answer)
+    {
+        return [this, answer](bool retry, const std::atomic<bool>&) {
+            std::lock_guard l(m);
+            attempts.push_back(retry);
+            times.push_back(LinkTime().NowMs());
+            return answer(attempts.size());
+        };
+    }
+    CUpData_Thread::Report Report()
+    {
+        return [this](bool result) {
+            std::lock_guard l(m);
+            reports.push_back(result);
+            cv.notify_all();
+        };
     }
 };
+
+std::vector<std::int64_t> Every500(std::size_t n)
+{
+    std::vector<std::int64_t> t;
+    for (std::size_t i = 1; i <= n; ++i) t.push_back(static_cast<std::int64_t>(500 * i));
+    return t;
+}
 
 }  // namespace
 
 TEST(FirmwareReconnect, SucceedsWhenTheDeviceComesBack)
 {
-    ScaledLinkClock fast(100.0);
-    SetLinkClock(&fast);
+    SteppedLinkClock clock;
     Series s;
-    CUpData_Thread t(
-        [&](bool retry, const std::atomic<bool>&) {
-            std::lock_guard l(s.m);
-            s.attempts.push_back(retry);
-            return s.attempts.size() == 7;  // the device is back 3 s later
-        },
-        [&](bool result) {
-            std::lock_guard l(s.m);
-            s.reports.push_back(result);
-            s.cv.notify_all();
-        });
+    CUpData_Thread t(s.Attempt([](std::size_t n) { return n == 7; }), s.Report());  // back 3.5 s later
     t.StartTimer(500);
     ASSERT_TRUE(s.WaitReports(1));
+    std::lock_guard l(s.m);
     EXPECT_EQ(s.reports, std::vector<bool>{true});
     EXPECT_EQ(s.attempts, std::vector<bool>(7, true));
+    EXPECT_EQ(s.times, Every500(7));
     EXPECT_FALSE(t.TimerRunning());
-    SetLinkClock(nullptr);
 }
 
 TEST(FirmwareReconnect, GivesUpAfterTwentyRetriesAndAFinalAttempt)
 {
-    ScaledLinkClock fast(100.0);
-    SetLinkClock(&fast);
+    SteppedLinkClock clock;
     Series s;
-    const auto start = fast.NowMs();
-    std::int64_t finalAt = 0;
-    CUpData_Thread t(
-        [&](bool retry, const std::atomic<bool>&) {
-            std::lock_guard l(s.m);
-            s.attempts.push_back(retry);
-            if (!retry) finalAt = fast.NowMs() - start;
-            return false;
-        },
-        [&](bool result) {
-            std::lock_guard l(s.m);
-            s.reports.push_back(result);
-            s.cv.notify_all();
-        });
+    CUpData_Thread t(s.Attempt([](std::size_t) { return false; }), s.Report());
     t.StartTimer(500);
     ASSERT_TRUE(s.WaitReports(1));
-    std::this_thread::sleep_for(30ms);  // no further attempt follows
+    LinkSleep(10 * 500);  // no further attempt follows
     std::lock_guard l(s.m);
     ASSERT_EQ(s.attempts.size(), 21u);
     EXPECT_EQ(std::count(s.attempts.begin(), s.attempts.end(), true), 20);
     EXPECT_FALSE(s.attempts.back());
     EXPECT_EQ(s.reports, std::vector<bool>{false});
-    EXPECT_GE(finalAt, 10500);
-    SetLinkClock(nullptr);
+    EXPECT_EQ(s.times, Every500(21));  // the final attempt 10.5 s after the start
 }
 
 TEST(FirmwareReconnect, LeavingWaitsForTheAttemptInProgress)
 {
-    std::atomic<bool> inAttempt{false}, sawCancel{false}, startedWorker{false};
+    SteppedLinkClock clock;
+    std::mutex m;
+    std::condition_variable cv;
+    bool inAttempt = false, sawCancel = false, startedWorker = false;
     std::atomic<int> reports{0};
     CUpData_Thread t(
         [&](bool, const std::atomic<bool>& cancel) {
-            inAttempt = true;
-            std::this_thread::sleep_for(100ms);  // a slow device open or ping
+            {
+                std::lock_guard l(m);
+                inAttempt = true;
+                cv.notify_all();
+            }
+            LinkSleep(100);  // a slow device open or ping
+            std::lock_guard l(m);
             sawCancel = cancel.load();
             if (!cancel) startedWorker = true;
             inAttempt = false;
@@ -97,10 +106,16 @@ TEST(FirmwareReconnect, LeavingWaitsForTheAttemptInProgress)
         },
         [&](bool) { ++reports; });
     t.StartTimer(10);
-    while (!inAttempt) std::this_thread::sleep_for(1ms);
+    {
+        std::unique_lock l(m);
+        ASSERT_TRUE(LinkWaitFor(cv, l, 1000, [&] { return inAttempt; }));
+    }
+    const std::int64_t cancelAt = LinkTime().NowMs();
     t.Cancel();
-    EXPECT_FALSE(inAttempt.load());  // the attempt ended before Cancel returned
-    EXPECT_TRUE(sawCancel.load());
-    EXPECT_FALSE(startedWorker.load());
+    std::lock_guard l(m);
+    EXPECT_FALSE(inAttempt);  // the attempt ended before Cancel returned
+    EXPECT_EQ(LinkTime().NowMs() - cancelAt, 100);
+    EXPECT_TRUE(sawCancel);
+    EXPECT_FALSE(startedWorker);
     EXPECT_EQ(reports.load(), 0);  // nothing is reported to a dialog that is closing
 }

@@ -1,5 +1,6 @@
 // The USB link of the view against the simulated device on a fake HID bus: the start-up connect
-// and its link start, the close, and arrivals and removals of HID interfaces.
+// and its link start, the close, and arrivals and removals of HID interfaces, on a stepped link
+// clock.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "support/hid_fakes.h"
 #include "support/link_fakes.h"
 #include "support/model_world.h"
+#include "support/stepped_clock.h"
 
 using namespace std::chrono_literals;
 
@@ -38,7 +40,6 @@ protected:
     void SetUp() override
     {
         ResetModelWorld();
-        SetLinkClock(&clock);
         SetLinkHost(&host);
         device.LoadDefaults();
         bus.AddAmplifier(AmpPath, &sim);
@@ -50,7 +51,6 @@ protected:
     {
         worker.StopTransfer(StopMode::Full);
         SetLinkHost(nullptr);
-        SetLinkClock(nullptr);
         ResetAll();
     }
     bool Marked(const std::string& path)
@@ -76,7 +76,7 @@ protected:
         return false;
     }
 
-    ScaledLinkClock clock{50.0};
+    SteppedLinkClock clock;
     RecordingViewPort port;
     RecordingLinkHost host{&port};
     devsim::SimDevice device;

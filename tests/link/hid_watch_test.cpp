@@ -1,9 +1,9 @@
-// The udev watch of hidraw interfaces starts and stops cleanly: Stop returns at once even with no
-// event pending, and a stopped watch can be destroyed. No device is opened.
+// The udev watch of hidraw interfaces starts and stops cleanly: Stop returns even with no event
+// pending (the watch waits without a time-out, so only Stop's wake-up can end it), and a stopped
+// watch can be destroyed. No device is opened.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 
 #include "platform/os/udev_monitor.h"
 
@@ -16,9 +16,7 @@ TEST(HidWatch, StopEndsTheWatchPromptly)
     if (!watch.Start([&](HidChange, const std::string&) { ++calls; }))
         GTEST_SKIP() << "no udev monitor in this environment";
     EXPECT_FALSE(watch.Start([](HidChange, const std::string&) {}));  // once only
-    const auto start = std::chrono::steady_clock::now();
     watch.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     watch.Stop();  // a second stop is harmless
 }
 

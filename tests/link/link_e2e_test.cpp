@@ -1,7 +1,8 @@
-// The whole link against the simulated device, over the fake HID front end and over TCP on
-// 127.0.0.1: what goes over the wire, in which order, for the connect, preset recall and store,
-// the whole-image transfers, row sends and a firmware update, and what the model and the device
-// hold afterwards. Link time runs 50 times faster than the wall clock.
+// The whole link against the simulated device, over the fake HID front end and over the WIFI
+// module's connection on the rig's stepped clock, and once more over a real socket to the module's
+// TCP server on 127.0.0.1 on the real clock: what goes over the wire, in which order, for the
+// connect, preset recall and store, the whole-image transfers, row sends and a firmware update,
+// and what the model and the device hold afterwards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,21 +108,31 @@ int FirstDifference(const Bytes& a, const std::uint8_t* b)
 
 bool SameRows(const Bytes& a, const std::uint8_t* b) { return FirstDifference(a, b) < 0; }
 
-class LinkEndToEnd : public ::testing::TestWithParam<Wire> {
+// Which wire, on which clock.
+struct Way {
+    Wire wire;
+    RigTime time;
+};
+
+class LinkEndToEnd : public ::testing::TestWithParam<Way> {
 protected:
     void TearDown() override
     {
         EXPECT_TRUE(rig.device.Violations().empty()) << rig.device.Violations().front();
         EXPECT_EQ(rig.device.Counters().badFrames, 0);
         EXPECT_EQ(rig.CountMessages(WM_LINK_FAILED), 0);
-        EXPECT_LT(rig.MaxUiMs(), 200.0);
+        // On the stepped clock a UI call that waited for the link would have taken link time.
+        if (GetParam().time == RigTime::Stepped) {
+            EXPECT_EQ(rig.MaxUiMs(), 0);
+        }
     }
+    Wire wire() const { return GetParam().wire; }
     // Connects and checks that the first full read brought the device's live rows whole into
     // the live image (the device's factory setting differs from the program's start-up image in
     // every row, so a read that went missing shows here).
     bool Connect()
     {
-        if (!rig.Connect(GetParam())) return false;
+        if (!rig.Connect(wire())) return false;
         const Bytes onDevice = rig.device.Image(0);
         EXPECT_EQ(FirstImageDifference(onDevice.data(), LiveParameterImage, ImageSize, {}, InputRowOffset), "");
         return true;
@@ -132,7 +143,7 @@ protected:
         return rig.PumpUntil([] { return TransferBusy == 0; }, 10s) && rig.Settle();
     }
 
-    LinkRig rig;
+    LinkRig rig{GetParam().time};
 };
 
 TEST_P(LinkEndToEnd, ConnectReadsTheDeviceAndLoadsTheModel)
@@ -164,7 +175,7 @@ TEST_P(LinkEndToEnd, ConnectReadsTheDeviceAndLoadsTheModel)
     ASSERT_FALSE(rig.host.looks.empty());
     EXPECT_FALSE(rig.host.looks.back().blink);
     // Over USB this copy marked the device it uses, so that another copy keeps off it.
-    EXPECT_EQ(rig.usbMarks.Values(UsbMarkKey).count(rig.hid.Path()), GetParam() == Wire::Hid ? 1u : 0u);
+    EXPECT_EQ(rig.usbMarks.Values(UsbMarkKey).count(rig.hid.Path()), wire() == Wire::Hid ? 1u : 0u);
 }
 
 TEST_P(LinkEndToEnd, ConnectReadsTheFactorySettingWhole)
@@ -198,7 +209,7 @@ TEST_P(LinkEndToEnd, WrongVersionClosesTheLinkQuietly)
 {
     const std::string wrong = "VURI-XV1.00";
     rig.device.SetVersion(Bytes(wrong.begin(), wrong.end()));
-    ASSERT_TRUE(rig.OpenLink(GetParam()));
+    ASSERT_TRUE(rig.OpenLink(wire()));
     ASSERT_TRUE(rig.PumpUntil([&] { return rig.versionsRefused.load() == 1 && !DeviceConnected; }, 10s));
     EXPECT_EQ(LinkType.load(), LinkNone);
     EXPECT_FALSE(rig.worker.Exists());
@@ -428,7 +439,12 @@ TEST_P(LinkEndToEnd, FirmwareUpdateOfADspAndMcuFile)
     EXPECT_EQ(rig.Notices().back(), std::make_pair(std::string("Update successfully"), 2000));
 }
 
-INSTANTIATE_TEST_SUITE_P(Wires, LinkEndToEnd, ::testing::Values(Wire::Hid, Wire::Tcp),
-                         [](const auto& info) { return std::string(WireName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Wires, LinkEndToEnd,
+                         ::testing::Values(Way{Wire::Hid, RigTime::Stepped}, Way{Wire::Tcp, RigTime::Stepped},
+                                           Way{Wire::Tcp, RigTime::Real}),
+                         [](const auto& info) {
+                             return std::string(info.param.time == RigTime::Real ? "Loopback" : "") +
+                                    WireName(info.param.wire);
+                         });
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The link under the simulated device's faults: each fault (a lost reply, a slow one, a broken
 // checksum, a refusal, a device that stops answering, a connection cut in the middle of a reply,
-// replies split at odd places) during single edits, a full read, a whole-image send and a firmware
-// update, over the fake HID and over TCP on 127.0.0.1. Whatever happens: the outcome is the one the
-// link's rules give, it is reported as it happened (a failure is never reported as a success), the
-// link ends up closed and clean after a failure, no thread hangs, and once the fault is gone and
-// the link is open again the device holds what the model holds.
+// replies split at odd places, an endless stream of bytes that never form a frame) during single
+// edits, a full read, a whole-image send and a firmware update, over the fake HID and over the
+// WIFI module's connection. Whatever happens: the outcome is the one the link's rules give, it is
+// reported as it happened (a failure is never reported as a success), the link ends up closed and
+// clean after a failure, no thread hangs, and once the fault is gone and the link is open again the
+// device holds what the model holds. The link and the device share the rig's stepped clock, so a
+// reply 600 ms late is 400 ms inside a 1000 ms limit however slowly the machine runs the threads.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -28,7 +30,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-enum class Fault { Drop, Delay, Corrupt, Refuse, Stall, Cut, Split };
+enum class Fault { Drop, Delay, Corrupt, Refuse, Stall, Cut, Split, Garbage };
 enum class Operation { Edits, FullRead, ImageSend, Firmware };
 
 const char* FaultName(Fault f)
@@ -41,6 +43,7 @@ const char* FaultName(Fault f)
     case Fault::Stall: return "Stall";
     case Fault::Cut: return "Cut";
     case Fault::Split: return "Split";
+    case Fault::Garbage: return "Garbage";
     }
     return "?";
 }
@@ -64,12 +67,15 @@ const char* OperationName(Operation o)
 // - A refused parameter frame goes out again on the next turn; a refused firmware data packet ends
 //   the update over HID, and over TCP waits out its time-out and goes again after a reconnect.
 // - A reply 600 ms late stays within every limit, and split replies are put back together.
+// - Bytes that keep coming but never form an answer end the transaction at its limit (the USB
+//   reply limit, the 4 s network rule, a firmware step's receive time-out) like a lost reply.
 bool LinkGivesUp(Fault fault, Wire wire, Operation op)
 {
     switch (fault) {
     case Fault::Drop:
     case Fault::Corrupt:
     case Fault::Cut:
+    case Fault::Garbage:
         return wire == Wire::Hid;
     case Fault::Stall:
         return true;
@@ -148,6 +154,7 @@ protected:
             rig.device.SetSplit({1, 4, 5, 13, 40, 200});
             rig.device.SetHidLeadBytes(61);
             break;
+        case Fault::Garbage: rig.device.GarbleNext(1, m); break;
         }
     }
 
@@ -164,7 +171,7 @@ protected:
         }
     }
 
-    LinkRig rig{50.0};
+    LinkRig rig;
 };
 
 TEST_P(LinkFaults, OutcomeIsReportedAsItHappenedAndTheDeviceEndsInStep)
@@ -213,7 +220,9 @@ TEST_P(LinkFaults, OutcomeIsReportedAsItHappenedAndTheDeviceEndsInStep)
         const bool quiet = rig.Settle(15s, 3, failed);
         EXPECT_TRUE(quiet || failed());
     } else {
-        ASSERT_TRUE(rig.PumpUntil([&] { return succeeded() || failed(); }, 20s)) << "neither an end nor a failure";
+        // Link time: the slowest case (a firmware update whose every answer is 600 ms late, or
+        // one whose "HEXApply" is never answered) takes some 25 s.
+        ASSERT_TRUE(rig.PumpUntil([&] { return succeeded() || failed(); }, 120s)) << "neither an end nor a failure";
     }
     rig.PumpFor(20ms);  // whatever else the link still reports about this
 
@@ -267,9 +276,10 @@ TEST_P(LinkFaults, OutcomeIsReportedAsItHappenedAndTheDeviceEndsInStep)
             EXPECT_EQ(FirstImageDifference(onDevice.data(), LiveParameterImage, ImageSize, {}, InputRowOffset), "");
         }
     }
-    // No thread held the UI thread; stops waited no longer than one transaction step.
-    EXPECT_LT(rig.MaxUiMs(), 250.0);
-    EXPECT_LT(rig.MaxStopMs(), 1000.0);
+    // No UI call waited for the link (on the stepped clock such a call takes no link time at all);
+    // stops waited no longer than one socket time-out and the pause of a disconnect.
+    EXPECT_EQ(rig.MaxUiMs(), 0);
+    EXPECT_LE(rig.MaxStopMs(), CNet_Socket::DefaultTimeoutMs + ConnectionManager::DisconnectPauseMs);
 
     // The fault clears; a closed link is opened again.
     rig.device.ClearFaults();
@@ -286,7 +296,7 @@ TEST_P(LinkFaults, OutcomeIsReportedAsItHappenedAndTheDeviceEndsInStep)
 INSTANTIATE_TEST_SUITE_P(
     All, LinkFaults,
     ::testing::Combine(::testing::Values(Fault::Drop, Fault::Delay, Fault::Corrupt, Fault::Refuse, Fault::Stall, Fault::Cut,
-                                         Fault::Split),
+                                         Fault::Split, Fault::Garbage),
                        ::testing::Values(Wire::Hid, Wire::Tcp),
                        ::testing::Values(Operation::Edits, Operation::FullRead, Operation::ImageSend, Operation::Firmware)),
     [](const auto& info) {
@@ -295,27 +305,68 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // While the worker sits in a transaction that the device never answers, the UI thread's edits and
-// batch senders return at once: the worker holds no lock across a transport call.
+// batch senders return at once: the worker holds no lock across a transport call. Link time stands
+// still while the test thread runs, so the transaction cannot end during these calls: a call that
+// waited for it would never return, and one that waited through the clock would take link time.
 TEST(LinkResponsiveness, UiCallsDoNotWaitForAStalledTransaction)
 {
     for (Wire wire : {Wire::Hid, Wire::Tcp}) {
         SCOPED_TRACE(WireName(wire));
-        LinkRig rig{2.5};  // a stalled HID read lasts 2 s of wall time, a TCP receive 400 ms
+        LinkRig rig;
         ASSERT_TRUE(rig.Connect(wire));
+        ASSERT_TRUE(rig.Settle());
         rig.device.SetStall(true);
         const std::size_t seen = rig.device.Log().size();
         ASSERT_TRUE(rig.device.WaitForFrames(seen + 1, 5s));  // a request is now waiting for its reply
+        const std::int64_t waiting = LinkTime().NowMs();
         for (int i = 0; i < 5; ++i) {
             rig.Ui([&] { rig.model.GetOutput(i)->SetGain(static_cast<std::int16_t>(200 + i)); });
             rig.Ui([&] { rig.transfers.SendOutputRow(i); });
-            std::this_thread::sleep_for(20ms);
         }
         rig.Ui([&] { rig.transfers.SendLiveImage(3, false); });
         rig.Ui([&] { rig.transfers.ReadLiveImage(2); });
-        // Well below one stalled receive: a call that waited for the worker would take that long;
-        // the margin is for slow sanitizer builds on a busy machine.
-        EXPECT_LT(rig.MaxUiMs(), 150.0);
+        EXPECT_EQ(LinkTime().NowMs(), waiting);
+        EXPECT_EQ(rig.device.Log().size(), seen + 1) << "the stalled transaction is still the last one";
+        EXPECT_EQ(rig.MaxUiMs(), 0);
         rig.device.SetStall(false);
+    }
+}
+
+// A device that answers one firmware packet (the fifth: "HEXApply", "HEXStart", then the third data
+// packet), every time it comes, with bytes that never form a frame and never stop: each firmware
+// step ends at its receive limit as a time-out does. Over USB that is the failure at once; over TCP
+// the packet goes out once more after a reconnect, and its send count ends the update then. Either
+// way the failure is reported as such, long before 40 s of link time.
+TEST(FirmwareGarbage, AnEndlessAnswerEndsTheUpdateAtTheStepLimit)
+{
+    for (Wire wire : {Wire::Hid, Wire::Tcp}) {
+        SCOPED_TRACE(WireName(wire));
+        LinkRig rig;
+        ASSERT_TRUE(rig.Connect(wire));
+        ASSERT_TRUE(rig.Settle());
+        devsim::FrameMatch data;
+        data.dataClass = ClassSystem;
+        data.target = FwData;
+        rig.device.GarbleNext(2, data, 2);
+        const std::size_t from = rig.device.Log().size();
+        const std::int64_t start = LinkTime().NowMs();
+        ASSERT_TRUE(rig.StartFirmware(McuFile()));
+        ASSERT_TRUE(rig.PumpUntil([&] { return rig.CountMessages(WM_LINK_FAILED) > 0 && !DeviceConnected; }, 40s))
+            << "no failure within 40 s";
+        const std::int64_t took = LinkTime().NowMs() - start;
+
+        int dataSends = 0;
+        for (const std::string& h : rig.Headers(from)) dataSends += h == "A1 s0 c9 t56 i0";
+        EXPECT_EQ(dataSends, wire == Wire::Hid ? 3 : 4);
+        // The steps of the garbled packet end at the data packet's 2 s limit.
+        EXPECT_GE(took, wire == Wire::Hid ? 2000 : 4000);
+        EXPECT_EQ(rig.CountMessages(WM_FIRMWARE_UPDATE_DONE), 0);
+        EXPECT_FALSE(rig.device.Firmware().finished);
+        EXPECT_FALSE(rig.worker.Exists());
+        EXPECT_EQ(FirmwareMode.load(), 0);
+        const auto notices = rig.Notices();
+        ASSERT_FALSE(notices.empty());
+        EXPECT_EQ(notices.front(), std::make_pair(std::string("The firmware update failed"), 2001));
     }
 }
 

@@ -1,8 +1,7 @@
-// The network link's subnet test, receive results and reachability step.
+// The network link's subnet test, receive results and reachability step (on a stepped link clock).
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "core/reset_all.h"
 #include "link/link_clock.h"
@@ -10,6 +9,7 @@
 #include "link/net_socket.h"
 #include "protocol/worker_messages.h"
 #include "support/link_fakes.h"
+#include "support/stepped_clock.h"
 
 using namespace std::chrono_literals;
 
@@ -104,16 +104,14 @@ protected:
     void SetUp() override
     {
         ResetAll();
-        SetLinkClock(&clock);
         DeviceIpAddress.Set("127.0.0.1");
     }
     void TearDown() override
     {
         net.StopPing(0);
-        SetLinkClock(nullptr);
         DeviceIpAddress.Set(DefaultDeviceIpAddress);
     }
-    ScaledLinkClock clock{100.0};
+    SteppedLinkClock clock;
     RecordingViewPort port;
     ScriptedSocket socket;
     FakeAdapters adapters;
@@ -151,7 +149,8 @@ TEST_F(PingStepTest, AfterAnUpdateTheFirstAnswerWaits)
     PostUpdatePause = 1;
     const std::int64_t start = clock.NowMs();
     EXPECT_TRUE(net.PingStep(run));
-    EXPECT_GE(clock.NowMs() - start, CNet_Socket::PostUpdateWaitMs);
+    // The wait after the update, then the step's own wait.
+    EXPECT_EQ(clock.NowMs() - start, CNet_Socket::PostUpdateWaitMs + CNet_Socket::StepWaitMs);
     EXPECT_EQ(PostUpdatePause.load(), 0);
     EXPECT_EQ(port.CountPosted(WM_NET_REACHABLE), 1);
 }
@@ -165,11 +164,13 @@ TEST_F(PingStepTest, TimerRunsStepsAndStopWaitsForTheRunningOne)
     EXPECT_FALSE(net.PingThread().IsRunning());
     const int pings = pinger.pings.load();
     net.SetReachable(false);
-    std::this_thread::sleep_for(50ms);
+    LinkSleep(10 * CNet_Socket::StepWaitMs);
     EXPECT_EQ(pinger.pings.load(), pings);  // stopped: no further steps
     net.StartPing();
-    for (int i = 0; i < 200 && pinger.pings.load() == pings; ++i) std::this_thread::sleep_for(2ms);
-    EXPECT_GT(pinger.pings.load(), pings);
+    // Just past the first tick (waits that end at the same moment run in any order): one step, which
+    // has pinged and now waits.
+    LinkSleep(CNet_Socket::PingPeriodMs + 1);
+    EXPECT_EQ(pinger.pings.load(), pings + 1);
 }
 
 TEST_F(PingStepTest, AnAddressThatCannotBeACommandArgumentIsNotPinged)

@@ -1,4 +1,5 @@
-// The reachability thread: its timer, how a stop meets a step in progress, and its end.
+// The reachability thread: its timer, how a stop meets a step in progress, and its end. The thread
+// runs on a stepped link clock: its ticks and waits come at their exact link times.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "link/net_socket.h"
 #include "protocol/worker_messages.h"
 #include "support/link_fakes.h"
+#include "support/stepped_clock.h"
 
 using namespace std::chrono_literals;
 
@@ -27,7 +29,7 @@ class NoSocket : public StreamSocket {
     IoStatus Receive(std::uint8_t*, std::size_t, std::size_t&) override { return IoStatus::Failed; }
 };
 
-// A ping that lasts until the test lets it answer.
+// A ping that lasts until the test lets it answer. Events notes what happened, in order.
 class GatedPinger : public Pinger {
 public:
     bool Ping(const std::string&, int) override
@@ -35,13 +37,19 @@ public:
         std::unique_lock lock(mutex);
         ++entered;
         cv.notify_all();
-        cv.wait(lock, [this] { return open; });
+        LinkWait(cv, lock, [this] { return open; });
+        events.push_back("answered");
         return answer;
     }
     bool WaitEntered(int n)
     {
         std::unique_lock lock(mutex);
-        return cv.wait_for(lock, 5s, [&] { return entered >= n; });
+        return LinkWaitFor(cv, lock, 5000, [&] { return entered >= n; });
+    }
+    void Note(const std::string& event)
+    {
+        std::lock_guard lock(mutex);
+        events.push_back(event);
     }
     void Open()
     {
@@ -53,6 +61,7 @@ public:
     std::condition_variable cv;
     int entered = 0;
     bool open = false;
+    std::vector<std::string> events;
     bool answer = true;
 };
 
@@ -61,17 +70,15 @@ protected:
     void SetUp() override
     {
         ResetAll();
-        SetLinkClock(&clock);
         DeviceIpAddress.Set("127.0.0.1");
     }
     void TearDown() override
     {
         gated.Open();
-        SetLinkClock(nullptr);
         DeviceIpAddress.Set(DefaultDeviceIpAddress);
         ResetAll();
     }
-    ScaledLinkClock clock{20.0};
+    SteppedLinkClock clock;
     RecordingViewPort port;
     NoSocket socket;
     FakeAdapters adapters;
@@ -84,11 +91,16 @@ TEST_F(PingThreadTest, StopDuringAPingReturnsAfterItAndSkipsTheRest)
     CNet_Socket net(socket, adapters, gated);
     net.StartPing();
     ASSERT_TRUE(gated.WaitEntered(1));
-    auto stop = std::async(std::launch::async, [&] { net.StopPing(1); });
-    EXPECT_EQ(stop.wait_for(50ms), std::future_status::timeout);  // the ping is still running
+    auto stop = std::async(std::launch::async, [&] {
+        net.StopPing(1);
+        gated.Note("stopped");
+    });
+    // The stop has cleared the run flag and now waits for the step, whose ping still runs.
+    while (net.PingThread().IsRunning()) LinkSleep(1);
     EXPECT_TRUE(net.PingThread().IsBusy());
     gated.Open();
-    ASSERT_EQ(stop.wait_for(5s), std::future_status::ready);
+    stop.get();
+    EXPECT_EQ(gated.events, (std::vector<std::string>{"answered", "stopped"}));
     EXPECT_FALSE(net.PingThread().IsBusy());
     // The answer came after the stop: neither posted nor kept.
     EXPECT_EQ(port.CountPosted(WM_NET_REACHABLE), 0);
@@ -98,16 +110,15 @@ TEST_F(PingThreadTest, StopDuringAPingReturnsAfterItAndSkipsTheRest)
 
 TEST_F(PingThreadTest, StopCutsThePostUpdateWaitShort)
 {
-    SetLinkClock(nullptr);  // real time: the 5 s wait must not hold the stop
     PostUpdatePause = 1;
     CNet_Socket net(socket, adapters, gated);
     net.StartPing();
     ASSERT_TRUE(gated.WaitEntered(1));
     gated.Open();
-    std::this_thread::sleep_for(30ms);  // inside the wait after the answer
-    const auto start = std::chrono::steady_clock::now();
+    LinkSleep(100);  // the step is inside the 5 s wait after the answer
+    const std::int64_t start = clock.NowMs();
     net.StopPing(0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_EQ(clock.NowMs(), start);  // no link time passed: the stop did not wait the 5 s out
     EXPECT_EQ(port.CountPosted(WM_NET_REACHABLE), 0);
     EXPECT_EQ(PostUpdatePause.load(), 1);  // still owed to the next answer
     EXPECT_TRUE(net.PingThread().HasEnded());
@@ -115,18 +126,15 @@ TEST_F(PingThreadTest, StopCutsThePostUpdateWaitShort)
 
 TEST_F(PingThreadTest, StepsFollowEachOtherWithoutPilingUp)
 {
-    // A device in the subnet that never answers: one ping per step, one step per 1000 ms at most
-    // although the timer ticks every 500 ms.
+    // A device in the subnet that never answers: one ping per step, one step per 1000 ms although
+    // the timer ticks every 500 ms. Ticks that fell due during a step collapse into one, which runs
+    // as soon as the step ends: steps at 500, 1500, 2500, 3500 and 4500 ms.
     pinger.answer = false;
     CNet_Socket net(socket, adapters, pinger);
-    const std::int64_t start = clock.NowMs();
     net.StartPing();
-    std::this_thread::sleep_for(300ms);
+    LinkSleep(5250);
     net.StopPing(1);
-    const std::int64_t elapsed = clock.NowMs() - start;
-    const int pings = pinger.pings.load();
-    EXPECT_GE(pings, 2);
-    EXPECT_LE(pings, elapsed / CNet_Socket::StepWaitMs + 1);
+    EXPECT_EQ(pinger.pings.load(), 5);
     EXPECT_EQ(port.CountPosted(WM_NET_REACHABLE), 0);
     net.StopPing(0);
 }

@@ -1,5 +1,8 @@
 // The serial transport over a pseudo-terminal pair: the port side is opened by the transport, the
-// test plays the device on the other side with the simulated device's protocol core.
+// test plays the device on the other side with the simulated device's protocol core. The line is a
+// real one, waited for by the operating system, so these tests run on the real clock: an answer
+// has the transport's whole item wait (500 ms) and its one repeat to arrive in, and every other
+// wait here is for an event, with a time-out only against a hang.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,7 +16,6 @@
 
 #include "devsim/sim_device.h"
 #include "link/ktv_command.h"
-#include "link/link_clock.h"
 #include "link/link_state.h"
 #include "link/serial_link.h"
 #include "link/serial_port.h"
@@ -33,7 +35,6 @@ protected:
     void SetUp() override
     {
         ResetModelWorld();
-        SetLinkClock(&clock);
         SetLinkHost(&host);
         master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         ASSERT_GE(master, 0);
@@ -55,7 +56,6 @@ protected:
         serial.ClosePort();
         if (master >= 0) ::close(master);
         SetLinkHost(nullptr);
-        SetLinkClock(nullptr);
     }
     bool Open()
     {
@@ -95,7 +95,6 @@ protected:
         return true;
     }
 
-    ScaledLinkClock clock{20.0};
     RecordingViewPort port;
     RecordingLinkHost host{&port};
     devsim::SimDevice device;
@@ -158,13 +157,13 @@ TEST_F(SerialPortTest, SilenceResendsOnceThenFailsTheLink)
     command.PushSendItem(item);
     serial.RequestWrite();
     ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 5s));
+    EXPECT_TRUE(serial.Stopped());
+    // Once the thread has ended nothing more can be written or reported.
+    ASSERT_TRUE(WaitFor([&] { return !serial.IsThreadAlive(); }, 5s));
     const std::vector<std::uint8_t> sent = ReadFromPort(3 * length, 200ms);
     EXPECT_EQ(sent.size(), 2 * length);  // the first write and one repeat
-    std::this_thread::sleep_for(100ms);
     ASSERT_EQ(port.CountPosted(WM_LINK_FAILED), 1);
     EXPECT_EQ(port.Posted().back().lParam, 3);
-    EXPECT_TRUE(serial.Stopped());
-    EXPECT_TRUE(WaitFor([&] { return !serial.IsThreadAlive(); }, 2s));
 }
 
 TEST_F(SerialPortTest, LostLineFailsTheLinkOnce)
@@ -173,7 +172,8 @@ TEST_F(SerialPortTest, LostLineFailsTheLinkOnce)
     ::close(master);  // the other end hangs up
     master = -1;
     ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 5s));
-    std::this_thread::sleep_for(50ms);
+    // Once the thread has ended nothing more can be reported.
+    ASSERT_TRUE(WaitFor([&] { return !serial.IsThreadAlive(); }, 5s));
     EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 1);
     EXPECT_EQ(port.Posted().back().lParam, 3);
 }

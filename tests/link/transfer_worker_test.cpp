@@ -1,6 +1,7 @@
-// The transfer worker against the simulated device, over the fake HID front end and over a
-// loopback TCP connection. Link time runs 50 times faster than the wall clock, so the 3-5 s
-// limits pass in about 100 ms.
+// The transfer worker against the simulated device, over the fake HID front end and over the WIFI
+// module's connection, on a stepped link clock: every limit, delay and pause happens at its exact
+// link time. One test runs the network link over a real socket to the module's TCP server on
+// 127.0.0.1, on the real clock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "core/reset_all.h"
 #include "devsim/sim_device.h"
 #include "devsim/sim_hid.h"
+#include "devsim/sim_stream.h"
 #include "devsim/sim_tcp_server.h"
 #include "link/ktv_command.h"
 #include "link/link_clock.h"
@@ -22,12 +24,11 @@
 #include "platform/os/tcp_socket.h"
 #include "protocol/worker_messages.h"
 #include "support/link_fakes.h"
+#include "support/stepped_clock.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr double Speed = 50.0;
 
 bool IsPoll(const devsim::SimFrame& f) { return f.command == FrameCmdRead && f.dataClass == ClassSystem && f.target == SysPoll; }
 
@@ -36,7 +37,6 @@ protected:
     void SetUp() override
     {
         ResetAll();
-        SetLinkClock(&clock);
         SetLinkHost(&host);
         device.LoadDefaults();
         ASSERT_TRUE(hid.Open());
@@ -46,7 +46,6 @@ protected:
     {
         worker.StopTransfer(StopMode::Full);
         SetLinkHost(nullptr);
-        SetLinkClock(nullptr);
         DeviceIpAddress.Set(DefaultDeviceIpAddress);
         DevicePort = DefaultDevicePort;
     }
@@ -91,7 +90,7 @@ protected:
         EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 0);
     }
 
-    ScaledLinkClock clock{Speed};
+    SteppedLinkClock clock;
     RecordingViewPort port;
     RecordingLinkHost host{&port};
     devsim::SimDevice device;
@@ -144,8 +143,9 @@ TEST_F(WorkerTest, SilentDeviceFailsAfterTheReportWait)
     // Read the clock before the start: the worker may begin its wait before this thread runs on.
     const std::int64_t start = clock.NowMs();
     StartUsb();
-    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 5s));
-    EXPECT_GE(clock.NowMs() - start, TransferWorker::ReportWaitMs);
+    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 10s));
+    // The poll goes out on the second turn, after one step pause; then the report wait runs out.
+    EXPECT_EQ(clock.NowMs() - start, TransferWorker::StepPauseMs + TransferWorker::ReportWaitMs);
     EXPECT_EQ(port.Posted().front().lParam, 0);
 }
 
@@ -155,10 +155,10 @@ TEST_F(WorkerTest, NothingGoesOutAfterALinkFailureUntilTheStop)
     // and report progress on a link the view is told is lost.
     device.SetStall(true);
     StartUsb();
-    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 5s));
+    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 10s));
     const auto seen = device.Log().size();
     device.SetStall(false);
-    std::this_thread::sleep_for(200ms);  // many worker turns on the fast link clock
+    LinkSleep(4 * TransferWorker::EventWaitMs);  // time for a great many turns
     EXPECT_EQ(device.Log().size(), seen);
     EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 1);
     worker.StopTransfer(StopMode::Full);
@@ -171,7 +171,7 @@ TEST_F(WorkerTest, CorruptReplyIsDroppedAndTheLimitDecides)
     devsim::FrameMatch any;
     device.CorruptNext(1000, any);
     StartUsb();
-    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 5s));
+    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 10s));
     EXPECT_EQ(command.Count(), 1);  // the poll is still queued: a failure is never a success
 }
 
@@ -183,9 +183,9 @@ TEST_F(WorkerTest, EmptyReplyStopsParameterSteps)
     device.EmptyNext(1, poll);
     StartUsb();
     ASSERT_TRUE(device.WaitForLog([](const auto& log) { return !log.empty(); }, 5s));
-    std::this_thread::sleep_for(100ms);
+    LinkSleep(1000);
     const auto seen = device.Log().size();
-    std::this_thread::sleep_for(100ms);
+    LinkSleep(2 * TransferWorker::EventWaitMs);
     EXPECT_EQ(device.Log().size(), seen);
     EXPECT_EQ(EmptyReplySeen.load(), 1);
     // The next start sends again.
@@ -213,7 +213,7 @@ TEST_F(WorkerTest, FrameClearedWhileBeingWrittenGoesOutWholeAndOnce)
     ASSERT_EQ((row->GetLength() + HidPieceSize - 1) / HidPieceSize, 5);
     command.PushSendItem(row);
     StartUsb();
-    for (int i = 0; i < 2000 && hid.ReportsWritten() == 0; ++i) std::this_thread::sleep_for(1ms);
+    while (hid.ReportsWritten() == 0 && clock.NowMs() < 5000) LinkSleep(1);
     ASSERT_GE(hid.ReportsWritten(), 1);
     command.ClearSendQueue();
     const int rowReports = hid.ReportsWritten();
@@ -246,11 +246,11 @@ TEST_F(WorkerTest, StopReturnsWhileTheWorkerWaitsForTheView)
     port.SetAnswerSentAtOnce(false);
     command.PushSendItem(BuildSystemReadFrame(SysSpeakerTypes1, 0));
     StartUsb();
-    for (int i = 0; i < 500 && port.SentWaiting() == 0; ++i) std::this_thread::sleep_for(2ms);
+    while (port.SentWaiting() == 0 && clock.NowMs() < 5000) LinkSleep(1);
     ASSERT_EQ(port.SentWaiting(), 1);
-    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t start = clock.NowMs();
     worker.StopTransfer(StopMode::Full);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_LE(clock.NowMs() - start, 10);  // a few of the stop's 2 ms answering turns
     EXPECT_GT(host.pumps.load(), 0);
     EXPECT_FALSE(worker.Exists());
 }
@@ -260,7 +260,7 @@ TEST_F(WorkerTest, UnpluggedDeviceReportsOnceAndTheStopEnds)
     StartUsb();
     ASSERT_TRUE(device.WaitForLog([](const auto& log) { return log.size() >= 2; }, 5s));
     hid.Unplug();
-    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 5s));
+    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 10s));
     worker.StopTransfer(StopMode::Full);
     EXPECT_FALSE(worker.Exists());
 }
@@ -268,12 +268,13 @@ TEST_F(WorkerTest, UnpluggedDeviceReportsOnceAndTheStopEnds)
 TEST_F(WorkerTest, StopCutsALongReportWaitShort)
 {
     device.SetStall(true);
-    SetLinkClock(nullptr);  // real time: the 5 s report wait must not hold the stop
     StartUsb();
-    std::this_thread::sleep_for(50ms);
-    const auto start = std::chrono::steady_clock::now();
+    LinkSleep(1050);  // the poll went out at 5 ms and waits for its reply
+    const std::int64_t start = clock.NowMs();
     worker.StopTransfer(StopMode::Full);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    // The stop waits for the report slice in progress, not for the 5 s report wait.
+    EXPECT_LE(clock.NowMs() - start, TransferWorker::ReportSliceMs);
+    EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 0);
 }
 
 // ---- network
@@ -283,10 +284,7 @@ protected:
     void SetUp() override
     {
         WorkerTest::SetUp();
-        port0 = server.Start(0);
-        ASSERT_NE(port0, 0);
         DeviceIpAddress.Set("127.0.0.1");
-        DevicePort = port0;
         net.SetReachable(true);
         worker.SetNetTransport(&net);
     }
@@ -294,7 +292,6 @@ protected:
     {
         WorkerTest::TearDown();
         net.Close();
-        server.Stop();
     }
     bool OpenNet()
     {
@@ -305,12 +302,10 @@ protected:
         return true;
     }
 
-    devsim::SimTcpServer server{device};
-    std::uint16_t port0 = 0;
-    PosixStreamSocket socket;
+    devsim::SimStreamSocket stream{device};
     FakeAdapters adapters;
     FakePinger pinger;
-    CNet_Socket net{socket, adapters, pinger};
+    CNet_Socket net{stream, adapters, pinger};
 };
 
 TEST_F(NetWorkerTest, PollsGoOutOverTcp)
@@ -329,10 +324,15 @@ TEST_F(NetWorkerTest, UnansweredItemIsSentTwiceThenTheLinkFails)
     device.DropNext(1000, any);
     command.PushSendItem(BuildSystemWriteFrame(SysLevelRow, 0));
     ASSERT_TRUE(OpenNet());
-    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 10s));
+    const std::int64_t start = clock.NowMs();
+    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 60s));
+    // Each send waits out the 1 s receive time-out and the 2 s pause before the reconnect, and its
+    // turn ends with the step pause; the third turn fails at once.
+    EXPECT_EQ(clock.NowMs() - start,
+              2 * (CNet_Socket::DefaultTimeoutMs + TransferWorker::ReconnectPauseMs + TransferWorker::StepPauseMs));
     worker.StopTransfer(StopMode::Full);
     EXPECT_EQ(device.Log().size(), 2u);
-    EXPECT_GE(server.Connections(), 2);  // a reconnect between the two sends
+    EXPECT_EQ(stream.Connections(), 3);  // a reconnect after each send
     EXPECT_EQ(NetLinkUp.load(), 0);
     EXPECT_EQ(port.Posted().front().lParam, 0);
 }
@@ -350,7 +350,7 @@ TEST_F(NetWorkerTest, TimeOutWithTheAddressGoneGivesTheLinkUp)
     device.DropNext(1000, any);
     ASSERT_TRUE(OpenNet());
     adapters.Set({{"192.168.1.20", "255.255.255.0"}});
-    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 10s));
+    ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 60s));
     EXPECT_EQ(NetLinkUp.load(), 0);
     EXPECT_EQ(port.Posted().front().lParam, 0);
 }
@@ -360,10 +360,68 @@ TEST_F(NetWorkerTest, PeerCloseReconnectsWithoutWaitingForTheReplyLimit)
     devsim::FrameMatch any;
     device.CutNext(1, 0, any);
     ASSERT_TRUE(OpenNet());
-    ASSERT_TRUE(server.WaitForConnections(2, 5s));
+    ASSERT_TRUE(stream.WaitForConnections(2, 5000));
     ASSERT_TRUE(device.WaitForLog([](const auto& log) { return log.size() >= 3; }, 5s));
     worker.StopTransfer(StopMode::Full);
     EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 0);
+}
+
+// The network link over a real socket to the module's TCP server on 127.0.0.1, on the real clock:
+// the module answers at once, a whole second inside the receive time-out.
+class RealSocketWorker : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetAll();
+        SetLinkHost(&host);
+        device.LoadDefaults();
+        const std::uint16_t tcpPort = server.Start(0);
+        ASSERT_NE(tcpPort, 0);
+        DeviceIpAddress.Set("127.0.0.1");
+        DevicePort = tcpPort;
+        net.SetReachable(true);
+        worker.SetNetTransport(&net);
+    }
+    void TearDown() override
+    {
+        worker.StopTransfer(StopMode::Full);
+        net.StopPing(0);
+        net.Close();
+        server.Stop();
+        SetLinkHost(nullptr);
+        DeviceIpAddress.Set(DefaultDeviceIpAddress);
+        DevicePort = DefaultDevicePort;
+    }
+
+    RecordingViewPort port;
+    RecordingLinkHost host{&port};
+    devsim::SimDevice device;
+    devsim::SimTcpServer server{device};
+    PosixStreamSocket socket;
+    FakeAdapters adapters;
+    FakePinger pinger;
+    CNet_Socket net{socket, adapters, pinger};
+    CKTVCommand command;
+    KtvTransferPeer peer{command, [] { return BuildItemWriteFrame(ClassIdlePoll, 0, 0); }};
+    TransferWorker worker{peer};
+};
+
+TEST_F(RealSocketWorker, AnItemAndThenPollsGoOutOverLoopbackTcp)
+{
+    ASSERT_TRUE(net.Connect());
+    LinkType = LinkNetwork;
+    NetLinkUp = 1;
+    command.PushSendItem(BuildSystemWriteFrame(SysLevelRow, 0));
+    worker.StartTransfer();
+    ASSERT_TRUE(device.WaitForLog([](const auto& log) { return log.size() >= 5; }, 10s));
+    worker.StopTransfer(StopMode::Full);
+    const auto log = device.Log();
+    const devsim::SimFrame& first = log.front();
+    EXPECT_TRUE(first.command == FrameCmdWrite && first.dataClass == ClassSystem && first.target == SysLevelRow);
+    EXPECT_EQ(static_cast<std::size_t>(std::count_if(log.begin() + 1, log.end(), IsPoll)), log.size() - 1);
+    EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 0);
+    EXPECT_EQ(server.Connections(), 1);
+    EXPECT_EQ(device.Counters().badFrames, 0);
 }
 
 }  // namespace

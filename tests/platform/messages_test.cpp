@@ -24,10 +24,23 @@ public:
     std::thread::id onThread;
 };
 
-void PumpUntil(const std::function<bool()>& done, int ms = 5000) {
+// The limits below only keep a broken build from hanging; a working one never comes near them.
+constexpr int HangGuardMs = 60000;
+
+void PumpUntil(const std::function<bool()>& done) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!done() && t.elapsed() < HangGuardMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Waits, without handling anything, until n senders wait for target.
+bool WaitForSenders(MessageTarget* target, int n) {
+    QElapsedTimer t;
+    t.start();
+    while (WaitingSends(target) < n)
+        if (t.elapsed() > HangGuardMs) return false;
+        else std::this_thread::yield();
+    return true;
 }
 
 class MessagesTest : public ::testing::Test, public WithControlsApp {};
@@ -89,13 +102,8 @@ TEST_F(MessagesTest, AStopFlagEndsAWaitingSendAndTheMessageIsDropped) {
 TEST_F(MessagesTest, InterruptSendsFreesASenderWhileTheTargetThreadWaitsForIt) {
     Recorder r;
     std::atomic<std::intptr_t> result{-1};
-    std::atomic<bool> sending{false};
-    std::thread worker([&] {
-        sending = true;
-        result = SendMessage(&r, 5, 1, 0);
-    });
-    while (!sending) std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::thread worker([&] { result = SendMessage(&r, 5, 1, 0); });
+    EXPECT_TRUE(WaitForSenders(&r, 1));
     InterruptSends(&r);  // what the view does before it joins the worker
     worker.join();
     EXPECT_EQ(result.load(), 0);
@@ -107,13 +115,8 @@ TEST_F(MessagesTest, DestroyingTheTargetFreesWaitingSenders) {
     auto r = std::make_unique<Recorder>();
     MessageTarget* target = r.get();
     std::atomic<std::intptr_t> result{-1};
-    std::atomic<bool> sending{false};
-    std::thread worker([&, target] {
-        sending = true;
-        result = SendMessage(target, 5, 1, 0);
-    });
-    while (!sending) std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::thread worker([&, target] { result = SendMessage(target, 5, 1, 0); });
+    EXPECT_TRUE(WaitForSenders(target, 1));
     r.reset();
     worker.join();
     EXPECT_EQ(result.load(), 0);

@@ -71,7 +71,8 @@ TEST_F(TimersTest, WithoutASteppedClockQtTimersDriveThem) {
     timers.SetTimer(2, 5);
     QElapsedTimer t;
     t.start();
-    while (count < 2 && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Waits for two ticks; the limit only keeps a broken build from hanging.
+    while (count < 2 && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_GE(count, 2);
     timers.KillTimer(2);
 }

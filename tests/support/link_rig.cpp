@@ -6,6 +6,8 @@
 #include <memory>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "core/reset_all.h"
 #include "link/link_state.h"
 #include "model/frame_builders.h"
@@ -24,10 +26,11 @@ namespace {
 
 constexpr char ExpectedVersionPrefix[] = "VURI-B";
 
-double RealMsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+// How often (link milliseconds) a pump looks at its condition when nothing is posted.
+constexpr std::int64_t PumpSliceMs = 5;
+// A pump gives up after this much real time even if link time stood still: only a thread that
+// never waits can stop the stepped clock, and the test should fail rather than hang.
+constexpr auto HangGuard = std::chrono::seconds(120);
 
 bool IsPoll(const devsim::SimFrame& f)
 {
@@ -89,15 +92,15 @@ LinkRig::FreshWorld::FreshWorld()
     ResetModelWorld();
 }
 
-LinkRig::LinkRig(double speed) : clock(speed)
+LinkRig::LinkRig(RigTime t)
+    : time(t), stepped(t == RigTime::Stepped ? std::make_unique<SteppedLinkClock>() : nullptr)
 {
-    SetLinkClock(&clock);
     port.HandleWith([this](unsigned msg, std::intptr_t wParam, std::intptr_t lParam) { Handle(msg, wParam, lParam); });
     SetMainViewPort(&port);
     SetLinkHost(&host);
     model.LoadFromImage(LiveParameterImage, 0);
     device.LoadDefaults();
-    tcpPort = server.Start(0);
+    if (time == RigTime::Real) tcpPort = server.Start(0);
     DeviceIpAddress.Set("127.0.0.1");
     DevicePort = tcpPort;
     hidBus.AddAmplifier(hid.Path(), &hid);
@@ -117,28 +120,27 @@ LinkRig::~LinkRig()
     command.SetFirmwareProgressHandler({});
     SetLinkHost(nullptr);
     SetMainViewPort(nullptr);
-    SetLinkClock(nullptr);
     DeviceIpAddress.Set(DefaultDeviceIpAddress);
     DevicePort = DefaultDevicePort;
     ResetAll();
 }
 
-void LinkRig::NoteUiTime(double ms, bool stop)
+void LinkRig::NoteUiTime(std::int64_t ms, bool stop)
 {
-    double& slot = stop ? maxStopMs_ : maxUiMs_;
+    std::int64_t& slot = stop ? maxStopMs_ : maxUiMs_;
     slot = std::max(slot, ms);
 }
 
 void LinkRig::Ui(const std::function<void()>& fn)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t start = LinkTime().NowMs();
     fn();
-    NoteUiTime(RealMsSince(start), false);
+    NoteUiTime(LinkTime().NowMs() - start, false);
 }
 
 void LinkRig::Handle(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t start = LinkTime().NowMs();
     bool stops = false;
     switch (msg) {
     case WM_VERSION_RECEIVED:
@@ -197,7 +199,7 @@ void LinkRig::Handle(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
         break;
     }
     if (onMessage) onMessage(msg, wParam, lParam);
-    NoteUiTime(RealMsSince(start), stops);
+    NoteUiTime(LinkTime().NowMs() - start, stops);
 }
 
 bool LinkRig::OpenLink(Wire wire)
@@ -229,13 +231,37 @@ bool LinkRig::Connect(Wire wire, std::chrono::milliseconds timeout)
 
 bool LinkRig::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
 {
-    const auto until = std::chrono::steady_clock::now() + timeout;
+    const std::int64_t until = LinkDeadline(timeout.count());
+    const auto guard = std::chrono::steady_clock::now() + HangGuard;
     for (;;) {
         port.RunPending();
         if (done()) return true;
-        if (std::chrono::steady_clock::now() >= until) return false;
-        port.WaitForWork(1ms);
+        const std::int64_t now = LinkTime().NowMs();
+        if (now >= until) return false;
+        if (std::chrono::steady_clock::now() >= guard) {
+            ADD_FAILURE() << "link time stood still at " << now << " ms";
+            return false;
+        }
+        port.WaitForWork(std::min(until, now + PumpSliceMs));
     }
+}
+
+int LinkRig::TcpConnections() { return time == RigTime::Stepped ? stream.Connections() : server.Connections(); }
+
+bool LinkRig::TcpClientConnected()
+{
+    return time == RigTime::Stepped ? stream.ClientConnected() : server.ClientConnected();
+}
+
+void LinkRig::DropTcpConnection()
+{
+    if (time == RigTime::Stepped) stream.DropConnection();
+    else server.DropConnection();
+}
+
+bool LinkRig::WaitForTcpConnections(int n, std::chrono::milliseconds timeout)
+{
+    return PumpUntil([&] { return TcpConnections() >= n; }, timeout);
 }
 
 void LinkRig::PumpFor(std::chrono::milliseconds time)

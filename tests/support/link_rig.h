@@ -2,21 +2,31 @@
 // A whole link as the program runs it, minus the windows: the model, the send queue with its reply
 // path, the transfer worker, the network socket, connection management and the firmware update,
 // wired to the simulated device over its fake HID front end (through the program's own USB link)
-// or its TCP server on 127.0.0.1. The
-// test thread plays the UI thread: Pump() runs the view's handlers of what the link posted or sent,
-// in order, the way the main view does. Link time runs `speed` times faster than the wall clock.
+// and over its WIFI module. The test thread plays the UI thread: Pump() runs the view's handlers of
+// what the link posted or sent, in order, the way the main view does.
+//
+// Two ways to run it:
+// - RigTime::Stepped (the tests): the link, the simulated device and the test thread share a
+//   stepped link clock (support/stepped_clock.h). Time moves only while all of them wait, so every
+//   limit, delay and pause happens at its exact link time whatever the machine's load. The network
+//   link runs over the module's in-process connection (devsim/sim_stream.h).
+// - RigTime::Real (benchmarks, and tests of the real socket): the real clock, and the network link
+//   over a real socket to the module's TCP server on 127.0.0.1.
+// Every time a member takes is link time (in Real mode the two are the same).
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "devsim/sim_device.h"
 #include "devsim/sim_hid.h"
+#include "devsim/sim_stream.h"
 #include "devsim/sim_tcp_server.h"
 #include "link/connection.h"
 #include "link/firmware_update.h"
@@ -34,8 +44,10 @@
 #include "protocol/view_port.h"
 #include "support/hid_fakes.h"
 #include "support/link_fakes.h"
+#include "support/stepped_clock.h"
 
 enum class Wire { Hid, Tcp };
+enum class RigTime { Stepped, Real };
 
 inline const char* WireName(Wire w) { return w == Wire::Hid ? "HID" : "TCP"; }
 
@@ -75,7 +87,7 @@ using RigMessage = PostedMessage;
 
 class LinkRig {
 public:
-    explicit LinkRig(double speed = 50.0);
+    explicit LinkRig(RigTime time = RigTime::Stepped);
     ~LinkRig();
     LinkRig(const LinkRig&) = delete;
     LinkRig& operator=(const LinkRig&) = delete;
@@ -85,7 +97,8 @@ public:
     bool Connect(Wire wire, std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Opens the link without waiting for anything.
     bool OpenLink(Wire wire);
-    // Runs the UI thread's message handling until done() holds or the real time is up.
+    // Runs the UI thread's message handling until done() holds or the link time is up. done() is
+    // looked at after every message and every few link milliseconds.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
     // Runs the UI thread's message handling for a while.
     void PumpFor(std::chrono::milliseconds time);
@@ -97,10 +110,17 @@ public:
 
     // Runs fn as a UI-thread call and keeps the longest such call (see MaxUiMs).
     void Ui(const std::function<void()>& fn);
-    // The longest UI-thread call or handler in real milliseconds, except those that stop the
-    // worker, which wait for its transaction by design (MaxStopMs).
-    double MaxUiMs() const { return maxUiMs_; }
-    double MaxStopMs() const { return maxStopMs_; }
+    // The longest UI-thread call or handler in link milliseconds, except those that stop the
+    // worker, which wait for its transaction by design (MaxStopMs). On the stepped clock a call
+    // that does not wait for another thread takes no link time at all.
+    std::int64_t MaxUiMs() const { return maxUiMs_; }
+    std::int64_t MaxStopMs() const { return maxStopMs_; }
+
+    // The module's side of the network link, whichever way it runs.
+    int TcpConnections();
+    bool TcpClientConnected();
+    void DropTcpConnection();
+    bool WaitForTcpConnections(int n, std::chrono::milliseconds timeout);
 
     // Starts a firmware update from the bytes of a file over the open link, as the dialog does.
     bool StartFirmware(const std::vector<std::uint8_t>& file);
@@ -128,7 +148,9 @@ public:
     struct FreshWorld {
         FreshWorld();
     } fresh;
-    ScaledLinkClock clock;
+    const RigTime time;
+    // Made before and gone after every member that starts a link thread.
+    std::unique_ptr<SteppedLinkClock> stepped;
     devsim::SimDevice device;
     devsim::SimHidDevice hid{device};
     // The USB side runs the program's own HID link over a bus on which the simulated device is the
@@ -136,6 +158,7 @@ public:
     FakeHidBackend hidBus;
     MemorySettingsStore usbMarks;
     HidDevices devices{hidBus, usbMarks};
+    devsim::SimStreamSocket stream{device};
     devsim::SimTcpServer server{device};
     PosixStreamSocket socket;
     FakeAdapters adapters;
@@ -152,7 +175,7 @@ public:
     HidLink usb{devices, command, model, transfers, worker};
     RigFirmwareOps firmwareOps{*this};
     FirmwareUpdate firmware{firmwareOps};
-    CNet_Socket net{socket, adapters, pinger};
+    CNet_Socket net{time == RigTime::Stepped ? static_cast<StreamSocket&>(stream) : socket, adapters, pinger};
     ConnectionManager conn{command, model, worker, transfers, net, usb};
     std::uint16_t tcpPort = 0;
 
@@ -163,10 +186,10 @@ public:
     std::atomic<int> presetsRead{0};
 
 private:
-    void NoteUiTime(double ms, bool stop);
+    void NoteUiTime(std::int64_t ms, bool stop);
 
-    double maxUiMs_ = 0;
-    double maxStopMs_ = 0;
+    std::int64_t maxUiMs_ = 0;
+    std::int64_t maxStopMs_ = 0;
 };
 
 // The device's frame for a request, reduced to "cmd slot class target item".

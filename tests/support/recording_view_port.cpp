@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "link/link_clock.h"
+
 std::ostream& operator<<(std::ostream& os, const PostedMessage& m)
 {
     return os << (m.sent ? "sent " : "posted ") << m.msg << "(" << m.wParam << ", " << m.lParam << ")";
@@ -40,13 +42,13 @@ std::intptr_t RecordingViewPort::SendToView(unsigned msg, std::intptr_t wParam, 
     if (handler_) {
         queue_.push_back({m, serial});
         cv_.notify_all();
-        cv_.wait(lock, [&] { return std::find(answered_.begin(), answered_.end(), serial) != answered_.end(); });
+        LinkWait(cv_, lock, [&] { return std::find(answered_.begin(), answered_.end(), serial) != answered_.end(); });
         answered_.erase(std::find(answered_.begin(), answered_.end(), serial));
         return 0;
     }
     if (answerAtOnce_) return 0;
     ++waiting_;
-    cv_.wait(lock, [&] { return pumpedUpTo_ >= serial; });
+    LinkWait(cv_, lock, [&] { return pumpedUpTo_ >= serial; });
     --waiting_;
     return 0;
 }
@@ -113,10 +115,11 @@ void RecordingViewPort::RunSent()
     }
 }
 
-void RecordingViewPort::WaitForWork(std::chrono::milliseconds timeout)
+void RecordingViewPort::WaitForWork(std::int64_t untilMs)
 {
     std::unique_lock lock(mutex_);
-    cv_.wait_for(lock, timeout, [this] { return !queue_.empty(); });
+    auto work = [this] { return !queue_.empty(); };
+    LinkTime().WaitUntil(cv_, lock, untilMs, work);
 }
 
 std::vector<PostedMessage> RecordingViewPort::Posted() const
@@ -134,7 +137,7 @@ int RecordingViewPort::CountPosted(unsigned msg) const
 bool RecordingViewPort::WaitForPosted(unsigned msg, std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(mutex_);
-    return cv_.wait_for(lock, timeout, [&] {
+    return LinkWaitFor(cv_, lock, timeout.count(), [&] {
         return std::any_of(posted_.begin(), posted_.end(), [msg](const PostedMessage& m) { return m.msg == msg; });
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main view as tests see it: every message the core posts or sends and every notice it shows
-// is recorded. It installs itself as the main view port while it lives.
+// is recorded. It installs itself as the main view port while it lives. Its waits are link time
+// (link/link_clock.h): a sender that waits for the UI thread waits through the clock.
 //
 // Two ways to answer sent messages:
 // - without a handler, a sent message returns at once (or, with SetAnswerSentAtOnce(false), when
@@ -57,11 +58,12 @@ public:
     int RunPending();
     // Runs only the waiting sent messages (a stop's pump).
     void RunSent();
-    // Waits until a message waits for the UI thread or the real time is up.
-    void WaitForWork(std::chrono::milliseconds timeout);
+    // Waits until a message waits for the UI thread or link time reaches untilMs.
+    void WaitForWork(std::int64_t untilMs);
 
     std::vector<PostedMessage> Posted() const;
     int CountPosted(unsigned msg) const;
+    // Waits up to timeout of link time for msg to have been posted.
     bool WaitForPosted(unsigned msg, std::chrono::milliseconds timeout) const;
     std::vector<std::pair<std::string, int>> Notices() const;
     // Senders waiting for PumpSent.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "devsim/sim_defaults.h"
+#include "link/link_clock.h"
 
 namespace devsim {
 
@@ -38,6 +39,11 @@ SimFrame ReplyTo(const SimFrame& req, std::uint8_t command)
 }
 
 }  // namespace
+
+void FillGarbage(std::uint8_t* out, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) out[i] = (i & 1) ? 0xA5 : 0x5A;
+}
 
 SimDevice::SimDevice() : m_images(SimSlots * SimImageSize, 0), m_modeTable(ModeTableSize, 0)
 {
@@ -115,6 +121,14 @@ std::vector<SimReply> SimDevice::Receive(const std::uint8_t* data, std::size_t n
 
         if (m_faults.stall) {
             ++m_counters.stalled;
+            continue;
+        }
+        if (m_faults.garbage.Take(req)) {
+            ++m_counters.garbled;
+            SimReply r;
+            r.endless = true;
+            r.delayMs = m_faults.delayMs;
+            out.push_back(std::move(r));
             continue;
         }
         const bool cut = m_faults.cut.Take(req);
@@ -450,7 +464,7 @@ bool SimDevice::WaitForLog(const std::function<bool(const std::vector<SimFrame>&
                            std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, timeout, [&] { return pred(m_log); });
+    return LinkWaitFor(m_changed, lock, timeout.count(), [&] { return pred(m_log); });
 }
 
 bool SimDevice::WaitForFrames(std::size_t count, std::chrono::milliseconds timeout) const
@@ -487,6 +501,12 @@ void SimDevice::CutNext(int n, int afterBytes, FrameMatch m)
     std::lock_guard lock(m_mutex);
     m_faults.cut = {n, m};
     m_faults.cutAfterBytes = afterBytes;
+}
+
+void SimDevice::GarbleNext(int n, FrameMatch m, int skip)
+{
+    std::lock_guard lock(m_mutex);
+    m_faults.garbage = {n, m, skip};
 }
 
 void SimDevice::SetStall(bool on)

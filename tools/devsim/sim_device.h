@@ -29,7 +29,14 @@ struct SimReply {
     bool closeAfter = false;               // the link breaks once these bytes are out
     std::vector<std::size_t> splitAt;      // TCP: start a new segment at these offsets
     int hidLeadBytes = 0;                  // HID: zero bytes ahead of the reply
+    bool endless = false;                  // after these bytes (none), bytes that never form a frame
+                                           // keep coming until the link is opened afresh
 };
+
+// The endless stream of an answer gone wrong: a chunk every GarbagePaceMs link milliseconds, of
+// bytes that never start a frame (no 0x78 among them).
+constexpr int GarbagePaceMs = 5;
+void FillGarbage(std::uint8_t* out, std::size_t n);
 
 struct SimCounters {
     int frames = 0;        // well-formed requests received
@@ -50,6 +57,7 @@ struct SimCounters {
     int emptied = 0;
     int stalled = 0;
     int cuts = 0;
+    int garbled = 0;
 };
 
 class SimDevice {
@@ -98,6 +106,9 @@ public:
     void CorruptNext(int n, FrameMatch m = {});
     void EmptyNext(int n, FrameMatch m = {});
     void CutNext(int n, int afterBytes, FrameMatch m = {});
+    // The next n matching requests, after skip of them went through, get an endless stream of
+    // bytes that never form a frame instead of an answer.
+    void GarbleNext(int n, FrameMatch m = {}, int skip = 0);
     void SetStall(bool on);
     void SetDelay(int ms);
     void SetSplit(std::vector<std::size_t> offsets);

@@ -28,11 +28,16 @@ struct FrameMatch {
 struct CountedFault {
     int remaining = 0;
     FrameMatch match;
+    int skip = 0;  // matching requests let through before the fault acts
 
     // True (and counts down) when this fault takes the request.
     bool Take(const SimFrame& f)
     {
         if (remaining <= 0 || !match.Matches(f)) return false;
+        if (skip > 0) {
+            --skip;
+            return false;
+        }
         --remaining;
         return true;
     }
@@ -44,6 +49,8 @@ struct FaultSwitches {
     CountedFault corrupt;  // reply with a wrong checksum
     CountedFault empty;    // answer a read with a data reply without payload
     CountedFault cut;      // the link breaks in the middle: request lost, reply cut after cutAfterBytes
+    CountedFault garbage;  // neither act nor answer, but send bytes that never form a frame, without
+                           // end, until the link is opened afresh
     int cutAfterBytes = 0;
     bool stall = false;    // receive, record, but neither act nor answer
     int delayMs = 0;       // every reply waits this long

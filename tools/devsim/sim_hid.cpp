@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 #include "link/link_clock.h"
 
 namespace devsim {
 
-using Clock = std::chrono::steady_clock;
-
 SimHidDevice::SimHidDevice(SimDevice& device, std::string path) : m_device(device), m_path(std::move(path)) {}
+
+void SimHidDevice::ChangedLocked()
+{
+    ++m_changes;
+    m_cv.notify_all();
+}
 
 bool SimHidDevice::IsOpen()
 {
@@ -37,7 +40,8 @@ void SimHidDevice::Close()
     std::lock_guard lock(m_mutex);
     m_open = false;
     m_input.clear();  // reports buffered for a handle go with it
-    m_cv.notify_all();
+    m_garbageAt = -1;
+    ChangedLocked();
 }
 
 void SimHidDevice::Unplug()
@@ -46,7 +50,8 @@ void SimHidDevice::Unplug()
     m_present = false;
     m_open = false;
     m_input.clear();
-    m_cv.notify_all();
+    m_garbageAt = -1;
+    ChangedLocked();
 }
 
 void SimHidDevice::Plug(const std::string& newPath)
@@ -74,7 +79,7 @@ std::string SimHidDevice::Path()
 void SimHidDevice::SetReportTime(std::chrono::microseconds t)
 {
     std::lock_guard lock(m_mutex);
-    m_reportTime = t;
+    m_reportMs = std::chrono::ceil<std::chrono::milliseconds>(t).count();
 }
 
 int SimHidDevice::ReportsWritten()
@@ -97,33 +102,40 @@ int SimHidDevice::QueuedReports()
 
 IoStatus SimHidDevice::WriteReport(const std::uint8_t* report, int /*timeoutMs*/)
 {
-    std::chrono::microseconds busTime;
+    std::int64_t busMs;
     {
         std::lock_guard lock(m_mutex);
         if (!m_open) return IoStatus::Closed;
-        busTime = m_reportTime;
+        busMs = m_reportMs;
     }
-    if (busTime.count() > 0) std::this_thread::sleep_for(busTime);
+    LinkSleep(busMs);
     std::vector<SimReply> replies = m_device.Receive(report + 1, 64);
 
     std::lock_guard lock(m_mutex);
     if (!m_open) return IoStatus::Closed;  // unplugged while the report was on the bus
     ++m_written;
-    Clock::time_point at = Clock::now();
+    if (m_garbageAt >= 0) return IoStatus::Ok;  // answers are lost in the stream
+    std::int64_t at = LinkTime().NowMs();
     if (!m_input.empty()) at = std::max(at, m_input.back().ready);
-    for (const SimReply& r : replies) QueueReply(r, at);
-    if (!replies.empty()) m_cv.notify_all();
+    for (const SimReply& r : replies) {
+        QueueReply(r, at);
+        if (r.endless) {
+            m_garbageAt = at;
+            break;
+        }
+    }
+    if (!replies.empty()) ChangedLocked();
     return IoStatus::Ok;
 }
 
-void SimHidDevice::QueueReply(const SimReply& reply, Clock::time_point& at)
+void SimHidDevice::QueueReply(const SimReply& reply, std::int64_t& at)
 {
-    if (reply.delayMs > 0) at += std::chrono::duration_cast<Clock::duration>(LinkTime().ToReal(reply.delayMs));
+    if (reply.delayMs > 0) at += reply.delayMs;
     std::vector<std::uint8_t> stream(static_cast<std::size_t>(std::max(0, reply.hidLeadBytes)), 0);
     stream.insert(stream.end(), reply.bytes.begin(), reply.bytes.end());
     for (std::size_t pos = 0; pos < stream.size(); pos += 64) {
         InReport in{};
-        at += m_reportTime;
+        at += m_reportMs;
         in.ready = at;
         const std::size_t n = std::min<std::size_t>(64, stream.size() - pos);
         std::memcpy(in.bytes + 1, stream.data() + pos, n);
@@ -139,13 +151,12 @@ void SimHidDevice::QueueReply(const SimReply& reply, Clock::time_point& at)
 
 IoStatus SimHidDevice::ReadReport(std::uint8_t* report, int timeoutMs)
 {
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(LinkTime().ToReal(std::max(0, timeoutMs)));
+    const std::int64_t deadline = LinkDeadline(std::max(0, timeoutMs));
     std::unique_lock lock(m_mutex);
     for (;;) {
         if (!m_open) return IoStatus::Closed;
-        const Clock::time_point now = Clock::now();
-        Clock::time_point wake = deadline;
+        const std::int64_t now = LinkTime().NowMs();
+        std::int64_t wake = deadline;
         if (!m_input.empty()) {
             InReport& front = m_input.front();
             if (front.ready <= now) {
@@ -153,6 +164,7 @@ IoStatus SimHidDevice::ReadReport(std::uint8_t* report, int timeoutMs)
                     m_present = false;
                     m_open = false;
                     m_input.clear();
+                    ChangedLocked();
                     return IoStatus::Closed;
                 }
                 std::memcpy(report, front.bytes, 65);
@@ -161,17 +173,29 @@ IoStatus SimHidDevice::ReadReport(std::uint8_t* report, int timeoutMs)
                 return IoStatus::Ok;
             }
             wake = std::min(wake, front.ready);
+        } else if (m_garbageAt >= 0) {
+            if (m_garbageAt <= now) {
+                report[0] = 0;
+                FillGarbage(report + 1, 64);
+                m_garbageAt = now + std::max<std::int64_t>(GarbagePaceMs, m_reportMs);
+                ++m_read;
+                return IoStatus::Ok;
+            }
+            wake = std::min(wake, m_garbageAt);
         }
         if (now >= deadline) return IoStatus::TimedOut;
-        m_cv.wait_until(lock, wake);
+        const std::uint64_t seen = m_changes;
+        auto changed = [&] { return m_changes != seen; };
+        LinkTime().WaitUntil(m_cv, lock, wake, changed);
     }
 }
 
 void SimHidDevice::DiscardInput()
 {
     std::lock_guard lock(m_mutex);
-    const Clock::time_point now = Clock::now();
+    const std::int64_t now = LinkTime().NowMs();
     while (!m_input.empty() && m_input.front().ready <= now && !m_input.front().gone) m_input.pop_front();
+    if (m_input.empty() && m_garbageAt >= 0 && m_garbageAt <= now) m_garbageAt = now + GarbagePaceMs;
 }
 
 }  // namespace devsim

@@ -1,7 +1,8 @@
 #pragma once
 // The simulated device on USB: a fake HID device behind the link's transport interface. Output
 // reports go to the protocol core (bytes 1..64); each reply comes back as 65-byte input reports
-// that start at report byte 1, zero-padded, queued until the program reads them.
+// that start at report byte 1, zero-padded, queued until the program reads them. Every time here
+// (reply delays, bus time, read time-outs) is link time, waited for through the link clock.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -38,7 +39,8 @@ public:
     void Plug(const std::string& newPath = {});
     bool IsPresent();
     std::string Path();
-    // Models the bus: every report, each way, takes this long (0 = instant).
+    // Models the bus: every report, each way, takes this long (0 = instant; link time in whole
+    // milliseconds, rounded up).
     void SetReportTime(std::chrono::microseconds t);
     // Counts of reports moved, each way.
     int ReportsWritten();
@@ -47,11 +49,12 @@ public:
 
 private:
     struct InReport {
-        std::chrono::steady_clock::time_point ready;
+        std::int64_t ready;  // link time
         std::uint8_t bytes[65];
         bool gone;  // the link breaks here (a cut reply): the device disappears
     };
-    void QueueReply(const SimReply& reply, std::chrono::steady_clock::time_point& at);
+    void QueueReply(const SimReply& reply, std::int64_t& at);
+    void ChangedLocked();
 
     SimDevice& m_device;
     std::mutex m_mutex;
@@ -59,8 +62,12 @@ private:
     std::string m_path;
     bool m_present = true;
     bool m_open = false;
-    std::chrono::microseconds m_reportTime{0};
+    std::int64_t m_reportMs = 0;
     std::deque<InReport> m_input;
+    // An endless stream of bytes that never form a frame, from this link time on (-1: none); it
+    // ends when the handle closes.
+    std::int64_t m_garbageAt = -1;
+    std::uint64_t m_changes = 0;  // counts every change a reader may wait for
     int m_written = 0;
     int m_read = 0;
 };

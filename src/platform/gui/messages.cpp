@@ -76,6 +76,11 @@ public:
         send->cv.notify_all();
     }
 
+    int Waiting() {
+        std::lock_guard lock(mutex_);
+        return static_cast<int>(sends_.size());
+    }
+
     void CancelAll() {
         std::list<std::shared_ptr<PendingSend>> sends;
         {
@@ -138,6 +143,10 @@ std::intptr_t SendMessage(MessageTarget* target, unsigned msg, std::intptr_t wPa
 
 void InterruptSends(MessageTarget* target) {
     if (target && target->Port()) target->Port()->CancelAll();
+}
+
+int WaitingSends(MessageTarget* target) {
+    return target && target->Port() ? target->Port()->Waiting() : 0;
 }
 
 MessageTarget* TargetOf(QWidget* widget) { return dynamic_cast<MessageTarget*>(widget); }

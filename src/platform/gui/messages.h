@@ -48,6 +48,9 @@ std::intptr_t SendMessage(MessageTarget* target, unsigned msg, std::intptr_t wPa
 // on the target's thread before waiting for a thread that may be sending to it.
 void InterruptSends(MessageTarget* target);
 
+// How many sends from other threads are queued for target and not yet handled.
+int WaitingSends(MessageTarget* target);
+
 // The message target behind a widget (the widget itself or null), and the usual way a control
 // talks to the window that holds it.
 MessageTarget* TargetOf(QWidget* widget);

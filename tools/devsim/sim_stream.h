@@ -1,0 +1,66 @@
+#pragma once
+// The simulated device's WIFI module as the program's own socket sees it, without a real socket:
+// a client connection (the link's StreamSocket) wired straight to the protocol core. It answers
+// like the loopback TCP server (one connection at a time, the core's delays, splits and cuts), but
+// every wait is link time through the link clock, so a test that steps the clock decides exactly
+// when each reply arrives. Only 127.0.0.1 can be reached.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "devsim/sim_device.h"
+#include "link/transport.h"
+
+namespace devsim {
+
+class SimStreamSocket : public StreamSocket {
+public:
+    explicit SimStreamSocket(SimDevice& device);
+
+    // StreamSocket
+    IoStatus Open(const std::string& address, std::uint16_t port, int connectTimeoutMs, int sendTimeoutMs,
+                  int receiveTimeoutMs) override;
+    bool IsOpen() override;
+    void Close() override;
+    IoStatus SetReceiveTimeout(int ms) override;
+    IoStatus Send(const std::uint8_t* data, std::size_t length) override;
+    IoStatus Receive(std::uint8_t* buffer, std::size_t capacity, std::size_t& received) override;
+
+    // The module's side, as on the TCP server.
+    void DropConnection();
+    void SetAcceptConnections(bool on);
+    int Connections();
+    bool ClientConnected();
+    // Waits up to timeoutMs link milliseconds for the n-th connection.
+    bool WaitForConnections(int n, std::int64_t timeoutMs);
+    int SendsSeen();
+
+private:
+    // One segment as it would leave the module; a receive never reads past its end.
+    struct Segment {
+        std::int64_t ready;  // link time
+        std::vector<std::uint8_t> bytes;
+        std::size_t taken = 0;
+        bool closes = false;  // the module closes the connection here
+    };
+    void ChangedLocked();
+    void CloseFromModuleLocked(std::int64_t at);
+
+    SimDevice& m_device;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_open = false;        // the program's end is open
+    bool m_peerClosed = false;  // the module closed its end
+    bool m_accept = true;
+    int m_connections = 0;
+    int m_sends = 0;
+    int m_receiveTimeoutMs = 0;
+    std::deque<Segment> m_input;
+    std::int64_t m_garbageAt = -1;  // an endless stream from this link time on (-1: none)
+    std::uint64_t m_changes = 0;
+};
+
+}  // namespace devsim
