@@ -15,10 +15,12 @@ constexpr auto BusyLock = std::chrono::microseconds(50);
 
 }  // namespace
 
-SteppedLinkClock::SteppedLinkClock()
+SteppedLinkClock::SteppedLinkClock(TestThread caller)
 {
-    running_ = 1;
-    countedBy = this;
+    if (caller == TestThread::Counted) {
+        running_ = 1;
+        countedBy = this;
+    }
     SetLinkClock(this);
     keeper_ = std::thread([this] { Keep(); });
 }

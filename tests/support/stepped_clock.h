@@ -24,9 +24,15 @@
 
 class SteppedLinkClock : public LinkClock {
 public:
-    // Installs itself as the link clock and counts the calling thread; the destructor undoes both.
-    // Declare it before every object that starts a link thread, so that it goes after them.
-    SteppedLinkClock();
+    // Whether the thread that makes the clock holds time while it runs. A test thread that drives a
+    // Qt event loop runs free: it handles what the link posts in its own time and never waits
+    // through the clock, while the link's threads still keep exact link time among themselves.
+    enum class TestThread { Counted, Free };
+
+    // Installs itself as the link clock and (by default) counts the calling thread; the destructor
+    // undoes both. Declare it before every object that starts a link thread, so that it goes after
+    // them.
+    explicit SteppedLinkClock(TestThread caller = TestThread::Counted);
     ~SteppedLinkClock() override;
     SteppedLinkClock(const SteppedLinkClock&) = delete;
     SteppedLinkClock& operator=(const SteppedLinkClock&) = delete;

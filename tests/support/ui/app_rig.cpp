@@ -11,12 +11,11 @@
 #include "model/shared_state.h"
 #include "shell/gain_dlg.h"
 
-AppRig::AppRig(Options options) : linkClock(options.linkSpeed) {
+AppRig::AppRig(Options options) {
     ResetAll();
     BuildDefaultImage();
     ResetAllLinkFlags();
     if (options.steppedTimers) timers = std::make_unique<SteppedTimerClock>();
-    SetLinkClock(&linkClock);
     device.LoadDefaults();
     port = server.Start(0);
     // The program looks for its device on loopback only.
@@ -30,7 +29,6 @@ AppRig::AppRig(Options options) : linkClock(options.linkSpeed) {
 AppRig::~AppRig() {
     Stop();
     server.Stop();
-    SetLinkClock(nullptr);
     ResetAll();
 }
 

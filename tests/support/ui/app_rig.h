@@ -3,7 +3,9 @@
 // device plugged in (or not), its TCP server listening on 127.0.0.1 with the program's device
 // address pointed there, fakes for the other OS services and the view's windows answered by a
 // recorder. The level panel is the program's own. The window timers run on a stepped clock when
-// asked; the link's waits run on a faster clock so a connect takes little real time.
+// asked; the link runs on a stepped link clock among its own threads (this thread pumps the view in
+// its own time), so a connect takes little real time and the link's limits hold exactly whatever
+// the machine's load.
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@ class CGainDlg;
 #include "shell/view_dialogs.h"
 #include "support/hid_fakes.h"
 #include "support/link_fakes.h"
+#include "support/stepped_clock.h"
 
 struct RecordedBox {
     std::string text;
@@ -47,7 +50,6 @@ class AppRig {
 public:
     struct Options {
         bool steppedTimers = true;   // false: the window timers run on real time
-        double linkSpeed = 50.0;     // how much faster than real time the link's waits run
         bool usbPlugged = true;      // the simulated device on the fake HID bus
         bool networkReachable = false;  // a loopback adapter and pings answered
     };
@@ -81,7 +83,7 @@ public:
     bool Connected();
 
     std::unique_ptr<SteppedTimerClock> timers;
-    ScaledLinkClock linkClock;
+    SteppedLinkClock linkClock{SteppedLinkClock::TestThread::Free};
     devsim::SimDevice device;
     devsim::SimHidDevice hid{device};
     devsim::SimTcpServer server{device};
