@@ -1,7 +1,7 @@
 // The firmware dialog drives whole updates against the simulated device: over USB on the fake HID
-// bus and over the network on loopback, from a connected or an idle link, through its popup, its
-// retry series and its forced end, with its bar, status line and texts. Link time runs 50 times
-// faster than the wall clock; every wait is for an event, never for a time.
+// bus and over the network through the WIFI module's connection, from a connected or an idle link,
+// through its popup, its retry series and its forced end, with its bar, status line and texts. The
+// link runs on the rig's stepped clock; every wait is for an event or a span of link time.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -129,7 +129,7 @@ protected:
         EXPECT_EQ(rig.Notices().back(), std::make_pair(std::string("Update successfully"), 2000));
     }
 
-    LinkRig rig{50.0};
+    LinkRig rig;
     FirmwareCommands commands{
         {rig.firmware, rig.command, rig.worker, rig.devices, rig.net, rig.conn, rig.transfers, nullptr}};
     std::unique_ptr<CUpgradeDlg> dialog;
