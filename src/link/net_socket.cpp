@@ -162,7 +162,12 @@ bool CNet_Socket::PingStep(const std::atomic<bool>& runFlag)
                 post = thread_.WaitWhileRunning(runFlag, PostUpdateWaitMs);
                 if (post) PostUpdatePause = 0;
             }
-            if (post && runFlag) MainViewPort().PostToView(WM_NET_REACHABLE, 0, 0);
+            if (post && runFlag) {
+                // The view answers this message with a connect, which needs the flag: it is set
+                // before the message can be handled, not after.
+                reachable_ = true;
+                MainViewPort().PostToView(WM_NET_REACHABLE, 0, 0);
+            }
         }
         if (!runFlag) return false;
         reachable_ = result;

@@ -94,6 +94,7 @@ TEST(SimHid, DelayedRepliesWaitAndLateOnesCanBeDiscarded)
     SimDevice dev;
     SimHidDevice hid(dev);
     hid.Open();
+    hid.SetReportTime(std::chrono::milliseconds(0));  // the delay alone
     dev.SetDelay(3000);
     WriteFrame(hid, Request(CmdRead, 9, 3, 0, Bytes(8, 0)));
     std::uint8_t report[65];
@@ -163,12 +164,14 @@ TEST(SimHid, AGarbledAnswerIsAnEndlessStreamUntilTheHandleCloses)
     dev.GarbleNext(1);
     WriteFrame(hid, Request(CmdRead, 9, 3, 0, Bytes(8, 0)));
     std::uint8_t report[65];
+    std::int64_t first = 0;
     for (int i = 0; i < 300; ++i) {
         ASSERT_EQ(hid.ReadReport(report, 100), IoStatus::Ok) << i;
+        if (i == 0) first = clock.NowMs();
         EXPECT_EQ(report[0], 0);
         EXPECT_EQ(std::count(report + 1, report + 65, std::uint8_t{0x78}), 0) << "no byte starts a frame";
     }
-    EXPECT_EQ(clock.NowMs(), 299 * GarbagePaceMs);
+    EXPECT_EQ(clock.NowMs() - first, 299 * GarbagePaceMs);
     // Answers to later requests are lost in the stream.
     WriteFrame(hid, Request(CmdRead, 9, 3, 0, Bytes(8, 0)));
     ASSERT_EQ(hid.ReadReport(report, 100), IoStatus::Ok);

@@ -67,7 +67,7 @@ TEST_F(SimStream, ADelayedReplyComesAtItsTimeAndATimeOutBeforeIt)
     EXPECT_EQ(Receive(in), IoStatus::TimedOut);
     EXPECT_EQ(clock.NowMs(), 500);
     EXPECT_EQ(Receive(in), IoStatus::Ok);
-    EXPECT_EQ(clock.NowMs(), 600);
+    EXPECT_EQ(clock.NowMs(), SimStreamSocket::TransitMs + 600);
     EXPECT_EQ(Bytes(in.begin(), in.begin() + 4), (Bytes{0x78, 0x78, 0x78, 0xEE}));
     EXPECT_EQ(in.size(), 16u + 30u);  // the poll's reply, whole
 }
@@ -107,9 +107,10 @@ TEST_F(SimStream, CutDropAndABusyModuleEndTheConnection)
     ASSERT_EQ(Open(), IoStatus::Ok);
     dev.SetDelay(100);
     Send(Read(3));
+    const std::int64_t dropped = clock.NowMs();
     stream.DropConnection();
     EXPECT_EQ(Receive(in), IoStatus::Closed);
-    EXPECT_EQ(clock.NowMs(), 0);
+    EXPECT_EQ(clock.NowMs(), dropped);
 
     // A busy module accepts and closes at once, and does not count the connection.
     stream.SetAcceptConnections(false);

@@ -136,6 +136,31 @@ TEST_F(PingStepTest, ReachableIsPostedOnceAndNotPingedAgain)
     EXPECT_EQ(port.CountPosted(WM_NET_REACHABLE), 2);
 }
 
+// The view answers WM_NET_REACHABLE with a connect, which needs the reachable flag: the flag is set
+// by the time the message goes out, however soon the view handles it.
+TEST_F(PingStepTest, TheFlagIsSetBeforeTheViewHearsOfIt)
+{
+    struct Watch : RecordingViewPort {
+        CNet_Socket* net = nullptr;
+        int posts = 0;
+        bool flagAtPost = false;
+        void PostToView(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override
+        {
+            if (msg == WM_NET_REACHABLE) {
+                ++posts;
+                flagAtPost = net->IsReachable();
+            }
+            RecordingViewPort::PostToView(msg, wParam, lParam);
+        }
+    } watch;
+    watch.net = &net;
+    SetMainViewPort(&watch);
+    EXPECT_TRUE(net.PingStep(run));
+    SetMainViewPort(&port);
+    EXPECT_EQ(watch.posts, 1);
+    EXPECT_TRUE(watch.flagAtPost);
+}
+
 TEST_F(PingStepTest, NoAnswerLeavesTheDeviceUnreachable)
 {
     pinger.answer = false;

@@ -144,8 +144,9 @@ TEST_F(WorkerTest, SilentDeviceFailsAfterTheReportWait)
     const std::int64_t start = clock.NowMs();
     StartUsb();
     ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 10s));
-    // The poll goes out on the second turn, after one step pause; then the report wait runs out.
-    EXPECT_EQ(clock.NowMs() - start, TransferWorker::StepPauseMs + TransferWorker::ReportWaitMs);
+    // The poll goes out on the second turn, after one step pause, in one report (1 ms on the bus);
+    // then the report wait runs out.
+    EXPECT_EQ(clock.NowMs() - start, TransferWorker::StepPauseMs + 1 + TransferWorker::ReportWaitMs);
     EXPECT_EQ(port.Posted().front().lParam, 0);
 }
 

@@ -1,5 +1,7 @@
 #include "support/hid_fakes.h"
 
+#include "link/link_clock.h"
+
 #include <algorithm>
 #include <cstring>
 #include <thread>
@@ -42,11 +44,18 @@ public:
     {
         devsim::SimHidDevice* sim = nullptr;
         {
-            std::lock_guard lock(bus_.mutex_);
+            std::unique_lock lock(bus_.mutex_);
             FakeHidBackend::Slot* slot = Live();
             if (!slot) return IoStatus::Failed;
             sim = slot->sim;
             if (!sim) {
+                // A scripted interface waits its time-out (link time) for input, as a handle does.
+                LinkWaitFor(bus_.inputCv_, lock, timeoutMs, [this] {
+                    FakeHidBackend::Slot* s = Live();
+                    return !s || !s->input.empty();
+                });
+                slot = Live();
+                if (!slot) return IoStatus::Failed;
                 if (slot->input.empty()) return IoStatus::TimedOut;
                 std::memcpy(report, slot->input.front().data(), HidReportSize);
                 slot->input.pop_front();
@@ -110,6 +119,7 @@ void FakeHidBackend::SetPresent(const std::string& path, bool present)
         }
         s->present = present;
     }
+    inputCv_.notify_all();
 }
 
 void FakeHidBackend::SetOpenable(const std::string& path, bool openable)
@@ -132,6 +142,7 @@ void FakeHidBackend::QueueInput(const std::string& path, const HidReport& report
 {
     std::lock_guard lock(mutex_);
     if (Slot* s = Find(path)) s->input.push_back(report);
+    inputCv_.notify_all();
 }
 
 void FakeHidBackend::BreakEnumerationAfter(int n)

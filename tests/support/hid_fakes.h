@@ -3,6 +3,7 @@
 // presence and exclusive holds the test controls. An interface may stand for the simulated device
 // (its reports then go to a devsim::SimHidDevice) or be scripted (written reports are recorded,
 // input reports are queued by the test). And a watch whose arrivals and removals the test fires.
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -56,6 +57,7 @@ private:
     static bool Present(const Slot& slot);
 
     mutable std::mutex mutex_;
+    std::condition_variable inputCv_;  // input queued or an interface gone
     std::vector<Slot> slots_;
     int enumerations_ = 0;
     int opens_ = 0;

@@ -131,11 +131,11 @@ void LinkRig::NoteUiTime(std::int64_t ms, bool stop)
     slot = std::max(slot, ms);
 }
 
-void LinkRig::Ui(const std::function<void()>& fn)
+void LinkRig::Ui(const std::function<void()>& fn, bool stops)
 {
     const std::int64_t start = LinkTime().NowMs();
     fn();
-    NoteUiTime(LinkTime().NowMs() - start, false);
+    NoteUiTime(LinkTime().NowMs() - start, stops);
 }
 
 void LinkRig::Handle(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
@@ -295,7 +295,7 @@ bool LinkRig::StartFirmware(const std::vector<std::uint8_t>& file)
         if (!firmware.ParseFirmwareBytes(file.data(), file.size())) return;
         firmware.ScaleProgress();
         ok = firmware.RetryFirmwareConnect(false);
-    });
+    }, true);
     return ok;
 }
 

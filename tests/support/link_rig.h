@@ -108,8 +108,9 @@ public:
     bool Settle(std::chrono::milliseconds timeout = std::chrono::seconds(10), int polls = 3,
                 const std::function<bool()>& giveUp = {});
 
-    // Runs fn as a UI-thread call and keeps the longest such call (see MaxUiMs).
-    void Ui(const std::function<void()>& fn);
+    // Runs fn as a UI-thread call and keeps the longest such call (see MaxUiMs); stops says that fn
+    // stops the worker.
+    void Ui(const std::function<void()>& fn, bool stops = false);
     // The longest UI-thread call or handler in link milliseconds, except those that stop the
     // worker, which wait for its transaction by design (MaxStopMs). On the stepped clock a call
     // that does not wait for another thread takes no link time at all.

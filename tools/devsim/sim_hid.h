@@ -39,8 +39,9 @@ public:
     void Plug(const std::string& newPath = {});
     bool IsPresent();
     std::string Path();
-    // Models the bus: every report, each way, takes this long (0 = instant; link time in whole
-    // milliseconds, rounded up).
+    // Models the bus: every report, each way, takes this long (link time in whole milliseconds,
+    // rounded up; 0 = instant). It starts at the 1 ms of a full-speed interrupt endpoint, so that
+    // every exchange takes link time and a test thread that holds the clock holds the link too.
     void SetReportTime(std::chrono::microseconds t);
     // Counts of reports moved, each way.
     int ReportsWritten();
@@ -62,7 +63,7 @@ private:
     std::string m_path;
     bool m_present = true;
     bool m_open = false;
-    std::int64_t m_reportMs = 0;
+    std::int64_t m_reportMs = 1;
     std::deque<InReport> m_input;
     // An endless stream of bytes that never form a frame, from this link time on (-1: none); it
     // ends when the handle closes.

@@ -88,7 +88,7 @@ IoStatus SimStreamSocket::Send(const std::uint8_t* data, std::size_t length)
 
     std::lock_guard lock(m_mutex);
     if (!m_open || m_peerClosed || m_garbageAt >= 0) return IoStatus::Ok;  // the answers go nowhere
-    std::int64_t at = LinkTime().NowMs();
+    std::int64_t at = LinkTime().NowMs() + TransitMs;
     if (!m_input.empty()) at = std::max(at, m_input.back().ready);
     for (const SimReply& r : replies) {
         at += std::max(0, r.delayMs);

@@ -18,6 +18,10 @@ namespace devsim {
 
 class SimStreamSocket : public StreamSocket {
 public:
+    // Every reply is on its way this long before the program can read it, so that every exchange
+    // takes link time and a test thread that holds the clock holds the link too.
+    static constexpr int TransitMs = 1;
+
     explicit SimStreamSocket(SimDevice& device);
 
     // StreamSocket
