@@ -140,13 +140,13 @@ TEST_F(WorkerTest, RefusedItemGoesOutAgainFromItsFirstByte)
 TEST_F(WorkerTest, SilentDeviceFailsAfterTheReportWait)
 {
     device.SetStall(true);
-    // Read the clock before the start: the worker may begin its wait before this thread runs on.
-    const std::int64_t start = clock.NowMs();
     StartUsb();
+    // The report wait starts when the poll has gone out (the device has it) and ends the link when
+    // it runs out. (Which turn sends the poll depends on when the start's flags are seen.)
+    ASSERT_TRUE(device.WaitForFrames(1, 5s));
+    const std::int64_t sent = clock.NowMs();
     ASSERT_TRUE(port.WaitForPosted(WM_LINK_FAILED, 10s));
-    // The poll goes out on the second turn, after one step pause, in one report (1 ms on the bus);
-    // then the report wait runs out.
-    EXPECT_EQ(clock.NowMs() - start, TransferWorker::StepPauseMs + 1 + TransferWorker::ReportWaitMs);
+    EXPECT_EQ(clock.NowMs() - sent, TransferWorker::ReportWaitMs);
     EXPECT_EQ(port.Posted().front().lParam, 0);
 }
 
