@@ -72,7 +72,7 @@ void Measure(benchmark::State& state, LinkRig& rig, Edit edit, Seen seen)
 void BM_Baseline_GainEdit(benchmark::State& state)
 {
     const Wire wire = static_cast<Wire>(state.range(0));
-    LinkRig rig(1.0);
+    LinkRig rig(RigTime::Real);
     if (!Ready(state, rig, wire)) return;
     Measure(
         state, rig, [&](int v) { rig.model.GetOutput(3)->SetGain(static_cast<std::int16_t>(v + 100)); },
@@ -85,7 +85,7 @@ void BM_Baseline_GainEdit(benchmark::State& state)
 void BM_MixRowLevel(benchmark::State& state)
 {
     const Wire wire = static_cast<Wire>(state.range(0));
-    LinkRig rig(1.0);
+    LinkRig rig(RigTime::Real);
     if (!Ready(state, rig, wire)) return;
     MixEditorState mix(rig.model);
     mix.Show(3);
