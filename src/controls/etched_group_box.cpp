@@ -87,8 +87,8 @@ void CEtchedGroupBox::SetTextColor(std::uint32_t colour, bool redraw) {
     if (redraw) update();
 }
 
-void CEtchedGroupBox::SetFont(const CLogFontSpec* spec) {
-    std::optional<QFont> font = spec ? CreatePointFont(*spec) : std::nullopt;
+void CEtchedGroupBox::SetFont(const CLogFontSpec* desc) {
+    std::optional<QFont> font = desc ? CreatePointFont(*desc) : std::nullopt;
     captionFont_ = font ? *font : FallbackCaptionFont();
     update();
 }

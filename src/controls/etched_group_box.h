@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "controls/log_font_spec.h"
+#include "controls/log_font.h"
 #include "platform/gui/gdi.h"
 
 class CEtchedGroupBox : public QWidget {
@@ -30,7 +30,7 @@ public:
     void GetLineColors(std::uint32_t& dark, std::uint32_t& light) const;
     void SetTextColor(std::uint32_t colour, bool redraw);
     // No description (or one no font can be made from) gives MS Sans Serif 8 pt.
-    void SetFont(const CLogFontSpec* spec);
+    void SetFont(const CLogFontSpec* desc);
     void SetAlignment(int value);
     int Alignment() const { return alignment_; }
     void SetMargins(int margin, int offset);

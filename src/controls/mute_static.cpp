@@ -6,7 +6,7 @@
 
 #include "controls/control_prompt.h"
 #include "controls/hand_cursor.h"
-#include "controls/log_font_spec.h"
+#include "controls/log_font.h"
 #include "model/names.h"
 #include "model/shared_state.h"
 #include "platform/gui/control_messages.h"

@@ -16,7 +16,7 @@
 #include "controls/control_prompt.h"
 #include "controls/etched_group_box.h"
 #include "controls/link_static.h"
-#include "controls/log_font_spec.h"
+#include "controls/log_font.h"
 #include "controls/mute_static.h"
 #include "controls/password_edit.h"
 #include "controls/s_lamp.h"

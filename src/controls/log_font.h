@@ -29,6 +29,6 @@ struct CLogFontSpec {
 };
 
 // lfHeight in tenths of a point, at 96 pixels per inch.
-std::optional<QFont> CreatePointFont(const CLogFontSpec& spec);
+std::optional<QFont> CreatePointFont(const CLogFontSpec& desc);
 // lfHeight in pixels: above 0 the cell height, below 0 the character height (MakeFont's rule).
-std::optional<QFont> CreatePixelFont(const CLogFontSpec& spec);
+std::optional<QFont> CreatePixelFont(const CLogFontSpec& desc);
