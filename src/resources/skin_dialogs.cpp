@@ -128,7 +128,7 @@ QImage LevelThumb(bool lit)
 // and the network, with their headings.
 QImage AdvancedBackground(bool chinese)
 {
-    constexpr int W = 600, H = 340;
+    constexpr int W = 760, H = 360;
     QImage image = skin::Canvas(W, H, skin::Base);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -138,10 +138,10 @@ QImage AdvancedBackground(bool chinese)
         const char* cn;
     };
     const Area areas[] = {
-        {{8, 8, 284, 150}, "Device settings", "设备设置"},
-        {{300, 8, 292, 230}, "Limiter", "限幅器"},
-        {{8, 166, 284, 72}, "Display", "显示"},
-        {{8, 246, 584, 86}, "Network", "网络"},
+        {{8, 8, 308, 170}, "Device settings", "设备设置"},
+        {{316, 8, 436, 250}, "Limiter", "限幅器"},
+        {{8, 186, 300, 72}, "Display", "显示"},
+        {{8, 266, 744, 86}, "Network", "网络"},
     };
     for (const Area& a : areas) {
         skin::Panel(p, a.r, QColor(38, 42, 51), QColor(28, 31, 38), skin::Edge, 6);

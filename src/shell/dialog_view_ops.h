@@ -15,7 +15,8 @@ public:
     virtual void RequestSystemRow2(int on) = 0;
     // The device re-reports the current values (after a refused value).
     virtual void QueueSystemItem98() = 0;
-    // Stores the line setting and redraws the response graph.
+    // The stored line setting; storing it redraws the response graph.
+    virtual int ReadLineSetting() = 0;
     virtual void WriteLineSetting(int value) = 0;
     // Puts the keyboard focus on the output editor's edit with this id (2817 or 1004).
     virtual void FocusOutputEdit(int id) = 0;

@@ -10,6 +10,7 @@
 #include "model/shared_state.h"
 #include "platform/gui/dialog_results.h"
 #include "platform/gui/dialog_template.h"
+#include "shell/adv_seting.h"
 #include "shell/def_source_dlg.h"
 #include "shell/display_dlg.h"
 #include "shell/init_dlg.h"
@@ -42,6 +43,13 @@ void ViewDialogOps::RequestSystemRow2(int on)
 void ViewDialogOps::QueueSystemItem98()
 {
     if (CTunerView* view = MainView()) view->QueueSystemItem98();
+}
+
+int ViewDialogOps::ReadLineSetting()
+{
+    if (!settings_) return 1;
+    settings_->ReadLineSetting();
+    return settings_->LineSetting;
 }
 
 void ViewDialogOps::WriteLineSetting(int value)
@@ -87,7 +95,10 @@ int ShellViewDialogs::MessageBox(const std::string& text, const std::string& cap
 
 CDisplayDlg* ShellViewDialogs::Progress()
 {
-    if (!progress_) progress_ = new CDisplayDlg(MainView());
+    if (!progress_) {
+        progress_ = new CDisplayDlg(MainView());
+        progress_->SetAdvancedSource([] { return static_cast<QWidget*>(AdvancedDialogWnd); });
+    }
     return progress_;
 }
 
@@ -160,9 +171,26 @@ void ShellViewDialogs::OpenVersionDialog()
     dialog.exec();
 }
 
-// Filled in as the dialogs come.
-void ShellViewDialogs::OpenAdvancedDialog() {}
-void ShellViewDialogs::RefreshAdvancedDialog() {}
-bool ShellViewDialogs::AdvancedDialogOpen() const { return false; }
-void ShellViewDialogs::ShowAdvancedTcpAddress() {}
-void ShellViewDialogs::AdvancedTransferRunning(bool) {}
+void ShellViewDialogs::OpenAdvancedDialog()
+{
+    CTunerView* view = MainView();
+    CAdv_Seting dialog(ops_, view ? &view->Model() : nullptr, view);
+    dialog.exec();
+}
+
+void ShellViewDialogs::RefreshAdvancedDialog()
+{
+    if (AdvancedDialogWnd) AdvancedDialogWnd->RefreshFromSystemRows();
+}
+
+bool ShellViewDialogs::AdvancedDialogOpen() const { return AdvancedDialogWnd != nullptr; }
+
+void ShellViewDialogs::ShowAdvancedTcpAddress()
+{
+    if (AdvancedDialogWnd) AdvancedDialogWnd->ShowTcpAddress();
+}
+
+void ShellViewDialogs::AdvancedTransferRunning(bool running)
+{
+    if (AdvancedDialogWnd) AdvancedDialogWnd->EnableWifiDefaultButton(running);
+}

@@ -24,6 +24,7 @@ public:
     void RequestSystemRow5(int on) override;
     void RequestSystemRow2(int on) override;
     void QueueSystemItem98() override;
+    int ReadLineSetting() override;
     void WriteLineSetting(int value) override;
     void FocusOutputEdit(int id) override;
 

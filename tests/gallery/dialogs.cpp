@@ -3,6 +3,7 @@
 
 #include "controls/gradient_progress.h"
 #include "core/reset_all.h"
+#include "controls/control_prompt.h"
 #include "gallery/dialog_picture.h"
 #include "gallery/gallery.h"
 #include "link/firmware_host.h"
@@ -17,6 +18,7 @@
 #include "resources/gui_objects.h"
 #include "resources/skin.h"
 #include "shell/dialog_view_ops.h"
+#include "shell/adv_seting.h"
 #include "shell/display_dlg.h"
 #include "shell/gain_dlg.h"
 #include "shell/dynamics_curve.h"
@@ -194,6 +196,7 @@ GALLERY_PAGE("dialogs", LevelPanel)
         void RequestSystemRow5(int) override {}
         void RequestSystemRow2(int) override {}
         void QueueSystemItem98() override {}
+        int ReadLineSetting() override { return 1; }
         void WriteLineSetting(int) override {}
         void FocusOutputEdit(int) override {}
     } view;
@@ -222,5 +225,39 @@ GALLERY_PAGE("dialogs", VersionBox)
         CVersionDlg box;
         page.Save(QStringLiteral("version-%1").arg(LanguageTag(language)), DialogPicture(&box));
     }
+    LanguageFlag = 0;
+}
+
+GALLERY_PAGE("dialogs", AdvancedSettings)
+{
+    PrepareDialogs();
+    struct NoView : DialogViewOps {
+        void SendSystemItem(int, int) override {}
+        void StartEchoHold() override {}
+        void RequestSystemRow5(int) override {}
+        void RequestSystemRow2(int) override {}
+        void QueueSystemItem98() override {}
+        int ReadLineSetting() override { return 1; }
+        void WriteLineSetting(int) override {}
+        void FocusOutputEdit(int) override {}
+    } view;
+    CKTV_Data model;
+    model.LoadFromImage(LiveParameterImage, 0);
+    model.GetOutput(0)->SetLimiterThreshold(330);
+    DeviceIpAddress.Set("127.0.0.1");
+    // Settings as a device reports them (in range: nothing asks).
+    SystemRows.optionRow[5] = 100;
+    SystemRows.optionRow[6] = 110;
+    SystemRows.optionRow[7] = 10;
+    SystemRows.levelRow[2] = 50;
+    SystemRows.levelRow[3] = 90;
+    SetControlPromptHandler([](const ControlPromptRequest&) { return IDNO; });
+    for (int language = 0; language < 3; ++language) {
+        LanguageFlag = language;
+        CAdv_Seting dialog(view, &model);
+        page.Save(QStringLiteral("advanced-%1").arg(LanguageTag(language)), DialogPicture(&dialog));
+    }
+    DeviceIpAddress.Set(DefaultDeviceIpAddress);
+    SetControlPromptHandler({});
     LanguageFlag = 0;
 }

@@ -13,7 +13,12 @@ public:
     void RequestSystemRow5(int on) override { calls.push_back("request 5 " + std::to_string(on)); }
     void RequestSystemRow2(int on) override { calls.push_back("request 2 " + std::to_string(on)); }
     void QueueSystemItem98() override { calls.push_back("slot echo"); }
-    void WriteLineSetting(int value) override { calls.push_back("line " + std::to_string(value)); }
+    int ReadLineSetting() override { return lineSetting; }
+    void WriteLineSetting(int value) override
+    {
+        lineSetting = value;
+        calls.push_back("line " + std::to_string(value));
+    }
     void FocusOutputEdit(int id) override { calls.push_back("focus " + std::to_string(id)); }
 
     std::vector<std::string> Take()
@@ -23,4 +28,5 @@ public:
         return out;
     }
     std::vector<std::string> calls;
+    int lineSetting = 1;
 };
