@@ -14,6 +14,7 @@
 #include "platform/gui/control_messages.h"
 #include "platform/gui/dialog_look.h"
 #include "platform/gui/dialog_template.h"
+#include "platform/gui/gdi.h"
 #include "shell/dynamics_curve.h"
 
 namespace {
@@ -102,7 +103,9 @@ QWidget* MakeControl(const DialogControl& c, QWidget* parent)
 CCurSYSDlg::CCurSYSDlg(CKTV_Data* model, QWidget* parent) : QDialog(parent), model_(model)
 {
     BuildDialog(this, SystemTemplate(), MakeControl);
-    ApplyDialogLook(this, SystemTemplate().fontPoints);
+    // The numeric edits write light text over the skin: the dialog takes the skin's dark ground.
+    ApplyDialogLook(this, SystemTemplate().fontPoints, ColorValue(30, 33, 40));
+    SetTextColour(this, ColorValue(222, 226, 234));
     for (int n = 0; n < 6; ++n) {
         for (int base : {HiddenListA, HiddenListB}) {
             auto* list = static_cast<QComboBox*>(GetDlgItem(this, base + n));
@@ -138,8 +141,12 @@ void CCurSYSDlg::OnInitDialog()
         auto* label = static_cast<CFontStatic*>(GetDlgItem(this, id));
         label->SetFontSize(15);
         label->SetLeftAlign(true);
+        label->SetTextColor(ColorValue(222, 226, 234));
     }
-    for (int id : {2061, 2062}) static_cast<CFontStatic*>(GetDlgItem(this, id))->SetFontSize(15);
+    for (int id : {2061, 2062}) {
+        static_cast<CFontStatic*>(GetDlgItem(this, id))->SetFontSize(15);
+        static_cast<CFontStatic*>(GetDlgItem(this, id))->SetTextColor(ColorValue(222, 226, 234));
+    }
     setWindowTitle(LanguageFlag != 0 ? QStringLiteral("系统") : QStringLiteral("System"));
 
     CNumEdit* gate = dynamic_cast<CNumEdit*>(GetDlgItem(this, NoiseGateEdit));

@@ -19,6 +19,7 @@
 #include "resources/skin.h"
 #include "shell/dialog_view_ops.h"
 #include "shell/adv_seting.h"
+#include "shell/cur_sys_dlg.h"
 #include "shell/display_dlg.h"
 #include "shell/gain_dlg.h"
 #include "shell/dynamics_curve.h"
@@ -258,6 +259,22 @@ GALLERY_PAGE("dialogs", AdvancedSettings)
         page.Save(QStringLiteral("advanced-%1").arg(LanguageTag(language)), DialogPicture(&dialog));
     }
     DeviceIpAddress.Set(DefaultDeviceIpAddress);
+    SetControlPromptHandler({});
+    LanguageFlag = 0;
+}
+
+GALLERY_PAGE("dialogs", SystemDialog)
+{
+    PrepareDialogs();
+    SetControlPromptHandler([](const ControlPromptRequest&) { return IDNO; });
+    CKTV_Data model;
+    model.LoadFromImage(LiveParameterImage, 0);
+    for (int n = 0; n < 8; ++n) model.GetOutput(n)->SetLimiterThreshold(static_cast<std::int16_t>(240 + 20 * n));
+    for (int language = 0; language < 3; ++language) {
+        LanguageFlag = language;
+        CCurSYSDlg dialog(&model);
+        page.Save(QStringLiteral("system-%1").arg(LanguageTag(language)), DialogPicture(&dialog));
+    }
     SetControlPromptHandler({});
     LanguageFlag = 0;
 }
