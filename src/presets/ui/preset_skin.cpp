@@ -117,7 +117,7 @@ QImage CloseButton(int state)
 
 QImage MemoryButton(int state)
 {
-    constexpr int W = 112, H = 44;
+    constexpr int W = 120, H = 44;
     QImage image = skin::Canvas(W, H, skin::Base);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
