@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -87,5 +89,26 @@ double FloorMs(const LinkRig& rig, std::size_t from, Wire wire, double tcpRoundT
     if (transactions) *transactions = n;
     return floor;
 }
+
+// A run's transfers against their floors: each Add takes one transfer that started at `start` and
+// whose frames begin at index `from` of the device's log; Report puts the counters up.
+struct FloorTally {
+    double ratioSum = 0, floorSum = 0;
+    int transactions = 0;
+    void Add(benchmark::State& state, const LinkRig& rig, std::size_t from, Wire wire, double rttMs, Clock::time_point start)
+    {
+        const double elapsed = Ms(Clock::now() - start);
+        const double floor = FloorMs(rig, from, wire, rttMs, &transactions);
+        state.SetIterationTime(elapsed / 1000.0);
+        ratioSum += elapsed / floor;
+        floorSum += floor;
+    }
+    void Report(benchmark::State& state) const
+    {
+        state.counters["transactions"] = transactions;
+        state.counters["floor_ms"] = floorSum / static_cast<double>(state.iterations());
+        state.counters["ratio_to_floor"] = ratioSum / static_cast<double>(state.iterations());
+    }
+};
 
 }  // namespace

@@ -55,8 +55,7 @@ void BM_ConnectAndFullRead(benchmark::State& state)
 {
     const Wire wire = static_cast<Wire>(state.range(0));
     const double rtt = wire == Wire::Tcp ? LoopbackRoundTripMs() : 0.0;
-    double ratioSum = 0, floorSum = 0;
-    int transactions = 0;
+    FloorTally tally;
     for (auto _ : state) {
         LinkRig rig(RigTime::Real);
         PrepareRig(rig, wire);
@@ -65,15 +64,9 @@ void BM_ConnectAndFullRead(benchmark::State& state)
             state.SkipWithError("connect failed");
             return;
         }
-        const double elapsed = Ms(Clock::now() - start);
-        const double floor = FloorMs(rig, 0, wire, rtt, &transactions);
-        state.SetIterationTime(elapsed / 1000.0);
-        ratioSum += elapsed / floor;
-        floorSum += floor;
+        tally.Add(state, rig, 0, wire, rtt, start);
     }
-    state.counters["transactions"] = transactions;
-    state.counters["floor_ms"] = floorSum / static_cast<double>(state.iterations());
-    state.counters["ratio_to_floor"] = ratioSum / static_cast<double>(state.iterations());
+    tally.Report(state);
 }
 
 void BM_WholeImageSend(benchmark::State& state)
@@ -82,8 +75,7 @@ void BM_WholeImageSend(benchmark::State& state)
     const double rtt = wire == Wire::Tcp ? LoopbackRoundTripMs() : 0.0;
     LinkRig rig(RigTime::Real);
     if (!ConnectedAndIdle(state, rig, wire)) return;
-    double ratioSum = 0, floorSum = 0;
-    int transactions = 0;
+    FloorTally tally;
     for (auto _ : state) {
         const std::size_t from = rig.device.Log().size();
         const int steps = rig.CountMessages(WM_TRANSFER_STEP);
@@ -93,16 +85,10 @@ void BM_WholeImageSend(benchmark::State& state)
             state.SkipWithError("send did not end");
             return;
         }
-        const double elapsed = Ms(Clock::now() - start);
-        const double floor = FloorMs(rig, from, wire, rtt, &transactions);
-        state.SetIterationTime(elapsed / 1000.0);
-        ratioSum += elapsed / floor;
-        floorSum += floor;
+        tally.Add(state, rig, from, wire, rtt, start);
         rig.Settle(30s);
     }
-    state.counters["transactions"] = transactions;
-    state.counters["floor_ms"] = floorSum / static_cast<double>(state.iterations());
-    state.counters["ratio_to_floor"] = ratioSum / static_cast<double>(state.iterations());
+    tally.Report(state);
 }
 
 void BM_EditToDevice(benchmark::State& state)

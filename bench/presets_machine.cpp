@@ -61,8 +61,8 @@ void BM_MachinePreset(benchmark::State& state)
     BenchHost host;
     RigPort port(rig);
     MachinePresets presets(host, port);
-    double ratioSum = 0, floorSum = 0;
-    int transactions = 0, slot = 0;
+    FloorTally tally;
+    int slot = 0;
     for (auto _ : state) {
         slot = slot % 6 + 1;
         const std::size_t from = rig.device.Log().size();
@@ -76,16 +76,10 @@ void BM_MachinePreset(benchmark::State& state)
             state.SkipWithError("the transfer did not end");
             return;
         }
-        const double elapsed = Ms(Clock::now() - start);
-        const double floor = FloorMs(rig, from, wire, rtt, &transactions);
-        state.SetIterationTime(elapsed / 1000.0);
-        ratioSum += elapsed / floor;
-        floorSum += floor;
+        tally.Add(state, rig, from, wire, rtt, start);
         rig.Settle(30s);
     }
-    state.counters["transactions"] = transactions;
-    state.counters["floor_ms"] = floorSum / static_cast<double>(state.iterations());
-    state.counters["ratio_to_floor"] = ratioSum / static_cast<double>(state.iterations());
+    tally.Report(state);
 }
 
 }  // namespace
