@@ -73,6 +73,8 @@ public:
     QSize ThumbSize() const { return {thumbW_, thumbH_}; }
     // The widget's client size as the bitmaps give it.
     QSize TrackSize() const { return {width_, height_}; }
+    // The thumb bitmap id set last (-1: none).
+    int ThumbId() const { return thumbId_; }
 
     std::intptr_t OnMessage(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
     void OnTimer(unsigned id);

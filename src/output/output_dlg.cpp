@@ -255,7 +255,7 @@ void COutputDlg::SetUpNumericControls() {
         if (r.scale != 0) e->SetScale(r.scale);
         if (r.offset != 0) e->SetOffset(r.offset);
         e->SetKind(r.kind);
-        e->setMaxLength(r.limit);
+        LimitTyping(r.edit, r.limit);
         e->setFont(UiFont(*r.font));
     }
     Spin(DelaySpin)->SetPos(0);
@@ -275,7 +275,7 @@ void COutputDlg::SetUpNumericControls() {
         s->SetRange(0, 1920);
         e->SetKind(u.kind, QString::fromLatin1(u.unit));
         s->SetStepKind(2);
-        e->setMaxLength(10);
+        LimitTyping(u.edit, 10);
         e->setFont(UiFont(FontArial14Alt));
         e->SetValue(0);
         e->CreateSpinButton(u.button);
@@ -521,10 +521,22 @@ bool COutputDlg::KeyFromEdit(QWidget* edit, int key) {
     }
 }
 
+void COutputDlg::LimitTyping(int id, int characters) { typingLimits_[id] = characters; }
+
+bool COutputDlg::TypingBeyondLimit(CNumEdit* edit, const QKeyEvent* key) const {
+    // Qt's own length limit would also cut what the editor writes (a level with its unit is
+    // longer than the six characters the user may type), so the limit applies to keys only.
+    const auto it = typingLimits_.find(GetDlgCtrlID(edit));
+    if (it == typingLimits_.end() || key->text().isEmpty() || !key->text()[0].isPrint()) return false;
+    return edit->text().size() - edit->selectedText().size() >= it->second;
+}
+
 bool COutputDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && dynamic_cast<CNumEdit*>(w) && KeyFromEdit(w, static_cast<QKeyEvent*>(event)->key())) return true;
+        auto* edit = dynamic_cast<CNumEdit*>(qobject_cast<QWidget*>(watched));
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (edit && KeyFromEdit(edit, key->key())) return true;
+        if (edit && TypingBeyondLimit(edit, key)) return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,7 @@ class CNumEdit;
 class CNumSpin;
 class CStateButton;
 class OutputEditorHost;
+class QKeyEvent;
 class QLabel;
 struct FocusMove;
 
@@ -199,6 +201,8 @@ private:
     void ParkPointer();
     void PlaceCentreMarkers();
     bool KeyFromEdit(QWidget* edit, int key);
+    void LimitTyping(int id, int characters);
+    bool TypingBeyondLimit(CNumEdit* edit, const QKeyEvent* key) const;
 
     static constexpr int MaxId = 5700;
     template <class T>
@@ -211,6 +215,7 @@ private:
     OutputEditorHost* host_ = nullptr;
     std::unique_ptr<OutputEditorHost> ownHost_;
     std::vector<QWidget*> byId_;  // the controls by id
+    std::map<int, int> typingLimits_;  // characters the user may type, by edit
 
     CFStatic* graph_ = nullptr;
     CChangnal_Line* channelLine_ = nullptr;
