@@ -28,7 +28,7 @@
 #include "platform/gui/control_messages.h"
 #include "platform/gui/dialog_template.h"
 #include "resources/output_template.h"
-#include "shell/link_group_book.h"
+#include "model/link_groups.h"
 #include "shell/view_messages.h"
 #include "support/ui/controls_support.h"
 #include "support/ui/output_editor_support.h"
@@ -44,7 +44,7 @@ public:
         editor = world->editor.get();
         model = world->model.get();
         host = &world->host;
-        AppLinkGroups().Reset();
+        ResetLinkGroups();
     }
     void TearDown() override { world.reset(); }
 
@@ -334,8 +334,8 @@ TEST_F(OutputEditor, HighPassNeverAboveLowPassAndBothReachTheLinkedChannels) {
     EXPECT_EQ(Out(0).GetLowPass()->GetFreq(), 200);
     EXPECT_EQ(Out(4).GetLowPass()->GetFreq(), 200);
     EXPECT_EQ(Out(3).GetLowPass()->GetFreq(), 5000);
-    EXPECT_EQ(AppLinkGroups().ChannelEditedFlags[0], 1);
-    EXPECT_EQ(AppLinkGroups().ChannelEditedFlags[1], 0) << "only the selected channel is marked";
+    EXPECT_EQ(LinkGroupTable.edited[0], 1);
+    EXPECT_EQ(LinkGroupTable.edited[1], 0) << "only the selected channel is marked";
 }
 
 TEST_F(OutputEditor, APickOfTheSameTypeChangesNothingButMarksTheChannel) {
@@ -345,7 +345,7 @@ TEST_F(OutputEditor, APickOfTheSameTypeChangesNothingButMarksTheChannel) {
     Show();
     Pick(HighPassType, 1);
     EXPECT_EQ(Out(0).GetHighPass()->IsDirty(), 0);
-    EXPECT_EQ(AppLinkGroups().ChannelEditedFlags[0], 1);
+    EXPECT_EQ(LinkGroupTable.edited[0], 1);
     Pick(HighPassType, 2);
     EXPECT_EQ(Out(0).GetHighPass()->GetXoverType(), 2);
     EXPECT_NE(Out(0).GetHighPass()->IsDirty(), 0);
