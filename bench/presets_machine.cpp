@@ -52,7 +52,7 @@ void BM_MachinePreset(benchmark::State& state)
     const Wire wire = static_cast<Wire>(state.range(0));
     const bool store = state.range(1) != 0;
     const double rtt = wire == Wire::Tcp ? LoopbackRoundTripMs() : 0.0;
-    LinkRig rig(1.0);
+    LinkRig rig(RigTime::Real);
     if (wire == Wire::Hid) rig.hid.SetReportTime(HidReportTime);
     if (!rig.Connect(wire, 30s) || !rig.Settle(30s)) {
         state.SkipWithError("connect failed");
