@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "model/channel_links.h"
 #include "model/ktv_data.h"
 #include "model/model_lock.h"
 #include "model/parameter_image.h"
@@ -165,21 +166,22 @@ void ResetLinkGroups() {
     for (unsigned j = 0; j < 12; ++j) LinkMasks[j] = 1u << j;
 }
 
-void ApplyLinkByte(CKTV_Data& model, int channel) {
+void ApplyLinkByte(int channel) {
     if (!IsChannel(channel)) return;
     {
         std::lock_guard hold(ModelLock());
         LiveParameterImage[OutputRowStart(channel) + OutRow::LinkGroup] = LinkByteOfValue(ChannelLinkTable[At(channel)]);
     }
-    if (CKTV_OutData* out = model.GetOutput(channel)) out->SetLimiterDirty(1);
+    if (CKTV_OutData* out = LinkedRecord(channel)) out->SetLimiterDirty(1);
 }
 
-LinkGestureResult OnLinkButtonGesture(CKTV_Data& model, int c, unsigned gesture, bool wasChecked, bool selectedChecked,
-                                      LinkGroupHost& host) {
+LinkGestureResult OnLinkButtonGesture(int c, unsigned gesture, LinkGroupHost& host) {
     LinkGestureResult r;
     if (!IsChannel(c)) return r;
     LinkGroupState& t = LinkGroupTable;
     const int S = SelectedOutputChannel;
+    const bool wasChecked = host.IsLinkChecked(c);
+    const bool selectedChecked = IsChannel(S) && host.IsLinkChecked(S);
     bool done = false;
 
     if (gesture == LinkGestureRightPress) {
@@ -229,7 +231,7 @@ LinkGestureResult OnLinkButtonGesture(CKTV_Data& model, int c, unsigned gesture,
     }
     if (!done) return r;
 
-    ApplyLinkByte(model, c);
+    ApplyLinkByte(c);
     r.handled = true;
     r.checked = GroupOfLinkValue(ChannelLinkTable[At(c)]) >= 0;
     return r;

@@ -8,8 +8,6 @@
 
 #include "model/link_values.h"
 
-class CKTV_Data;
-
 // The bookkeeping, all 0 at start.
 struct LinkGroupState {
     std::array<int, 12> edited{};          // per channel: changed in the output editor while selected
@@ -45,6 +43,8 @@ public:
     // The highlight of a channel: its tile's channel-number button checked.
     virtual void SetHighlight(int channel, bool on) = 0;
     virtual bool IsHighlighted(int channel) const = 0;
+    // Whether the link button of channel's tile is checked.
+    virtual bool IsLinkChecked(int channel) const = 0;
     // Copies the equaliser and crossover of source into target, the source's group muted
     // meanwhile, then brings the tiles of the source's group in line and redraws the editor's graph.
     virtual void CopyEqFrom(int source, int target) = 0;
@@ -65,13 +65,12 @@ struct LinkGestureResult {
     int colourGroup = -1;   // the group whose colour the checked button now shows (-1: keep)
 };
 
-// One gesture on channel c's link button. wasChecked: c's button before; selectedChecked: the
-// button of the selected channel's tile. A channel or gesture out of range changes nothing.
-LinkGestureResult OnLinkButtonGesture(CKTV_Data& model, int channel, unsigned gesture, bool wasChecked,
-                                      bool selectedChecked, LinkGroupHost& host);
+// One gesture on channel c's link button (its check, and the selected channel's, come from the
+// host). A channel or gesture out of range changes nothing.
+LinkGestureResult OnLinkButtonGesture(int channel, unsigned gesture, LinkGroupHost& host);
 
 // Writes the link byte of channel c from its table value and marks its item 35 for sending.
-void ApplyLinkByte(CKTV_Data& model, int channel);
+void ApplyLinkByte(int channel);
 
 // The link-group menu's mask commands on channel c's tile (channels 0..7 take part). Leave: c
 // keeps only its own bit, every other member of c's mask loses c's bit. Dissolve: every member

@@ -6,3 +6,5 @@
 constexpr unsigned WM_APPLY_LINK_GROUPS = 1326;
 // Paste of one channel's equaliser onto another: wParam source, lParam target.
 constexpr unsigned WM_PASTE_CHANNEL = 1229;
+// A tile's Ctrl+C, posted to the tile itself (its handler does nothing): wParam, lParam 0.
+constexpr unsigned WM_COPY_CHANNEL = 1228;

@@ -10,6 +10,7 @@ void InstallMainWindowSkin();
 void InstallSpinSkin();
 void InstallTextResources();
 void InstallDialogSkin();
+void InstallTileSkin();
 
 void InstallSkin() {
     // Once per store: after ClearResources (tests) it draws everything again.
@@ -22,4 +23,5 @@ void InstallSkin() {
     InstallOutputSkin();
     InstallTextResources();
     InstallDialogSkin();
+    InstallTileSkin();
 }

@@ -24,6 +24,7 @@
 #include "platform/gui/resources.h"
 #include "protocol/device_frame.h"
 #include "output/output_dlg.h"
+#include "output/output_tile_strip.h"
 #include "output/view_editor_host.h"
 #include "shell/language_rules.h"
 #include "shell/link_status_text.h"
@@ -74,7 +75,7 @@ CTunerView::CTunerView(CKTV_Data& model, const LinkEnvironment& env, ViewParts p
     if (!parts_.output) parts_.output = MakeOutputEditor(model_, *this);
     if (!parts_.mix) parts_.mix = std::make_unique<PlaceholderMixPanel>(model_);
     if (!parts_.lockOverlay) parts_.lockOverlay = std::make_unique<LockOverlayPlaceholder>();
-    if (!parts_.tiles) parts_.tiles = std::make_unique<PlaceholderTiles>(model_);
+    if (!parts_.tiles) parts_.tiles = std::make_unique<OutputTileStrip>(model_);
     if (!parts_.gain) parts_.gain = std::make_unique<PlaceholderGainPanel>();
     if (!parts_.dialogs) parts_.dialogs = std::make_unique<DefaultViewDialogs>(this);
     if (!parts_.settings) parts_.settings = std::make_unique<MemoryViewSettings>();

@@ -8,6 +8,8 @@
 #include "link/link_state.h"
 #include "link/ui/upgrade_dlg.h"
 #include "model/shared_state.h"
+#include "output/all_link_dlg.h"
+#include "output/re_map_dlg.h"
 #include "platform/gui/dialog_results.h"
 #include "platform/gui/dialog_template.h"
 #include "shell/adv_seting.h"
@@ -193,4 +195,13 @@ void ShellViewDialogs::ShowAdvancedTcpAddress()
 void ShellViewDialogs::AdvancedTransferRunning(bool running)
 {
     if (AdvancedDialogWnd) AdvancedDialogWnd->EnableWifiDefaultButton(running);
+}
+
+int ShellViewDialogs::LrLinkPrompt() { return RunLrLinkPrompt(MainView()); }
+
+int ShellViewDialogs::OutputMapPrompt()
+{
+    CReMap_Dlg prompt(MainView());
+    prompt.exec();
+    return prompt.Result();
 }

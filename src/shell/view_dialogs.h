@@ -51,8 +51,8 @@ public:
     void DestroyProgress() override;
 
     bool ConfirmFactoryReset() override;
-    int LrLinkPrompt() override { return 0; }
-    int OutputMapPrompt() override { return 0; }
+    int LrLinkPrompt() override;
+    int OutputMapPrompt() override;
 
     void OpenFirmwareDialog() override;
     void SetFirmwareStatus(const std::string& text) override;

@@ -24,6 +24,13 @@ public:
         selects.push_back(c);
     }
     void SyncGroupTiles(int c, unsigned mask) override { syncs.emplace_back(c, mask); }
+    // The tile's button is checked while its channel is an active member of a group, unless a
+    // test says otherwise.
+    bool IsLinkChecked(int c) const override {
+        if (forcedCheck >= 0 && c == forcedChannel) return forcedCheck != 0;
+        return GroupOfLinkValue(ChannelLinkTable[static_cast<std::size_t>(c)]) >= 0;
+    }
+    int forcedChannel = -1, forcedCheck = -1;
 
     std::array<bool, 12> highlighted{};
     std::vector<std::pair<int, int>> copies;
@@ -48,12 +55,9 @@ protected:
         while (!FrameView(model->NextCommand()).IsIdlePoll()) {}
     }
 
-    // The tile's button is checked while its channel is an active member of a group.
-    bool Checked(int c) const { return GroupOfLinkValue(ChannelLinkTable[static_cast<std::size_t>(c)]) >= 0; }
-
     LinkGestureResult Gesture(const Step& s) {
         if (s.edited) MarkChannelEdited(s.channel);
-        return OnLinkButtonGesture(*model, s.channel, s.gesture, Checked(s.channel), Checked(SelectedOutputChannel), host);
+        return OnLinkButtonGesture(s.channel, s.gesture, host);
     }
     void Run(const std::vector<Step>& steps) {
         for (const Step& s : steps) Gesture(s);
@@ -205,10 +209,12 @@ TEST_F(LinkGroups, FirstFreeGroupOrNoneWhenAllAreUsed) {
 
 TEST_F(LinkGroups, BadChannelsAndGesturesChangeNothing) {
     for (int c : {-1, 12, 1000})
-        EXPECT_FALSE(OnLinkButtonGesture(*model, c, Click, false, false, host).handled) << c;
-    EXPECT_FALSE(OnLinkButtonGesture(*model, 3, 0x202, false, false, host).handled);
+        EXPECT_FALSE(OnLinkButtonGesture(c, Click, host).handled) << c;
+    EXPECT_FALSE(OnLinkButtonGesture(3, 0x202, host).handled);
     // A checked button whose table value names no group (a stale look): leaving still works.
-    const auto r = OnLinkButtonGesture(*model, 3, Right, true, false, host);
+    host.forcedChannel = 3;
+    host.forcedCheck = 1;
+    const auto r = OnLinkButtonGesture(3, Right, host);
     EXPECT_TRUE(r.handled);
     EXPECT_EQ(ChannelLinkTable[3], 3);
     for (int c = 0; c < 12; ++c) EXPECT_EQ(LinkGroupTable.count[std::size_t(c)], 0);

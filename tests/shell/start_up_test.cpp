@@ -30,6 +30,8 @@
 #include "platform/gui/timers.h"
 #include "platform/os/tcp_socket.h"
 #include "shell/gain_dlg.h"
+#include "output/out_route_dlg.h"
+#include "output/output_tile_strip.h"
 #include "shell/language_rules.h"
 #include "shell/link_status_text.h"
 #include "shell/main_frame.h"
@@ -97,11 +99,11 @@ TEST_F(StartUp, ConnectsReadsShowsEditsAndLosesTheDevice) {
     EXPECT_FALSE(view.LinkText()->Blinking());
     // The view shows the device's values.
     EXPECT_EQ(view.Model().GetOutput(2)->GetGain(), 420);
-    auto& tiles = static_cast<PlaceholderTiles&>(view.Tiles());
-    EXPECT_EQ(tiles.At(2).gain, 420);
-    EXPECT_EQ(tiles.At(10).gain, 555);
-    EXPECT_EQ(tiles.At(0).positionName.toStdString(), SpeakerPositionTextEn[22]);
-    EXPECT_EQ(tiles.At(9).positionName.toStdString(), SpeakerPositionTextEn[1]);
+    auto& tiles = static_cast<OutputTileStrip&>(view.Tiles());
+    EXPECT_EQ(tiles.Tile(2)->KeptGain(), 420);
+    EXPECT_EQ(tiles.Tile(10)->KeptGain(), 555);
+    EXPECT_EQ(tiles.Tile(0)->PositionCaption(), QStringLiteral("L-Subwoofer"));
+    EXPECT_EQ(tiles.Tile(9)->PositionCaption(), QStringLiteral("FL-Tweeter"));
     EXPECT_EQ(view.Gain().Level(), 33);
     EXPECT_EQ(view.DropList(4705)->GetCurSel(), 2);  // AUX
     EXPECT_TRUE(view.Output().Widget()->isVisible());
@@ -193,7 +195,7 @@ TEST(NetworkStartUp, FindsTheDeviceOnLoopbackReadsItAndLosesIt) {
     EXPECT_EQ(rig.server.Connections(), 1);
     EXPECT_EQ(view.LinkText()->Text(), QStringLiteral("Connected device"));
     EXPECT_EQ(view.Model().GetOutput(7)->GetGain(), 333);
-    EXPECT_EQ(static_cast<PlaceholderTiles&>(view.Tiles()).At(7).gain, 333);
+    EXPECT_EQ(static_cast<OutputTileStrip&>(view.Tiles()).Tile(7)->KeptGain(), 333);
     EXPECT_EQ(view.Gain().Level(), 25);
 
     // An edit reaches the device over the network.
