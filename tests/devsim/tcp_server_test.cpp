@@ -213,6 +213,36 @@ TEST(SimTcp, DropsCutsAndTakesTheNextClient)
     EXPECT_EQ(server.Connections(), 2);
 }
 
+// An answer gone wrong streams bytes that never form a frame until the client leaves; the next
+// client is answered properly.
+TEST(SimTcp, AGarbledAnswerStreamsUntilTheClientLeaves)
+{
+    SimDevice dev;
+    SimTcpServer server(dev);
+    const std::uint16_t port = server.Start(0);
+    dev.GarbleNext(1);
+    int fd = Connect(port);
+    ASSERT_GE(fd, 0);
+    SendAll(fd, Read(3));
+    std::size_t got = 0;
+    while (got < 4096) {
+        const Bytes part = ReceiveOnce(fd, 30000);
+        ASSERT_FALSE(part.empty()) << "the stream stopped after " << got << " bytes";
+        EXPECT_EQ(std::count(part.begin(), part.end(), std::uint8_t{0x78}), 0) << "no byte starts a frame";
+        got += part.size();
+    }
+    ::close(fd);
+
+    fd = Connect(port);
+    ASSERT_GE(fd, 0);
+    SendAll(fd, Read(3));
+    const Bytes answer = ReceiveOnce(fd, 30000);
+    ASSERT_GE(answer.size(), 4u);
+    EXPECT_EQ(Bytes(answer.begin(), answer.begin() + 4), (Bytes{0x78, 0x78, 0x78, 0xEE}));
+    ::close(fd);
+    EXPECT_EQ(dev.Counters().garbled, 1);
+}
+
 TEST(SimTcp, StopsWhileAClientWaitsForADelayedReply)
 {
     SimDevice dev;

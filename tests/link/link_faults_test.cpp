@@ -336,12 +336,19 @@ TEST(LinkResponsiveness, UiCallsDoNotWaitForAStalledTransaction)
 // packet), every time it comes, with bytes that never form a frame and never stop: each firmware
 // step ends at its receive limit as a time-out does. Over USB that is the failure at once; over TCP
 // the packet goes out once more after a reconnect, and its send count ends the update then. Either
-// way the failure is reported as such, long before 40 s of link time.
+// way the failure is reported as such, long before 40 s of link time. Over TCP once more on a real
+// socket to the module's server on 127.0.0.1, on the real clock (the limits are whole seconds and
+// the stream never pauses long: nothing here is near a margin).
 TEST(FirmwareGarbage, AnEndlessAnswerEndsTheUpdateAtTheStepLimit)
 {
-    for (Wire wire : {Wire::Hid, Wire::Tcp}) {
-        SCOPED_TRACE(WireName(wire));
-        LinkRig rig;
+    const struct {
+        Wire wire;
+        RigTime time;
+    } ways[] = {{Wire::Hid, RigTime::Stepped}, {Wire::Tcp, RigTime::Stepped}, {Wire::Tcp, RigTime::Real}};
+    for (const auto& way : ways) {
+        const Wire wire = way.wire;
+        SCOPED_TRACE(std::string(WireName(wire)) + (way.time == RigTime::Real ? " on loopback" : ""));
+        LinkRig rig{way.time};
         ASSERT_TRUE(rig.Connect(wire));
         ASSERT_TRUE(rig.Settle());
         devsim::FrameMatch data;

@@ -117,9 +117,31 @@ void SimTcpServer::Serve(int fd)
         if (n <= 0) return;  // the client left (or the connection broke)
         for (const SimReply& reply : m_device.Receive(buf, static_cast<std::size_t>(n))) {
             if (reply.delayMs > 0 && !WaitDelay(reply.delayMs)) return;
+            if (reply.endless) {
+                StreamGarbage(fd);
+                return;
+            }
             if (!SendReply(fd, reply)) return;
             if (reply.closeAfter) return;
         }
+    }
+}
+
+void SimTcpServer::StreamGarbage(int fd)
+{
+    SimReply chunk;
+    chunk.bytes.resize(64);
+    FillGarbage(chunk.bytes.data(), chunk.bytes.size());
+    std::uint8_t buf[4096];
+    while (m_running && !m_dropRequested) {
+        if (!SendReply(fd, chunk)) return;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0) {
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) return;  // the client left
+            m_device.Receive(buf, static_cast<std::size_t>(n));  // its answers are lost in the stream
+        }
+        if (!WaitDelay(GarbagePaceMs)) return;
     }
 }
 

@@ -56,6 +56,8 @@ private:
     void Run();
     void Serve(int fd);
     bool SendReply(int fd, const SimReply& reply);
+    // An answer gone wrong: bytes that never form a frame until the client leaves or is dropped.
+    void StreamGarbage(int fd);
     bool WaitDelay(int linkMs);
 
     SimDevice& m_device;
