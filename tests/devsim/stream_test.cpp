@@ -7,6 +7,7 @@
 
 #include "devsim/sim_stream.h"
 #include "link/link_clock.h"
+#include "support/sim_requests.h"
 #include "support/stepped_clock.h"
 
 using namespace devsim;
@@ -14,15 +15,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-Bytes Read(std::uint8_t item)
-{
-    SimFrame f;
-    f.command = CmdRead;
-    f.dataClass = 9;
-    f.target = item;
-    f.payload = Bytes(8, 0);
-    return EncodeFrame(f);
-}
+Bytes Read(std::uint8_t item) { return SystemReadRequest(item); }
 
 class SimStream : public ::testing::Test {
 protected:

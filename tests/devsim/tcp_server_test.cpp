@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "devsim/sim_tcp_server.h"
+#include "support/sim_requests.h"
 
 using namespace devsim;
 using Bytes = std::vector<std::uint8_t>;
@@ -52,15 +53,7 @@ Bytes ReceiveOnce(int fd, int ms, bool* closed = nullptr)
     return Bytes(buf, buf + n);
 }
 
-Bytes Read(std::uint8_t item)
-{
-    SimFrame f;
-    f.command = CmdRead;
-    f.dataClass = 9;
-    f.target = item;
-    f.payload = Bytes(8, 0);
-    return EncodeFrame(f);
-}
+Bytes Read(std::uint8_t item) { return SystemReadRequest(item); }
 
 void SendAll(int fd, const Bytes& b) { ASSERT_EQ(::send(fd, b.data(), b.size(), MSG_NOSIGNAL), ssize_t(b.size())); }
 

@@ -9,12 +9,6 @@ namespace devsim {
 
 SimHidDevice::SimHidDevice(SimDevice& device, std::string path) : m_device(device), m_path(std::move(path)) {}
 
-void SimHidDevice::ChangedLocked()
-{
-    ++m_changes;
-    m_cv.notify_all();
-}
-
 bool SimHidDevice::IsOpen()
 {
     std::lock_guard lock(m_mutex);
@@ -40,8 +34,8 @@ void SimHidDevice::Close()
     std::lock_guard lock(m_mutex);
     m_open = false;
     m_input.clear();  // reports buffered for a handle go with it
-    m_garbageAt = -1;
-    ChangedLocked();
+    m_garbage.Stop();
+    m_wake.Changed();
 }
 
 void SimHidDevice::Unplug()
@@ -50,8 +44,8 @@ void SimHidDevice::Unplug()
     m_present = false;
     m_open = false;
     m_input.clear();
-    m_garbageAt = -1;
-    ChangedLocked();
+    m_garbage.Stop();
+    m_wake.Changed();
 }
 
 void SimHidDevice::Plug(const std::string& newPath)
@@ -114,17 +108,17 @@ IoStatus SimHidDevice::WriteReport(const std::uint8_t* report, int /*timeoutMs*/
     std::lock_guard lock(m_mutex);
     if (!m_open) return IoStatus::Closed;  // unplugged while the report was on the bus
     ++m_written;
-    if (m_garbageAt >= 0) return IoStatus::Ok;  // answers are lost in the stream
+    if (m_garbage.On()) return IoStatus::Ok;  // answers are lost in the stream
     std::int64_t at = LinkTime().NowMs();
     if (!m_input.empty()) at = std::max(at, m_input.back().ready);
     for (const SimReply& r : replies) {
         QueueReply(r, at);
         if (r.endless) {
-            m_garbageAt = at;
+            m_garbage.Start(at);
             break;
         }
     }
-    if (!replies.empty()) ChangedLocked();
+    if (!replies.empty()) m_wake.Changed();
     return IoStatus::Ok;
 }
 
@@ -164,7 +158,7 @@ IoStatus SimHidDevice::ReadReport(std::uint8_t* report, int timeoutMs)
                     m_present = false;
                     m_open = false;
                     m_input.clear();
-                    ChangedLocked();
+                    m_wake.Changed();
                     return IoStatus::Closed;
                 }
                 std::memcpy(report, front.bytes, 65);
@@ -173,20 +167,16 @@ IoStatus SimHidDevice::ReadReport(std::uint8_t* report, int timeoutMs)
                 return IoStatus::Ok;
             }
             wake = std::min(wake, front.ready);
-        } else if (m_garbageAt >= 0) {
-            if (m_garbageAt <= now) {
+        } else if (m_garbage.On()) {
+            if (m_garbage.Take(now, report + 1, 64, std::max<std::int64_t>(GarbagePaceMs, m_reportMs))) {
                 report[0] = 0;
-                FillGarbage(report + 1, 64);
-                m_garbageAt = now + std::max<std::int64_t>(GarbagePaceMs, m_reportMs);
                 ++m_read;
                 return IoStatus::Ok;
             }
-            wake = std::min(wake, m_garbageAt);
+            wake = std::min(wake, m_garbage.Due());
         }
         if (now >= deadline) return IoStatus::TimedOut;
-        const std::uint64_t seen = m_changes;
-        auto changed = [&] { return m_changes != seen; };
-        LinkTime().WaitUntil(m_cv, lock, wake, changed);
+        m_wake.WaitUntil(lock, wake);
     }
 }
 
@@ -195,7 +185,7 @@ void SimHidDevice::DiscardInput()
     std::lock_guard lock(m_mutex);
     const std::int64_t now = LinkTime().NowMs();
     while (!m_input.empty() && m_input.front().ready <= now && !m_input.front().gone) m_input.pop_front();
-    if (m_input.empty() && m_garbageAt >= 0 && m_garbageAt <= now) m_garbageAt = now + GarbagePaceMs;
+    if (m_input.empty()) m_garbage.Skip(now, GarbagePaceMs);
 }
 
 }  // namespace devsim

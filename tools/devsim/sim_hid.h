@@ -11,6 +11,7 @@
 #include <string>
 
 #include "devsim/sim_device.h"
+#include "devsim/sim_inbox.h"
 #include "link/transport.h"
 
 namespace devsim {
@@ -55,20 +56,17 @@ private:
         bool gone;  // the link breaks here (a cut reply): the device disappears
     };
     void QueueReply(const SimReply& reply, std::int64_t& at);
-    void ChangedLocked();
 
     SimDevice& m_device;
     std::mutex m_mutex;
-    std::condition_variable m_cv;
+    ReaderWake m_wake;
     std::string m_path;
     bool m_present = true;
     bool m_open = false;
     std::int64_t m_reportMs = 1;
     std::deque<InReport> m_input;
-    // An endless stream of bytes that never form a frame, from this link time on (-1: none); it
-    // ends when the handle closes.
-    std::int64_t m_garbageAt = -1;
-    std::uint64_t m_changes = 0;  // counts every change a reader may wait for
+    // An answer gone wrong; it ends when the handle closes.
+    GarbageStream m_garbage;
     int m_written = 0;
     int m_read = 0;
 };

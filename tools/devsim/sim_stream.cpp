@@ -13,12 +13,6 @@ constexpr char Loopback[] = "127.0.0.1";
 
 SimStreamSocket::SimStreamSocket(SimDevice& device) : m_device(device) {}
 
-void SimStreamSocket::ChangedLocked()
-{
-    ++m_changes;
-    m_cv.notify_all();
-}
-
 void SimStreamSocket::CloseFromModuleLocked(std::int64_t at)
 {
     // What the module had not sent yet is lost; what it sent is still read before the end.
@@ -27,9 +21,9 @@ void SimStreamSocket::CloseFromModuleLocked(std::int64_t at)
     end.ready = at;
     end.closes = true;
     m_input.push_back(std::move(end));
-    m_garbageAt = -1;
+    m_garbage.Stop();
     m_peerClosed = true;
-    ChangedLocked();
+    m_wake.Changed();
 }
 
 IoStatus SimStreamSocket::Open(const std::string& address, std::uint16_t /*port*/, int /*connectTimeoutMs*/,
@@ -48,7 +42,7 @@ IoStatus SimStreamSocket::Open(const std::string& address, std::uint16_t /*port*
     }
     ++m_connections;
     m_device.LinkReset();
-    ChangedLocked();
+    m_wake.Changed();
     return IoStatus::Ok;
 }
 
@@ -64,8 +58,8 @@ void SimStreamSocket::Close()
     m_open = false;
     m_peerClosed = false;
     m_input.clear();
-    m_garbageAt = -1;
-    ChangedLocked();
+    m_garbage.Stop();
+    m_wake.Changed();
 }
 
 IoStatus SimStreamSocket::SetReceiveTimeout(int ms)
@@ -87,13 +81,13 @@ IoStatus SimStreamSocket::Send(const std::uint8_t* data, std::size_t length)
     const std::vector<SimReply> replies = m_device.Receive(data, length);
 
     std::lock_guard lock(m_mutex);
-    if (!m_open || m_peerClosed || m_garbageAt >= 0) return IoStatus::Ok;  // the answers go nowhere
+    if (!m_open || m_peerClosed || m_garbage.On()) return IoStatus::Ok;  // the answers go nowhere
     std::int64_t at = LinkTime().NowMs() + TransitMs;
     if (!m_input.empty()) at = std::max(at, m_input.back().ready);
     for (const SimReply& r : replies) {
         at += std::max(0, r.delayMs);
         if (r.endless) {
-            m_garbageAt = at;
+            m_garbage.Start(at);
             break;
         }
         std::size_t from = 0;
@@ -112,7 +106,7 @@ IoStatus SimStreamSocket::Send(const std::uint8_t* data, std::size_t length)
             break;
         }
     }
-    ChangedLocked();
+    m_wake.Changed();
     return IoStatus::Ok;
 }
 
@@ -139,19 +133,16 @@ IoStatus SimStreamSocket::Receive(std::uint8_t* buffer, std::size_t capacity, st
                 return IoStatus::Ok;
             }
             wake = std::min(wake, s.ready);
-        } else if (m_garbageAt >= 0) {
-            if (m_garbageAt <= now) {
-                received = std::min<std::size_t>(capacity, 64);
-                FillGarbage(buffer, received);
-                m_garbageAt = now + GarbagePaceMs;
+        } else if (m_garbage.On()) {
+            const std::size_t n = std::min<std::size_t>(capacity, 64);
+            if (m_garbage.Take(now, buffer, n, GarbagePaceMs)) {
+                received = n;
                 return IoStatus::Ok;
             }
-            wake = std::min(wake, m_garbageAt);
+            wake = std::min(wake, m_garbage.Due());
         }
         if (now >= deadline) return IoStatus::TimedOut;
-        const std::uint64_t seen = m_changes;
-        auto changed = [&] { return m_changes != seen; };
-        LinkTime().WaitUntil(m_cv, lock, wake, changed);
+        m_wake.WaitUntil(lock, wake);
     }
 }
 
@@ -182,7 +173,7 @@ bool SimStreamSocket::ClientConnected()
 bool SimStreamSocket::WaitForConnections(int n, std::int64_t timeoutMs)
 {
     std::unique_lock lock(m_mutex);
-    return LinkWaitFor(m_cv, lock, timeoutMs, [&] { return m_connections >= n; });
+    return LinkWaitFor(m_wake.Cv(), lock, timeoutMs, [&] { return m_connections >= n; });
 }
 
 int SimStreamSocket::SendsSeen()

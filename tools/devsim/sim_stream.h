@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "devsim/sim_device.h"
+#include "devsim/sim_inbox.h"
 #include "link/transport.h"
 
 namespace devsim {
@@ -50,12 +51,11 @@ private:
         std::size_t taken = 0;
         bool closes = false;  // the module closes the connection here
     };
-    void ChangedLocked();
     void CloseFromModuleLocked(std::int64_t at);
 
     SimDevice& m_device;
     std::mutex m_mutex;
-    std::condition_variable m_cv;
+    ReaderWake m_wake;
     bool m_open = false;        // the program's end is open
     bool m_peerClosed = false;  // the module closed its end
     bool m_accept = true;
@@ -63,8 +63,7 @@ private:
     int m_sends = 0;
     int m_receiveTimeoutMs = 0;
     std::deque<Segment> m_input;
-    std::int64_t m_garbageAt = -1;  // an endless stream from this link time on (-1: none)
-    std::uint64_t m_changes = 0;
+    GarbageStream m_garbage;  // an answer gone wrong, until the connection ends
 };
 
 }  // namespace devsim
