@@ -55,6 +55,17 @@ Bytes ReceiveOnce(int fd, int ms, bool* closed = nullptr)
 
 Bytes Read(std::uint8_t item) { return SystemReadRequest(item); }
 
+// A test of the program that stops early still ends it: left running, it would hold the test
+// runner's output open until the runner gives up. Disarmed (pid 0) before the program is reaped,
+// so that a pid used again by then is never touched.
+struct EndIfRunning {
+    long pid;
+    ~EndIfRunning()
+    {
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0) ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+};
+
 void SendAll(int fd, const Bytes& b) { ASSERT_EQ(::send(fd, b.data(), b.size(), MSG_NOSIGNAL), ssize_t(b.size())); }
 
 // A client that asks for 40,000 output rows and never reads an answer. Its receive window is
@@ -314,6 +325,7 @@ TEST(SimTcp, ProgramPrintsItsPortAndServes)
             pid = std::strtol(line, nullptr, 10);
     }
     ASSERT_GT(pid, 0);
+    EndIfRunning end{pid};
     ASSERT_NE(port, 0u);
     const int fd = Connect(static_cast<std::uint16_t>(port));
     ASSERT_GE(fd, 0);
@@ -321,6 +333,7 @@ TEST(SimTcp, ProgramPrintsItsPortAndServes)
     EXPECT_FALSE(ReceiveOnce(fd, 2000).empty());
     ::close(fd);
     ::kill(static_cast<pid_t>(pid), SIGTERM);
+    end.pid = 0;
     EXPECT_EQ(::pclose(p), 0);
 }
 
@@ -342,11 +355,17 @@ TEST(SimTcp, ProgramStopsOnSigtermWhileAClientDoesNotTakeItsAnswers)
     FILE* p = ::popen((exe.string() + " --port 0 --drop-after 3600000 2>&1 & echo $! ; wait").c_str(), "r");
     ASSERT_NE(p, nullptr);
     ::setvbuf(p, nullptr, _IONBF, 0);  // the poll in Line must see what fgets has not taken
-    const long pid = std::strtol(Line(p).c_str(), nullptr, 10);
-    ASSERT_GT(pid, 0);
+    // The shell's echo of the pid and the program's first line come in either order.
+    long pid = 0;
     unsigned port = 0;
-    const std::string listening = Line(p);
-    ASSERT_EQ(std::sscanf(listening.c_str(), "voxa-devsim listening on 127.0.0.1:%u", &port), 1) << listening;
+    for (int n = 0; n < 2; ++n) {
+        const std::string line = Line(p);
+        if (std::sscanf(line.c_str(), "voxa-devsim listening on 127.0.0.1:%u", &port) != 1)
+            pid = std::strtol(line.c_str(), nullptr, 10);
+    }
+    ASSERT_GT(pid, 0);
+    EndIfRunning end{pid};
+    ASSERT_NE(port, 0u);
     {
         FloodingClient flood(static_cast<std::uint16_t>(port));
         ASSERT_TRUE(flood.Connected());
@@ -362,5 +381,6 @@ TEST(SimTcp, ProgramStopsOnSigtermWhileAClientDoesNotTakeItsAnswers)
             ::kill(static_cast<pid_t>(pid), SIGKILL);
         }
     }
+    end.pid = 0;
     EXPECT_EQ(::pclose(p), 0);
 }
