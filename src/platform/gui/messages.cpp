@@ -19,6 +19,7 @@ struct PendingSend {
     std::mutex mutex;
     std::condition_variable cv;
     State state = Waiting;
+    bool posted = false;  // the sender is done with the port and only waits on this record
     std::intptr_t result = 0;
 };
 
@@ -78,7 +79,12 @@ public:
 
     int Waiting() {
         std::lock_guard lock(mutex_);
-        return static_cast<int>(sends_.size());
+        int n = 0;
+        for (const auto& s : sends_) {
+            std::lock_guard sendLock(s->mutex);
+            n += s->posted && s->state == PendingSend::Waiting;
+        }
+        return n;
     }
 
     void CancelAll() {
@@ -129,6 +135,7 @@ std::intptr_t SendMessage(MessageTarget* target, unsigned msg, std::intptr_t wPa
     auto send = std::make_shared<PendingSend>();
     QCoreApplication::postEvent(port, port->Make(msg, wParam, lParam, send));
     std::unique_lock lock(send->mutex);
+    send->posted = true;
     for (;;) {
         if (send->state == PendingSend::Done) return send->result;
         if (send->state == PendingSend::Cancelled) return 0;

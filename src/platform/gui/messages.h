@@ -48,7 +48,8 @@ std::intptr_t SendMessage(MessageTarget* target, unsigned msg, std::intptr_t wPa
 // on the target's thread before waiting for a thread that may be sending to it.
 void InterruptSends(MessageTarget* target);
 
-// How many sends from other threads are queued for target and not yet handled.
+// How many senders on other threads wait for target: their message is queued and not yet handled,
+// and they no longer touch the target (it may be destroyed under them).
 int WaitingSends(MessageTarget* target);
 
 // The message target behind a widget (the widget itself or null), and the usual way a control
