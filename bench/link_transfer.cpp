@@ -5,7 +5,8 @@
 //     bytes (HID: 1 ms per report each way; TCP: one loopback round trip of a plain socket);
 //  2. edit-to-device latency on an idle link: from the setter call to the frame applied in the
 //     simulator, median and 99th percentile;
-//  3. CPU time over 10 s of idle polling (process total and the busiest thread, the worker).
+//  3. CPU time over 10 s of idle polling: the worker, the rig's stand-in for the UI thread and
+//     the process in total (the simulated device's threads included).
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -181,16 +182,23 @@ void BM_IdlePollingCpu(benchmark::State& state)
         rig.PumpFor(10s);  // the UI thread answers what the link posts, as the view does
         const double wall = Ms(Clock::now() - start);
         const auto after = ThreadCpuMs();
-        double busiest = 0;
+        // The main thread is the rig's stand-in for the UI thread, the busiest of the others the
+        // worker (the simulated device's threads are lighter).
+        const int mainThread = static_cast<int>(::getpid());
+        double worker = 0, standIn = 0;
         for (const auto& [tid, ms] : after) {
             const auto it = before.find(tid);
-            busiest = std::max(busiest, ms - (it == before.end() ? 0.0 : it->second));
+            const double used = ms - (it == before.end() ? 0.0 : it->second);
+            if (tid == mainThread) standIn = used;
+            else worker = std::max(worker, used);
         }
         state.SetIterationTime(wall / 1000.0);
-        state.counters["worker_cpu_ms"] = busiest;
+        state.counters["worker_cpu_ms"] = worker;
+        state.counters["ui_stand_in_cpu_ms"] = standIn;
         state.counters["process_cpu_ms"] = ProcessCpuMs() - processBefore;
         state.counters["polls"] = rig.device.Counters().polls - polls;
-        state.counters["cpu_percent"] = 100.0 * busiest / wall;
+        state.counters["worker_percent"] = 100.0 * worker / wall;
+        state.counters["process_percent"] = 100.0 * (ProcessCpuMs() - processBefore) / wall;
     }
 }
 

@@ -264,9 +264,20 @@ bool LinkRig::WaitForTcpConnections(int n, std::chrono::milliseconds timeout)
     return PumpUntil([&] { return TcpConnections() >= n; }, timeout);
 }
 
-void LinkRig::PumpFor(std::chrono::milliseconds time)
+void LinkRig::PumpFor(std::chrono::milliseconds span)
 {
-    PumpUntil([] { return false; }, time);
+    if (time == RigTime::Stepped) {
+        PumpUntil([] { return false; }, span);
+        return;
+    }
+    // On the wall clock nothing is watched but the messages: wait for each one, as the view's
+    // event loop does, instead of looking every few milliseconds (benchmarks measure this thread).
+    const std::int64_t until = LinkDeadline(span.count());
+    for (;;) {
+        port.RunPending();
+        if (LinkTime().NowMs() >= until) return;
+        port.WaitForWork(until);
+    }
 }
 
 bool LinkRig::Settle(std::chrono::milliseconds timeout, int polls, const std::function<bool()>& giveUp)

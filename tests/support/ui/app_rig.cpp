@@ -11,13 +11,15 @@
 #include "model/shared_state.h"
 #include "shell/gain_dlg.h"
 
-AppRig::AppRig(Options options) {
+AppRig::AppRig(Options options)
+    : linkClock(options.realLinkClock ? nullptr : std::make_unique<SteppedLinkClock>(SteppedLinkClock::TestThread::Free)),
+      external_(options.externalPort != 0) {
     ResetAll();
     BuildDefaultImage();
     ResetAllLinkFlags();
     if (options.steppedTimers) timers = std::make_unique<SteppedTimerClock>();
     device.LoadDefaults();
-    port = server.Start(0);
+    port = options.externalPort ? options.externalPort : server.Start(0);
     // The program looks for its device on loopback only.
     DeviceIpAddress.Set("127.0.0.1");
     DevicePort = port;
@@ -77,6 +79,7 @@ bool AppRig::Connect() {
 }
 
 bool AppRig::Connected() {
+    // A device in another process is not watched; its first polls follow the read at once.
     return DeviceConnected && SyncedFlag && TransferBusy == 0 && View().Link().command.Count() == 0 &&
-           device.Counters().polls > 2;
+           (external_ || device.Counters().polls > 2);
 }

@@ -52,6 +52,10 @@ public:
         bool steppedTimers = true;   // false: the window timers run on real time
         bool usbPlugged = true;      // the simulated device on the fake HID bus
         bool networkReachable = false;  // a loopback adapter and pings answered
+        // A device served by another process on this loopback port (0: the rig's own server).
+        std::uint16_t externalPort = 0;
+        // The link on the wall clock (benchmarks) instead of the stepped link clock.
+        bool realLinkClock = false;
     };
 
     AppRig() : AppRig(Options{}) {}
@@ -79,11 +83,12 @@ public:
     // The connect timer's 300 ms (stepped timers), then pumps until the full read is done and the
     // idle poll runs.
     bool Connect();
-    // Connected, synced, nothing queued and the device polled a few times.
+    // Connected, synced, nothing queued and the device polled a few times (the rig's own device).
     bool Connected();
 
     std::unique_ptr<SteppedTimerClock> timers;
-    SteppedLinkClock linkClock{SteppedLinkClock::TestThread::Free};
+    // Null on the wall clock. Made before every object that starts a link thread.
+    std::unique_ptr<SteppedLinkClock> linkClock;
     devsim::SimDevice device;
     devsim::SimHidDevice hid{device};
     devsim::SimTcpServer server{device};
@@ -102,4 +107,5 @@ private:
     RecordingDialogs* dialogs_ = nullptr;
     ViewDialogOps ops_;
     CGainDlg* gain_ = nullptr;
+    bool external_ = false;
 };
