@@ -4,6 +4,7 @@
 #include <cctype>
 #include <initializer_list>
 
+#include "model/ktv_out_data.h"
 #include "model/parameter_image.h"
 
 namespace {
@@ -104,4 +105,10 @@ int MixItemOfRow(int row)
 {
     if (row < 1 || row > MixRowCount) return 0;
     return row <= 8 ? 33 : 34;
+}
+
+void LoadMixLevelsFromImage(CKTV_OutData& out, const std::uint8_t* image, int channel)
+{
+    if (MixImageOffset(channel, 1) < 0) return;
+    for (int row = 1; row <= MixRowCount; ++row) out.SetMixLevel(row, image[MixImageOffset(channel, row)]);
 }

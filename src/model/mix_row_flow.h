@@ -61,3 +61,8 @@ int MixImageOffset(int channel, int row);
 bool StoreMixLevelInImage(std::uint8_t* image, int channel, int row, std::uint8_t level);
 // The device item that carries row's half of the levels (33 rows 1-8, 34 rows 9-16), 0 otherwise.
 int MixItemOfRow(int row);
+
+class CKTV_OutData;
+// The sixteen levels of channel's output row in image into its record (through the setters, so
+// a level that differs is marked for the device as any edit is). Nothing for a channel outside 0..11.
+void LoadMixLevelsFromImage(CKTV_OutData& out, const std::uint8_t* image, int channel);

@@ -107,3 +107,18 @@ int PreviousMixRowEdit(int editId)
     if (row == 0) return 0;
     return MixRowEditIds[static_cast<std::size_t>((row + MixRowCount - 2) % MixRowCount)];
 }
+
+const char* MixRowTooltip(int row, int variant, bool chinese)
+{
+    static const char* const En[16] = {"Hi.Level1", "Hi.Level2", "Hi.Level3", "Hi.Level4", "Hi.Level5", "Hi.Level6",
+                                       "Hi.Level7", "Hi.Level8", "Hi.Level9", "Hi.Level10", "AUX1", "AUX2",
+                                       "Optical/Coaxial-L", "Optical/Coaxial-R", "Bluetooth-L", "Bluetooth-R"};
+    static const char* const Cn[16] = {"高电平1", "高电平2", "高电平3", "高电平4", "高电平5", "高电平6",
+                                       "高电平7", "高电平8", "高电平9", "高电平10", "AUX1", "AUX2",
+                                       "光纤/同轴左", "光纤/同轴右", "蓝牙左", "蓝牙右"};
+    // The dormant assignment names rows 7-12 AUX1..AUX6 in both languages.
+    static const char* const Aux[6] = {"AUX1", "AUX2", "AUX3", "AUX4", "AUX5", "AUX6"};
+    if (row < 1 || row > MixRowCount) return "";
+    if (!MixVariantHasAuxRows(variant) && row >= 7 && row <= 12) return Aux[row - 7];
+    return (chinese ? Cn : En)[row - 1];
+}

@@ -34,3 +34,7 @@ int PreviousMixRowEdit(int editId);
 
 // Variants 2 and 3 use the assignment with AUX on rows 11 and 12; the others keep AUX on 7-10.
 constexpr bool MixVariantHasAuxRows(int variant) { return variant == 2 || variant == 3; }
+
+// The tooltip of row (1..16) for its level edit and slider, UTF-8; the Chinese texts are the
+// Simplified ones for both Chinese languages. Empty for a row outside 1..16.
+const char* MixRowTooltip(int row, int variant, bool chinese);

@@ -13,5 +13,9 @@ public:
     virtual void ShowRowsForSource(int source) = 0;
     // The sixteen default mix levels of speaker position p for channel c.
     virtual void ApplyDefaultRouting(int channel, int position) = 0;
+    // Before the selected output channel changes (channel is the one it leaves) and after.
     virtual void InvalidateChannel(int channel) = 0;
+    virtual void OutputSelected() = 0;
+    // Channel's sixteen mix levels from its output row of the live image into its record.
+    virtual void LoadLevelsFromImage(int channel) = 0;
 };

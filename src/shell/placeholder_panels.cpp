@@ -36,26 +36,6 @@ void DrawPanel(QPainter& p, const QRect& r) {
 }
 }  // namespace
 
-// ---- mix editor
-
-PlaceholderMixPanel::PlaceholderMixPanel(CKTV_Data& model) : model_(model) {}
-
-bool PlaceholderMixPanel::RefreshFromOutput() {
-    ++refreshes_;
-    update();
-    return true;
-}
-
-void PlaceholderMixPanel::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    DrawPanel(p, rect());
-    p.setPen(Ink);
-    p.setFont(MakeFont(QStringLiteral("Arial"), 24, 700));
-    p.drawText(QRect(24, 16, 600, 32), Qt::AlignLeft | Qt::AlignVCenter,
-               (LanguageFlag == 0 ? QStringLiteral("Input mix CH%1") : QStringLiteral("输入混音 CH%1"))
-                   .arg(SelectedOutputChannel + 1));
-}
-
 // ---- tiles
 
 PlaceholderTiles::PlaceholderTiles(CKTV_Data& model) : model_(model) {}

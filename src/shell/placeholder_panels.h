@@ -6,32 +6,9 @@
 #include <array>
 
 #include "shell/gain_panel_port.h"
-#include "shell/mix_panel_port.h"
 #include "shell/output_tiles_port.h"
 
 class CKTV_Data;
-
-class PlaceholderMixPanel : public QWidget, public MixPanelPort {
-public:
-    explicit PlaceholderMixPanel(CKTV_Data& model);
-    QWidget* Widget() override { return this; }
-    void InitControls() override {}
-    bool RefreshFromOutput() override;
-    void ApplyLanguageToTiles() override { update(); }
-    void ShowRowsForSource(int source) override { source_ = source; update(); }
-    void ApplyDefaultRouting(int, int) override { ++routings; }
-    void InvalidateChannel(int) override { update(); }
-    int Refreshes() const { return refreshes_; }
-    int routings = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    CKTV_Data& model_;
-    int source_ = 0;
-    int refreshes_ = 0;
-};
 
 // The tile strip: twelve tiles of 99 x 47 pixels, 106 pixels apart.
 class PlaceholderTiles : public QWidget, public OutputTilesPort {

@@ -23,6 +23,7 @@
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/resources.h"
 #include "protocol/device_frame.h"
+#include "input/mix_in_put_com.h"
 #include "output/output_dlg.h"
 #include "output/output_tile_strip.h"
 #include "output/view_editor_host.h"
@@ -73,7 +74,11 @@ CTunerView::CTunerView(CKTV_Data& model, const LinkEnvironment& env, ViewParts p
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     if (!parts_.output) parts_.output = MakeOutputEditor(model_, *this);
-    if (!parts_.mix) parts_.mix = std::make_unique<PlaceholderMixPanel>(model_);
+    if (!parts_.mix) {
+        auto mix = std::make_unique<CMixInPutCom>(model_);
+        mix->SetOwner(this, [this] { QueueSystemItem98(); });
+        parts_.mix = std::move(mix);
+    }
     if (!parts_.lockOverlay) parts_.lockOverlay = std::make_unique<LockOverlayPlaceholder>();
     if (!parts_.tiles) parts_.tiles = std::make_unique<OutputTileStrip>(model_);
     if (!parts_.gain) parts_.gain = std::make_unique<PlaceholderGainPanel>();
@@ -208,6 +213,7 @@ void CTunerView::SetUpControls() {
     for (int j = 0; j < 12; ++j) {
         CKTV_OutData* out = model_.GetOutput(j);
         if (!out) continue;
+        parts_.mix->LoadLevelsFromImage(j);
         out->ApplySpeakerType(SpeakerAssignment(j));
     }
     parts_.output->ShowEditor(false);

@@ -56,6 +56,7 @@ void CTunerView::SelectOutputChannel(int c) {
     parts_.output->SetPositionMarkerSelected(SpeakerAssignment(old), false);
     UnmarkLinkGroup(old);
     SelectedOutputChannel = c;
+    parts_.mix->OutputSelected();
     for (int i = 0; i < 12; ++i)
         if (SameGroup(i, c)) {
             parts_.tiles->SetChannelButtonCheck(i, true);

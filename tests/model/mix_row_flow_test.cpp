@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/ktv_out_data.h"
 #include "model/parameter_image.h"
 
 namespace {
@@ -143,6 +144,26 @@ TEST(MixRowFlow, ItemOfRowHalves)
     for (int row = 9; row <= 16; ++row) EXPECT_EQ(MixItemOfRow(row), 34);
     EXPECT_EQ(MixItemOfRow(0), 0);
     EXPECT_EQ(MixItemOfRow(17), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MixRowFlow, LevelsFromTheImageFillTheChannelsRecordOnly)
+{
+    std::vector<std::uint8_t> image(ImageSize, 0);
+    for (int n = 1; n <= 16; ++n) image[std::size_t(MixImageOffset(6, n))] = std::uint8_t(n * 6);
+    image[std::size_t(MixImageOffset(6, 16))] = 200;  // a device byte past 100 stays as it is
+    CKTV_OutData out;
+    LoadMixLevelsFromImage(out, image.data(), 6);
+    for (int n = 1; n <= 15; ++n) EXPECT_EQ(out.GetMixLevel(n), n * 6) << n;
+    EXPECT_EQ(out.GetMixLevel(16), 200);
+    // A channel outside the twelve reads nothing.
+    CKTV_OutData other;
+    const int before = other.GetMixLevel(1);
+    for (int bad : {-1, 12}) LoadMixLevelsFromImage(other, image.data(), bad);
+    EXPECT_EQ(other.GetMixLevel(1), before);
 }
 
 }  // namespace
