@@ -291,12 +291,16 @@ void CMixInPutCom::ApplyRowLayoutForVariant() {
 
 // ---- focus keys
 
+// The ring walks row order; an edit the current source hides cannot take the focus, so the
+// step goes on to the next shown one (and the edit left behind commits its value).
 void CMixInPutCom::FocusNextRowEdit(int editId) {
-    if (Row* r = RowAt(MixRowOfEdit(NextMixRowEdit(editId)))) r->edit->setFocus(Qt::TabFocusReason);
+    for (int id = NextMixRowEdit(editId), k = 0; id != 0 && k < MixRowCount; id = NextMixRowEdit(id), ++k)
+        if (Row* r = RowAt(MixRowOfEdit(id)); r && !r->edit->isHidden()) return r->edit->setFocus(Qt::TabFocusReason);
 }
 
 void CMixInPutCom::FocusPreviousRowEdit(int editId) {
-    if (Row* r = RowAt(MixRowOfEdit(PreviousMixRowEdit(editId)))) r->edit->setFocus(Qt::BacktabFocusReason);
+    for (int id = PreviousMixRowEdit(editId), k = 0; id != 0 && k < MixRowCount; id = PreviousMixRowEdit(id), ++k)
+        if (Row* r = RowAt(MixRowOfEdit(id)); r && !r->edit->isHidden()) return r->edit->setFocus(Qt::BacktabFocusReason);
 }
 
 void CMixInPutCom::OnEditFocusStep(int editId, int direction) {

@@ -5,7 +5,6 @@
 
 #include "input/mix_layout.h"
 #include "model/view_selection.h"
-#include "output/output_messages.h"
 
 CRouteMixCom::CRouteMixCom() {
     // 114 x 300 dialog units of form 966.
@@ -26,8 +25,8 @@ const QImage& CRouteMixCom::CurrentPicture() const {
 
 std::intptr_t CRouteMixCom::OnMessage(unsigned msg, std::intptr_t, std::intptr_t) {
     // Nothing handles the copy and paste requests; they are counted for the tests.
-    if (msg == WM_COPY_CHANNEL) ++copies_;
-    if (msg == WM_PASTE_CHANNEL) ++pastes_;
+    if (msg == CopyChannelMessage) ++copies_;
+    if (msg == PasteChannelMessage) ++pastes_;
     return 0;
 }
 
@@ -47,8 +46,8 @@ void CRouteMixCom::mousePressEvent(QMouseEvent* e) {
 void CRouteMixCom::keyPressEvent(QKeyEvent* e) {
     e->accept();
     if (e->modifiers() & Qt::ControlModifier) {
-        if (e->key() == Qt::Key_C) PostMessage(this, WM_COPY_CHANNEL, 0, 0);
-        if (e->key() == Qt::Key_V) PostMessage(this, WM_PASTE_CHANNEL, 0, 0);
+        if (e->key() == Qt::Key_C) PostMessage(this, CopyChannelMessage, 0, 0);
+        if (e->key() == Qt::Key_V) PostMessage(this, PasteChannelMessage, 0, 0);
     }
     switch (e->key()) {
     case Qt::Key_Return:

@@ -12,6 +12,8 @@
 class CRouteMixCom : public MessageTarget, public QWidget {
 public:
     static constexpr int TemplateId = 966;
+    // The copy and paste requests a tile posts to itself (the numbers of the output tiles' own).
+    static constexpr unsigned CopyChannelMessage = 1228, PasteChannelMessage = 1229;
 
     CRouteMixCom();
 

@@ -263,6 +263,18 @@ TEST_F(MixPanel, FocusKeysWalkTheRowsAndWrap) {
         ProcessEvents();
         EXPECT_TRUE(panel->Edit(c.to)->hasFocus()) << c.from << " key " << c.key;
     }
+    // With the high-level source, Tab in row 10 passes the hidden rows 11-16 and lands on row 1,
+    // committing row 10's value on the way.
+    panel->ShowRowsForSource(1);
+    Type(10, "77");
+    EXPECT_TRUE(panel->Edit(1)->hasFocus());
+    EXPECT_EQ(Out(4).GetMixLevel(10), 77);
+    panel->Edit(1)->setFocus();
+    ProcessEvents();
+    QTest::keyClick(panel->Edit(1), Qt::Key_Left);
+    ProcessEvents();
+    EXPECT_TRUE(panel->Edit(10)->hasFocus());
+
     panel->Edit(4)->setFocus();
     ProcessEvents();
     QTest::keyClick(panel->Edit(4), Qt::Key_Escape);
@@ -301,6 +313,7 @@ TEST_F(MixPanel, RowsNeverEditAChannelOtherThanTheSelectedOne) {
     panel->show();
     ProcessEvents();
     EXPECT_EQ(panel->State().ShownChannel(), 6);
+    panel->ShowRowsForSource(3);
     Type(11, "33");
     EXPECT_EQ(Out(6).GetMixLevel(11), 33);
     EXPECT_EQ(ImageByte(6, 11), 33);

@@ -12,6 +12,7 @@
 #include "controls/bitmap_slider.h"
 #include "controls/num_edit.h"
 #include "input/mix_in_put_com.h"
+#include "input/mix_messages.h"
 #include "model/ktv_data.h"
 #include "model/ktv_out_data.h"
 #include "model/mix_row_flow.h"
@@ -44,6 +45,9 @@ protected:
             for (int n = 1; n <= 16; ++n) image[std::size_t(MixImageOffset(c, n))] = std::uint8_t((c * 5 + n * 6) % 101);
         rig.device.SetImage(0, image);
         rig.device.SetRow(2, {1, 0, 10, 11, 12, 13, 14, 0});  // high-level source: rows 1-10 editable
+        // No speaker positions taken: every position is free on channel 4's menu.
+        rig.device.SetRow(6, {0, 0, 0, 0, 0, 0, 0, 0});
+        rig.device.SetRow(7, {0, 0, 0, 0, 0, 0, 0, 0});
         ASSERT_TRUE(rig.Start());
         ASSERT_TRUE(rig.Connect());
         panel = dynamic_cast<CMixInPutCom*>(&rig.View().Mix());
