@@ -80,6 +80,8 @@ public:
     int IndicatorBitmap(int row) const;
     // The background id the next paint uses.
     int BackgroundId() const;
+    // How often the strip left of the rows was repainted for an edit commit.
+    int MeterRedraws() const { return meterRedraws_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -123,4 +125,5 @@ private:
     std::array<QRect, 3> rowOneRects_{};  // slider, edit, on/off button of row 1 after the set-up
     std::array<CRouteMixCom, 12> tiles_{};
     bool controlsMade_ = false;
+    int meterRedraws_ = 0;
 };

@@ -109,7 +109,10 @@ std::intptr_t CMixInPutCom::OnMessage(unsigned msg, std::intptr_t wParam, std::i
         if (int row = RowOf(&RowIds::slider, w)) OnRowSlider(row);
         return 1;
     case WM_MIX_LEVEL_EDITED: OnMixLevelEdited(wParam, l); return 0;
-    case WM_MIX_METER_REDRAW: update(QRect(10, 20, 70, 428)); return 0;
+    case WM_MIX_METER_REDRAW:
+        ++meterRedraws_;
+        update(QRect(10, 20, 70, 428));
+        return 0;
     case WM_MIX_TILE_CLICKED:
         if (owner_) PostMessage(owner_, WM_MIX_SELECT_CHANNEL, wParam, lParam);
         return 0;

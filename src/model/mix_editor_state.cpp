@@ -36,9 +36,10 @@ void MixEditorState::Store(int row, int level)
 
 const MixChangeRecord* MixEditorState::Record(int row)
 {
-    change_.channel = channel_;
-    change_.row = row;
-    return &change_;
+    MixChangeRecord& change = IsRow(row) ? changes_[Index(row)] : outside_;
+    change.channel = channel_;
+    change.row = row;
+    return &change;
 }
 
 bool MixEditorState::StoreInImage(std::uint8_t* image, const MixChangeRecord* record, int level)

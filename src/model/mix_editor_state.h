@@ -37,6 +37,8 @@ public:
     void Store(int row, int level);
 
     // The change record for row, naming the shown channel; its address goes with the messages.
+    // Each row has its own record, so a change of another row made before the messages of this
+    // one are handled cannot send this row's level to the other row's image byte or tile mark.
     const MixChangeRecord* Record(int row);
     // The level byte of a reported change into the image; false when the record names no row
     // or channel (nothing written).
@@ -55,5 +57,6 @@ private:
     CKTV_OutData* shown_ = nullptr;
     int channel_ = -1;
     std::array<int, MixRowCount> saved_{};
-    MixChangeRecord change_;
+    std::array<MixChangeRecord, MixRowCount> changes_{};
+    MixChangeRecord outside_;  // a row outside 1..16: names no row, stores nothing
 };

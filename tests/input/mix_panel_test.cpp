@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <map>
 #include <QTest>
 
 #include "controls/bit_button.h"
@@ -129,8 +130,10 @@ TEST_F(MixPanel, EachWayStoresRecordImageAndReportsInItsOrder) {
         if (std::string(c.way) == "Up key" || std::string(c.way) == "plus") expected = std::min(before + 1, 100);
         if (std::string(c.way) == "minus") expected = std::max(before - 1, 0);
         owner->messages.clear();
+        const int redraws = panel->MeterRedraws();
         c.act();
         ProcessEvents();
+        EXPECT_EQ(panel->MeterRedraws() - redraws, c.meter ? 1 : 0) << "only edit commits repaint the strip";
         EXPECT_EQ(Out(4).GetMixLevel(c.row), expected);
         EXPECT_EQ(ImageByte(4, c.row), expected);
         EXPECT_EQ(panel->Edit(c.row)->GetValue(), expected);
@@ -147,6 +150,25 @@ TEST_F(MixPanel, EachWayStoresRecordImageAndReportsInItsOrder) {
         for (int c2 : {0, 3, 5}) EXPECT_EQ(Out(c2).GetMixLevel(c.row), (c2 * 7 + c.row * 3) % 101) << "other channels";
     }
     EXPECT_EQ(slotEchoes, 0);
+}
+
+TEST_F(MixPanel, ChangesOfTwoRowsBeforeTheirMessagesKeepTheirOwnRows) {
+    // Typed text in row 3 commits when the user switches row 5 off: both changes are made before
+    // either message is handled, and each still reaches its own image byte and tile mark.
+    CNumEdit* e = panel->Edit(3);
+    e->setFocus();
+    ProcessEvents();
+    e->selectAll();
+    QTest::keyClicks(e, "64");
+    panel->OnRowEdit(3);
+    panel->ToggleRow(5);
+    ProcessEvents();
+    EXPECT_EQ(ImageByte(4, 3), 64);
+    EXPECT_EQ(ImageByte(4, 5), 0);
+    std::map<int, int> marks;
+    for (const RecordedMessage& m : Reports()) marks[Named(m).second] = int(m.lParam);
+    EXPECT_EQ(marks[3], 64);
+    EXPECT_EQ(marks[5], 0);
 }
 
 TEST_F(MixPanel, SwitchKeepsTheLevelItRestores) {
@@ -348,6 +370,24 @@ TEST_F(MixPanel, BadInputIsRefusedWithoutAnOutOfRangeWrite) {
     ProcessEvents();
     EXPECT_EQ(std::vector<std::uint8_t>(std::begin(LiveParameterImage), std::end(LiveParameterImage)), image);
     SelectedOutputChannel = 4;
+}
+
+TEST_F(MixPanel, FixedPixelLayoutOfTheVariants) {
+    const QSize edit = panel->Edit(1)->size(), slider = panel->Slider(1)->size();
+    panel->ApplyRowLayoutForVariant();
+    EXPECT_EQ(panel->Edit(1)->geometry(), QRect(QPoint(202, 80), edit));
+    EXPECT_EQ(panel->Slider(2)->geometry(), QRect(QPoint(895, 72), slider));
+    EXPECT_EQ(panel->OnOff(16)->pos(), QPoint(768, 545));
+    EXPECT_EQ(panel->ValueLabel(13)->pos(), QPoint(202, 480));
+    EXPECT_TRUE(panel->Edit(11)->isVisibleTo(owner.get()));
+    const QPoint row7 = panel->Edit(7)->pos();
+    ModelVariant = 0;
+    panel->ApplyRowLayoutForVariant();
+    EXPECT_EQ(panel->Edit(3)->pos(), QPoint(202, 174));
+    EXPECT_FALSE(panel->Edit(11)->isVisibleTo(owner.get())) << "rows 11 and 12 show no face";
+    EXPECT_FALSE(panel->ValueLabel(12)->isVisibleTo(owner.get()));
+    EXPECT_EQ(panel->Edit(7)->pos(), row7) << "rows 7-10 stay";
+    ModelVariant = 2;
 }
 
 TEST_F(MixPanel, TilesKeepTheirHooksQuiet) {
