@@ -27,6 +27,13 @@ constexpr int ModeRowSize = 24;
 constexpr int ModeRowCount = 4;
 constexpr int ModeSelectedByte = 96;
 constexpr int MapEntrySize = 8;
+// The map's speaker bytes that name a channel's position: row 1 for channels 1..8, the first four
+// of row 2 for channels 9..12.
+constexpr int MapPositionBytes = 12;
+constexpr int LastSpeakerPosition = 24;
+constexpr int LastCrossoverType = 2;   // Linkwitz-Riley, Butterworth, Bessel
+constexpr int LastCrossoverSlope = 8;  // 6..48 dB/oct, then off
+constexpr int HighestFrequency = 20000;
 
 using Image = std::array<std::uint8_t, ImageSize>;
 
@@ -161,6 +168,21 @@ void MapEntry(const CrossoverRecord& r, std::uint8_t* out)
     out[7] = r.lpType;
 }
 
+bool InRange(int v, int last) { return v >= 0 && v <= last; }
+
+// A map is taken only when every position, type, slope and frequency is one the program knows.
+bool MapValuesInRange(const std::uint8_t* rows, const std::array<CrossoverRecord, OutputRowCount>& table)
+{
+    for (int k = 0; k < MapPositionBytes; ++k)
+        if (!InRange(rows[k], LastSpeakerPosition)) return false;
+    for (const CrossoverRecord& r : table)
+        if (!InRange(r.hpType, LastCrossoverType) || !InRange(r.lpType, LastCrossoverType) ||
+            !InRange(r.hpSlope, LastCrossoverSlope) || !InRange(r.lpSlope, LastCrossoverSlope) ||
+            !InRange(r.hpFreq, HighestFrequency) || !InRange(r.lpFreq, HighestFrequency))
+            return false;
+    return true;
+}
+
 CrossoverRecord MapRecord(const std::uint8_t* in)
 {
     CrossoverRecord r;
@@ -278,6 +300,7 @@ ArchiveResult SerializeOutputMap(ModelArchive& archive, CKTV_Data& model)
     if (const ArchiveResult r = LoadEnd(archive); r != ArchiveResult::Done) return r;
     std::array<CrossoverRecord, OutputRowCount> table{};
     for (int j = 0; j < OutputRowCount; ++j) table[static_cast<std::size_t>(j)] = MapRecord(entries + MapEntrySize * j);
+    if (!MapValuesInRange(rows, table)) return ArchiveResult::OutOfRange;
     std::memcpy(SystemRows.speakerRow1, rows, SystemRowSize);
     std::memcpy(SystemRows.speakerRow2, rows + SystemRowSize, SystemRowSize);
     model.SetCrossoverTable(table);

@@ -25,6 +25,7 @@ enum class ArchiveResult {
     Truncated,    // the file ends inside a field
     Oversized,    // bytes follow the last field
     BadModeRow,   // a mode row number outside the table's four rows
+    OutOfRange,   // an output map with a position, crossover type, slope or frequency the program does not know
     // The file road's own results (the routines below never give them).
     Unreadable,   // the file cannot be opened or read
     Unwritable,   // the file cannot be written; an existing file stays as it was

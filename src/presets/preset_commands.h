@@ -6,12 +6,10 @@
 // transfers through the link port.
 #include <string>
 
+#include "presets/folder_kinds.h"
 #include "presets/preset_json_file.h"
 
 class PresetLinkPort;
-
-// Folder kinds of the file dialogs (each remembered in its own setting).
-enum PresetFolderKind : int { FolderSingleFiles = 1, FolderCompleteFiles = 2, FolderOutputMaps = 3, FolderFirmware = 4 };
 
 class PresetCommandHost {
 public:

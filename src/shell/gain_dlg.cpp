@@ -13,6 +13,7 @@
 #include "controls/num_spin.h"
 #include "model/shared_state.h"
 #include "model/system_rows.h"
+#include "output/output_texts.h"
 #include "platform/gui/control_messages.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/resources.h"
@@ -77,6 +78,7 @@ void CGainDlg::OnInitDialog()
     units_->SetBitmaps(SkinId::UnitComboNormal, SkinId::UnitComboHover);
     units_->CreateDropList(this, UnitList);
     units_->EnableMouseMoveNotify(true);
+    FillUnits(0);
     up_->SetBitmaps(1208, 1209, 1209);
     down_->SetBitmaps(1211, 1212, 1212);
     SetBackgroundBitmap(LanguageFlag == 0 ? 1153 : 739);
@@ -117,7 +119,19 @@ void CGainDlg::SetBackgroundBitmap(int id)
     update();
 }
 
-void CGainDlg::RefreshLanguage() { edit_->RefreshLanguage(); }
+void CGainDlg::RefreshLanguage()
+{
+    edit_->RefreshLanguage();
+    FillUnits(units_->GetCurSel());
+}
+
+void CGainDlg::FillUnits(int selected)
+{
+    // The same three delay units as the output editor's list, in the interface's language.
+    units_->ResetContent();
+    for (const QString& text : DelayUnitEntries()) units_->AddString(text);
+    units_->SetCurSel(selected >= 0 ? selected : 0);
+}
 
 void CGainDlg::Post(int level)
 {

@@ -71,6 +71,8 @@ protected:
 
 private:
     void OnInitDialog();
+    // The unit entries of the current language, `selected` chosen.
+    void FillUnits(int selected);
     void Post(int level);
     // Shows level in the spin; false (the slot echo queued) when the user chose to restore the
     // device's values instead.

@@ -1,6 +1,5 @@
 #pragma once
-// What the main view asks of the output-channel editor (page 1 of the page host). The editor comes
-// with its own work; until then a placeholder stands in (placeholder_panels.h).
+// What the main view asks of the output-channel editor (page 1 of the page host).
 class QWidget;
 
 class OutputPanelPort {

@@ -49,7 +49,7 @@ int RegistrySettings::IsNotDirectory(const std::string& path)
 std::string* RegistrySettings::Folder(int kind)
 {
     if (kind >= 1 && kind <= 3) return &folders_[static_cast<std::size_t>(kind - 1)];
-    if (kind == FolderHex) return &FirmwareFolder;
+    if (kind == FolderFirmware) return &FirmwareFolder;
     return nullptr;
 }
 

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <string>
 
+#include "presets/folder_kinds.h"
+
 class SettingsStore;
 
 namespace RegistryKey {
@@ -27,14 +29,6 @@ inline constexpr std::size_t Language = 14;
 inline constexpr std::size_t LineSet = 9;
 }  // namespace RegistryLimit
 
-// Folder kinds of the "PC_File" key.
-enum FolderKind : int {
-    FolderDefaultsOnly = 0,  // creates the key with its defaults when missing, writes nothing else
-    FolderSingleFiles = 1,   // "File_Path"
-    FolderCompleteFiles = 2, // "AllFile_Path"
-    FolderMapFiles = 3,      // "Map_Path"
-    FolderHex = 4,           // "Hex", held in FirmwareFolder
-};
 
 class RegistrySettings {
 public:

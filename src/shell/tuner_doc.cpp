@@ -15,6 +15,16 @@ const char* MagicOf(CTunerDoc::Format format) {
     }
     return ArchivePresetFile;
 }
+
+ArchiveResult Run(CTunerDoc::Format format, CKTV_Data& model, ModelArchive& archive) {
+    switch (format) {
+    case CTunerDoc::Format::AllPresets: return SerializeAllPresets(archive, model);
+    case CTunerDoc::Format::Preset: return SerializePreset(archive, model);
+    case CTunerDoc::Format::Mode: return SerializeMode(archive);
+    case CTunerDoc::Format::OutputMap: return SerializeOutputMap(archive, model);
+    }
+    return ArchiveResult::WrongMagic;
+}
 }  // namespace
 
 bool CTunerDoc::OnNewDocument() {
@@ -22,19 +32,13 @@ bool CTunerDoc::OnNewDocument() {
     return true;
 }
 
-ArchiveResult CTunerDoc::Run(Format format, ModelArchive& archive) {
-    switch (format) {
-    case Format::AllPresets: return SerializeAllPresets(archive, model_);
-    case Format::Preset: return SerializePreset(archive, model_);
-    case Format::Mode: return SerializeMode(archive);
-    case Format::OutputMap: return SerializeOutputMap(archive, model_);
-    }
-    return ArchiveResult::WrongMagic;
-}
+ArchiveResult CTunerDoc::StoreFile(Format format, const QString& path) { return StoreArchiveFile(format, model_, path); }
 
-ArchiveResult CTunerDoc::StoreFile(Format format, const QString& path) {
+ArchiveResult CTunerDoc::LoadFile(Format format, const QString& path) { return LoadArchiveFile(format, model_, path); }
+
+ArchiveResult StoreArchiveFile(CTunerDoc::Format format, CKTV_Data& model, const QString& path) {
     ModelArchive archive;
-    if (const ArchiveResult r = Run(format, archive); r != ArchiveResult::Done) return r;
+    if (const ArchiveResult r = Run(format, model, archive); r != ArchiveResult::Done) return r;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return ArchiveResult::Unwritable;
     const auto& bytes = archive.Bytes();
@@ -47,7 +51,7 @@ ArchiveResult CTunerDoc::StoreFile(Format format, const QString& path) {
     return file.commit() ? ArchiveResult::Done : ArchiveResult::Unwritable;
 }
 
-ArchiveResult CTunerDoc::LoadFile(Format format, const QString& path) {
+ArchiveResult LoadArchiveFile(CTunerDoc::Format format, CKTV_Data& model, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return ArchiveResult::Unreadable;
     const auto whole = static_cast<qint64>(ArchiveFileSize(MagicOf(format)));
@@ -56,5 +60,5 @@ ArchiveResult CTunerDoc::LoadFile(Format format, const QString& path) {
     const QByteArray data = file.read(whole + 1);
     if (file.error() != QFileDevice::NoError) return ArchiveResult::Unreadable;
     ModelArchive archive(std::vector<std::uint8_t>(data.begin(), data.end()));
-    return Run(format, archive);
+    return Run(format, model, archive);
 }

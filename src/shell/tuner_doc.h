@@ -7,7 +7,6 @@
 #include "model/document_archives.h"
 #include "model/ktv_data.h"
 
-class ModelArchive;
 
 class CTunerDoc {
 public:
@@ -30,8 +29,10 @@ public:
     ArchiveResult LoadFile(Format format, const QString& path);
 
 private:
-    ArchiveResult Run(Format format, ModelArchive& archive);
-
     CKTV_Data model_;
     QString title_;
 };
+
+// The same file road for the model the caller holds (the view's commands hold the document's).
+ArchiveResult StoreArchiveFile(CTunerDoc::Format format, CKTV_Data& model, const QString& path);
+ArchiveResult LoadArchiveFile(CTunerDoc::Format format, CKTV_Data& model, const QString& path);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,6 +13,7 @@
 #include "controls/combo_button.h"
 #include "controls/gradient_progress.h"
 #include "link/link_state.h"
+#include "link/ui/lock_data_dlg.h"
 #include "model/frame_builders.h"
 #include "model/ktv_data.h"
 #include "model/ktv_out_data.h"
@@ -21,16 +23,20 @@
 #include "model/view_selection.h"
 #include "platform/gui/control_messages.h"
 #include "platform/gui/dialog_template.h"
+#include "platform/gui/gdi.h"
 #include "platform/gui/resources.h"
 #include "protocol/device_frame.h"
 #include "input/mix_in_put_com.h"
 #include "output/output_dlg.h"
 #include "output/output_tile_strip.h"
 #include "output/view_editor_host.h"
+#include "presets/ui/encryption_pane.h"
+#include "shell/gain_dlg.h"
 #include "shell/language_rules.h"
 #include "shell/link_status_text.h"
-#include "shell/placeholder_panels.h"
+#include "shell/msg_box.h"
 #include "shell/view_defaults.h"
+#include "shell/view_dialogs.h"
 #include "shell/view_presets.h"
 #include "shell/view_messages.h"
 #include "resources/view_skins.h"
@@ -79,10 +85,13 @@ CTunerView::CTunerView(CKTV_Data& model, const LinkEnvironment& env, ViewParts p
         mix->SetOwner(this, [this] { QueueSystemItem98(); });
         parts_.mix = std::move(mix);
     }
-    if (!parts_.lockOverlay) parts_.lockOverlay = std::make_unique<LockOverlayPlaceholder>();
+    if (!parts_.lockOverlay) parts_.lockOverlay = std::make_unique<CEncryption>();
     if (!parts_.tiles) parts_.tiles = std::make_unique<OutputTileStrip>(model_);
-    if (!parts_.gain) parts_.gain = std::make_unique<PlaceholderGainPanel>();
-    if (!parts_.dialogs) parts_.dialogs = std::make_unique<DefaultViewDialogs>(this);
+    if (!parts_.gain) {
+        gainOps_ = std::make_unique<ViewDialogOps>();
+        parts_.gain = std::make_unique<CGainDlg>(*gainOps_);
+    }
+    if (!parts_.dialogs) parts_.dialogs = std::make_unique<ShellViewDialogs>(nullptr, std::string());
     if (!parts_.settings) parts_.settings = std::make_unique<MemoryViewSettings>();
     if (!parts_.presets) parts_.presets = std::make_unique<ViewPresetCommands>(*this, *parts_.settings);
     localeId_ = parts_.localeId;
@@ -114,6 +123,8 @@ CComBoxBtn* CTunerView::DropList(int id) const {
     if (id == 4706) return secondList_;
     return nullptr;
 }
+
+CLockDataDlg* CTunerView::DataLog() const { return dataLog_.data(); }
 
 QImage CTunerView::Background() const {
     return LoadBitmapResource(ViewBackgroundId(LanguageFlag == 1 ? 1 : LanguageFlag == 2 ? 2 : 0));
@@ -148,6 +159,10 @@ void CTunerView::OnInitialUpdate() {
     SelectInputSource(SystemRows.inputRow[0], 0);
     link_->RegisterHidNotification();
     ApplyWindowTitle();
+    // The traffic log and the box closer wait hidden for the whole session.
+    dataLog_ = new CLockDataDlg(this);
+    dataLog_->hide();
+    boxCloser_ = new CMsgBox(this);
     link_->usb.EnsureUsbRegistryKey();
     parts_.settings->EnsureFolderSettings();
     parts_.settings->ReadLineSetting();
@@ -178,6 +193,10 @@ void CTunerView::SetUpControls() {
     Button(2770)->SetDisabledTextFormat(0);
     Button(2770)->SetDisabledTextMargin(50);
     Button(2770)->setText(QString());
+    nameEdit_ = new QLineEdit(this);
+    SetDlgCtrlID(nameEdit_, 1002);
+    nameEdit_->setGeometry(Px(765, 19, 6, 12));
+    nameEdit_->hide();
 
     inputList_ = new CComBoxBtn(this);
     SetDlgCtrlID(inputList_, 4705);
@@ -208,6 +227,11 @@ void CTunerView::SetUpControls() {
         panel->setGeometry(pageHost_->rect());
         panel->hide();
     }
+
+    viewFonts_[0] = MakeFont(QStringLiteral("Arial"), 20, 400);
+    viewFonts_[1] = MakeFont(QStringLiteral("Arial"), 20, 500);
+    nameEdit_->setFont(viewFonts_[0]);
+    Button(2770)->SetDisabledFont(&viewFonts_[0]);
 
     // Each output channel's mix levels from its row, then its speaker type.
     for (int j = 0; j < 12; ++j) {
@@ -365,6 +389,7 @@ void CTunerView::Shutdown() {
     shutdownDone_ = true;
     ++shutdownCount_;
     timers_.KillAll();
+    delete dataLog_.data();
     parts_.dialogs->DestroyProgress();
     if (inputList_) inputList_->ResetContent();
     // The worker stops fully; the open device's in-use mark goes; the reachability thread ends.

@@ -3,8 +3,10 @@
 // the top bar, the twelve output tiles, the level panel and the page host, and carries the
 // program's timers, device messages, menus, language and channel linking. The worker and the
 // other threads reach it only through posted messages (and the one sent message).
+#include <QFont>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -29,6 +31,9 @@ class CBitButton;
 class CComBoxBtn;
 class CGradientProgressCtrl;
 class CKTV_Data;
+class CLockDataDlg;
+class CMsgBox;
+class DialogViewOps;
 class LinkStatusText;
 class QLineEdit;
 
@@ -115,6 +120,8 @@ public:
     // ---- Menus and commands.
     void OnCommand(unsigned id);
     void ShowPresetFileMenu();
+    // The System dialog (the hidden "System" button), modal on the view's model.
+    void OpenSystemDialog();
     void OpenHelpFile();
     void ApplyWindowTitle();
     void OnSettingChange(unsigned flags);
@@ -180,11 +187,18 @@ public:
     OutputTilesPort& Tiles() { return *parts_.tiles; }
     GainPanelPort& Gain() { return *parts_.gain; }
     ViewDialogsPort& Dialogs() { return *parts_.dialogs; }
+    PresetCommandsPort& Presets() { return *parts_.presets; }
     CBitButton* Button(int id) const;
     CComBoxBtn* DropList(int id) const;
     LinkStatusText* LinkText() const { return linkText_; }
     QWidget* PageHost() const { return pageHost_; }
-    QLineEdit* PresetNameField() const { return nullptr; }
+    // The hidden edit 1002 that carries the preset name beside the name button.
+    QLineEdit* PresetNameField() const { return nameEdit_; }
+    // The hidden traffic log (null after shut-down).
+    CLockDataDlg* DataLog() const;
+    CMsgBox* BoxCloser() const { return boxCloser_; }
+    // The view's two fonts: Arial 20 pixels, weights 400 and 500.
+    const QFont& ViewFont(int k) const { return viewFonts_[k == 0 ? 0 : 1]; }
     QImage Background() const;
     WindowTimers& Timers() { return timers_; }
     bool EchoHold() const;
@@ -211,6 +225,8 @@ private:
     int LevelByteIndex(int source) const;
 
     CKTV_Data& model_;
+    // What the default level panel reaches the view through (outlives the panel).
+    std::unique_ptr<DialogViewOps> gainOps_;
     ViewParts parts_;
     std::unique_ptr<DeviceLink> link_;
     WindowTimers timers_;
@@ -224,7 +240,11 @@ private:
     LinkStatusText* linkText_ = nullptr;
     CGradientProgressCtrl* progressBar_ = nullptr;
     QWidget* pageHost_ = nullptr;
+    QLineEdit* nameEdit_ = nullptr;  // 1002
     QString presetName_;
+    QFont viewFonts_[2];
+    QPointer<CLockDataDlg> dataLog_;
+    CMsgBox* boxCloser_ = nullptr;
 
     QMenu presetFileMenu_, settingsMenu_, linkMenu_;
     std::vector<LinkMenuItem> linkMenuItems_;

@@ -14,6 +14,7 @@
 #include "model/shared_state.h"
 #include "model/system_rows.h"
 #include "model/ui_text.h"
+#include "shell/cur_sys_dlg.h"
 #include "shell/language_rules.h"
 #include "shell/link_status_text.h"
 #include "shell/shell_texts.h"
@@ -45,7 +46,7 @@ void CTunerView::OnCommand(unsigned id) {
     switch (id) {
     case 8801: ShowPresetFileMenu(); break;
     case 8802: TrackSettingsMenu(); break;
-    case 8803: parts_.dialogs->OpenAdvancedDialog(); break;
+    case 8803: OpenSystemDialog(); break;
     case 720: case 721: case 722: parts_.presets->MachinePresetDialog(static_cast<int>(id) - 720); break;
     case 723: parts_.presets->OnReadPresetFile(); break;
     case 725: parts_.presets->OnSavePresetFile(); break;
@@ -95,6 +96,12 @@ void CTunerView::RunCommandFromMenu(QAction* chosen) {
     // An item disabled without greying looks enabled but does nothing.
     if (!chosen || chosen->property("inert").toBool()) return;
     OnCommand(chosen->data().toUInt());
+}
+
+void CTunerView::OpenSystemDialog() {
+    // It edits the model only; the worker sends what it changed.
+    CCurSYSDlg dialog(&model_, this);
+    dialog.exec();
 }
 
 void CTunerView::ShowPresetFileMenu() {

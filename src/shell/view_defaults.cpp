@@ -1,23 +1,11 @@
 #include "shell/view_defaults.h"
 
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 
 #include "model/shared_state.h"
 #include "model/ui_text.h"
-#include "platform/gui/gdi.h"
-
-void LockOverlayPlaceholder::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), QColor(26, 28, 34));
-    p.setPen(QColor(222, 226, 234));
-    p.setFont(MakeFont(QStringLiteral("Arial"), 24, 700));
-    p.drawText(rect(), Qt::AlignCenter,
-               LanguageFlag == 0 ? QStringLiteral("The data are locked")
-                                 : QString::fromStdString(UiText("数据已加密")));
-}
 
 int DefaultViewDialogs::MessageBox(const std::string& text, const std::string& caption, unsigned style, int code) {
     QMessageBox box(owner_);

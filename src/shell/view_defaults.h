@@ -1,6 +1,6 @@
 #pragma once
-// What the view uses until the real dialogs, preset commands and settings are plugged in: message
-// boxes through Qt's own box, no preset commands, settings in memory or in a settings store.
+// Stand-ins a test or a bare program can give the view: message boxes through Qt's own box, no
+// preset commands, settings in memory or in a settings store.
 #include <QWidget>
 
 #include <string>
@@ -10,12 +10,6 @@
 #include "shell/preset_commands_port.h"
 #include "shell/view_dialogs_port.h"
 #include "shell/view_settings_port.h"
-
-// The panel shown instead of the editors while the live data are locked.
-class LockOverlayPlaceholder : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override;
-};
 
 class DefaultViewDialogs : public ViewDialogsPort {
 public:

@@ -6,6 +6,7 @@
 #include "platform/gui/messages.h"
 #include "presets/ui/link_preset_port.h"
 #include "presets/ui/preset_view_commands.h"
+#include "shell/tuner_doc.h"
 #include "shell/tuner_view.h"
 #include "shell/view_messages.h"
 #include "shell/view_settings_port.h"
@@ -69,6 +70,16 @@ void ViewPresetCommands::ShowPresetNameDisplay(const std::string& text, bool che
         b->setText(QString::fromStdString(text));
         b->SetCheck(checked);
     }
+}
+
+bool ViewPresetCommands::WriteOutputMap(const std::string& path)
+{
+    return StoreArchiveFile(CTunerDoc::Format::OutputMap, view_.Model(), QString::fromStdString(path)) == ArchiveResult::Done;
+}
+
+bool ViewPresetCommands::ReadOutputMap(const std::string& path)
+{
+    return LoadArchiveFile(CTunerDoc::Format::OutputMap, view_.Model(), QString::fromStdString(path)) == ArchiveResult::Done;
 }
 
 // The view's own handler shows the picture or the panel its state asks for.

@@ -51,9 +51,9 @@ public:
     void ShowPresetNameDisplay(const std::string& text, bool checked) override;
     void ShowLockState(bool locked) override;
     bool LockButtonChecked() override;
-    // The document's output-map archive is not part of the program yet: both report failure.
-    bool WriteOutputMap(const std::string&) override { return false; }
-    bool ReadOutputMap(const std::string&) override { return false; }
+    // The document's output-map archive: the speaker rows and the crossover table.
+    bool WriteOutputMap(const std::string& path) override;
+    bool ReadOutputMap(const std::string& path) override;
 
     // The preset side, made at its first use (the view's link exists by then).
     PresetViewCommands& Presets();

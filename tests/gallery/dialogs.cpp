@@ -205,8 +205,6 @@ GALLERY_PAGE("dialogs", LevelPanel)
         LanguageFlag = language;
         CGainDlg panel(view);
         panel.SetBackgroundBitmap(language == 0 ? 1153 : 739);
-        panel.AddUnit(language ? QStringLiteral("毫秒") : QStringLiteral("ms"));
-        panel.SetUnit(0);
         panel.SetValue(54);
         page.Save(QStringLiteral("level-panel-%1").arg(LanguageTag(language)), panel.grab().toImage());
         panel.SetValue(0);

@@ -294,6 +294,36 @@ TEST_F(Archives, ADamagedFileChangesNothing)
     }
 }
 
+TEST_F(Archives, AnOutputMapWithAValueTheProgramDoesNotKnowChangesNothing)
+{
+    const Bytes file = Store(OutputMap());
+    constexpr std::size_t rows = 12, entries = rows + 16;
+    const auto entry = [](int channel, int byte) { return entries + 8u * static_cast<unsigned>(channel) + static_cast<unsigned>(byte); };
+    const struct { const char* what; std::size_t at; std::vector<std::uint8_t> bytes; ArchiveResult result; } cases[] = {
+        {"position 24 of channel 1", rows, {24}, ArchiveResult::Done},
+        {"position 25 of channel 1", rows, {25}, ArchiveResult::OutOfRange},
+        {"position 255 of channel 12", rows + 8 + 3, {255}, ArchiveResult::OutOfRange},
+        // The last four bytes of the second row name no channel.
+        {"spare byte of row 2", rows + 8 + 4, {200}, ArchiveResult::Done},
+        {"high-pass type 3", entry(0, 3), {3}, ArchiveResult::OutOfRange},
+        {"low-pass slope 8 (off)", entry(11, 6), {8}, ArchiveResult::Done},
+        {"low-pass slope 9", entry(11, 6), {9}, ArchiveResult::OutOfRange},
+        {"high-pass 20000 Hz", entry(4, 0), {0x20, 0x4E}, ArchiveResult::Done},
+        {"high-pass 20001 Hz", entry(4, 0), {0x21, 0x4E}, ArchiveResult::OutOfRange},
+        {"low-pass negative", entry(7, 4), {0xFF, 0xFF}, ArchiveResult::OutOfRange},
+    };
+    for (const auto& c : cases) {
+        Bytes damaged = file;
+        std::copy(c.bytes.begin(), c.bytes.end(), damaged.begin() + static_cast<long>(c.at));
+        ChangeEverything();
+        const World before = Snapshot();
+        EXPECT_EQ(Load(OutputMap(), damaged), c.result) << c.what;
+        if (c.result != ArchiveResult::Done) {
+            EXPECT_EQ(Differences(Snapshot(), before), "") << c.what;
+        }
+    }
+}
+
 TEST_F(Archives, AFileOfAnotherFormatIsRefusedByItsMagic)
 {
     const Bytes map = Store(OutputMap());

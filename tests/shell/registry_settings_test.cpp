@@ -169,11 +169,11 @@ TEST_F(RegistrySettingsTest, AFolderThatIsGoneIsReplacedAndWrittenBack)
     store.WriteValue(RegistryKey::PcFile, "AllFile_Path", std::string(4000, 'a'));
     store.WriteValue(RegistryKey::PcFile, "Map_Path", kept);
     RegistrySettings s(store, documents);
-    for (int kind : {FolderSingleFiles, FolderCompleteFiles, FolderMapFiles, FolderHex}) s.ReadFolderSetting(kind);
+    for (int kind : {FolderSingleFiles, FolderCompleteFiles, FolderOutputMaps, FolderFirmware}) s.ReadFolderSetting(kind);
     EXPECT_EQ(*s.Folder(FolderSingleFiles), documents);
     EXPECT_EQ(*s.Folder(FolderCompleteFiles), documents);
-    EXPECT_EQ(*s.Folder(FolderMapFiles), kept);
-    EXPECT_EQ(*s.Folder(FolderHex), documents);  // missing value
+    EXPECT_EQ(*s.Folder(FolderOutputMaps), kept);
+    EXPECT_EQ(*s.Folder(FolderFirmware), documents);  // missing value
     EXPECT_EQ(Value(store, RegistryKey::PcFile, "File_Path"), documents);
     EXPECT_EQ(Value(store, RegistryKey::PcFile, "AllFile_Path"), documents);
     EXPECT_EQ(Value(store, RegistryKey::PcFile, "Map_Path"), kept);
@@ -223,12 +223,12 @@ TEST_F(RegistrySettingsTest, GarbageAndMissingKeysGiveDefaultsAndTheFileStaysUsa
         IniSettingsStore store(path);
         RegistrySettings s(store, documents);
         StartUp(s, store);
-        for (int kind : {FolderSingleFiles, FolderCompleteFiles, FolderMapFiles, FolderHex}) s.ReadFolderSetting(kind);
+        for (int kind : {FolderSingleFiles, FolderCompleteFiles, FolderOutputMaps, FolderFirmware}) s.ReadFolderSetting(kind);
         EXPECT_TRUE(s.LineSetting == 1 || s.LineSetting == 0);
         EXPECT_EQ(s.FirmwareFolder, documents);
         EXPECT_EQ(LanguageName.Get(), "English");
         // Whatever was there, the keys now hold usable values.
-        for (int kind : {FolderSingleFiles, FolderCompleteFiles, FolderMapFiles, FolderHex})
+        for (int kind : {FolderSingleFiles, FolderCompleteFiles, FolderOutputMaps, FolderFirmware})
             EXPECT_EQ(*s.Folder(kind), documents) << kind;
         EXPECT_EQ(Value(store, RegistryKey::PcFile, "Map_Path"), documents);
         EXPECT_EQ(Value(store, RegistryKey::DspMcu, "Language"), "English");

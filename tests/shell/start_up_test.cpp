@@ -35,7 +35,6 @@
 #include "shell/language_rules.h"
 #include "shell/link_status_text.h"
 #include "shell/main_frame.h"
-#include "shell/placeholder_panels.h"
 #include "shell/tuner_app.h"
 #include "shell/view_defaults.h"
 #include "support/hid_fakes.h"
