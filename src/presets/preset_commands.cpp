@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "model/system_rows.h"
@@ -80,16 +81,37 @@ void PresetCommands::Fail(const char* english, const char* chinese)
     else host_.ShowMessage(english, PromptEnglish);
 }
 
+bool PresetCommands::FileRoad(const Road& road, const std::function<bool(const std::string&)>& work, std::string& title)
+{
+    std::string path;
+    if (!Choose(road.kind, road.save, road.extension, road.rememberFolder, path, title)) return false;
+    if (work(path)) return true;
+    Fail(road.english, road.chinese);
+    return false;
+}
+
+void PresetCommands::TakeCompleteImage()
+{
+    host_.LoadModelFromImage();
+    host_.SelectInputSource(InputSourceFromByte(SystemRows.inputRow[0]), false);
+    host_.ApplyStereoMode();
+    host_.ApplyLinkStateFromImage();
+    host_.RebuildSpeakerPositions();
+    host_.AfterImageLoaded();
+    link_.SendAllPresets();
+    host_.RefreshAllPanels();
+}
+
 int PresetCommands::SaveSinglePresetFile()
 {
-    std::string path, title;
+    std::string title;
     // The single save remembers no folder.
-    if (!Choose(FolderSingleFiles, true, SingleFileExt, false, path, title)) return 0;
-    host_.StoreModelToImage();
-    if (!file_.SaveSingle(path)) {
-        Fail("Save presets file error!", "保存场景文件错误!");
-        return 0;
-    }
+    const Road road{FolderSingleFiles, true, SingleFileExt, false, "Save presets file error!", "保存场景文件错误!"};
+    const bool saved = FileRoad(road, [this](const std::string& path) {
+        host_.StoreModelToImage();
+        return file_.SaveSingle(path);
+    }, title);
+    if (!saved) return 0;
     NameFromFileTitle(title);
     ImageChangedFlag = 0;
     return 1;
@@ -97,12 +119,9 @@ int PresetCommands::SaveSinglePresetFile()
 
 int PresetCommands::ReadSinglePresetFile()
 {
-    std::string path, title;
-    if (!Choose(FolderSingleFiles, false, SingleFileExt, true, path, title)) return 0;
-    if (!file_.LoadSingle(path)) {
-        Fail("Read presets file  error!", "读场景文件错误!");
-        return 0;
-    }
+    std::string title;
+    const Road road{FolderSingleFiles, false, SingleFileExt, true, "Read presets file  error!", "读场景文件错误!"};
+    if (!FileRoad(road, [this](const std::string& path) { return file_.LoadSingle(path); }, title)) return 0;
     host_.StartEchoHold();
     host_.LoadModelFromImage();
     host_.ApplyLinkStateFromImage();
@@ -119,24 +138,14 @@ int PresetCommands::ReadSinglePresetFile()
 
 int PresetCommands::ReadAllPresetsFile()
 {
-    std::string path, title;
-    if (!Choose(FolderCompleteFiles, false, CompleteFileExt, true, path, title)) return 0;
-    if (!file_.LoadComplete(path)) {
-        Fail("Read all presets file error!", "读整机场景文件错误!");
-        return 0;
-    }
+    std::string title;
+    const Road road{FolderCompleteFiles, false, CompleteFileExt, true, "Read all presets file error!", "读整机场景文件错误!"};
+    if (!FileRoad(road, [this](const std::string& path) { return file_.LoadComplete(path); }, title)) return 0;
     // Values from a file are only taken within their ranges.
     CurrentInputSource = InputSourceFromByte(SystemRows.inputRow[0]);
     SetInputChoiceFromOptionByte(SystemRows.optionRow[4]);
     host_.StartEchoHold();
-    host_.LoadModelFromImage();
-    host_.SelectInputSource(InputSourceFromByte(SystemRows.inputRow[0]), false);
-    host_.ApplyStereoMode();
-    host_.ApplyLinkStateFromImage();
-    host_.RebuildSpeakerPositions();
-    host_.AfterImageLoaded();
-    link_.SendAllPresets();
-    host_.RefreshAllPanels();
+    TakeCompleteImage();
     host_.FixSelectionAfterLoad();
     ChannelStateRecord::Reset();
     ShowLiveNameOrCustom();
@@ -222,14 +231,7 @@ void PresetCommands::LoadDefaultDataFile()
     if (defaultDataPath_.empty() || !std::filesystem::exists(defaultDataPath_, ignored)) WriteDefaultDataFile();
     host_.StartEchoHold();
     if (defaultDataPath_.empty() || !file_.LoadComplete(defaultDataPath_)) return;
-    host_.LoadModelFromImage();
-    host_.SelectInputSource(InputSourceFromByte(SystemRows.inputRow[0]), false);
-    host_.ApplyStereoMode();
-    host_.ApplyLinkStateFromImage();
-    host_.RebuildSpeakerPositions();
-    host_.AfterImageLoaded();
-    link_.SendAllPresets();
-    host_.RefreshAllPanels();
+    TakeCompleteImage();
     ImageChangedFlag = 1;
     // The default data may end a lock the program was in: the view shows the state it now has.
     host_.PostLockStateChanged();
@@ -237,22 +239,14 @@ void PresetCommands::LoadDefaultDataFile()
 
 int PresetCommands::SaveOutputMapFile()
 {
-    std::string path, title;
-    if (!Choose(FolderOutputMaps, true, MapFileExt, true, path, title)) return 0;
-    if (!host_.WriteOutputMap(path)) {
-        Fail("Save output map error!", "保存输出配置错误!");
-        return 0;
-    }
-    return 1;
+    std::string title;
+    const Road road{FolderOutputMaps, true, MapFileExt, true, "Save output map error!", "保存输出配置错误!"};
+    return FileRoad(road, [this](const std::string& path) { return host_.WriteOutputMap(path); }, title) ? 1 : 0;
 }
 
 int PresetCommands::ReadOutputMapFile()
 {
-    std::string path, title;
-    if (!Choose(FolderOutputMaps, false, MapFileExt, true, path, title)) return 0;
-    if (!host_.ReadOutputMap(path)) {
-        Fail("Read output map error!", "读输出配置错误!");
-        return 0;
-    }
-    return 1;
+    std::string title;
+    const Road road{FolderOutputMaps, false, MapFileExt, true, "Read output map error!", "读输出配置错误!"};
+    return FileRoad(road, [this](const std::string& path) { return host_.ReadOutputMap(path); }, title) ? 1 : 0;
 }

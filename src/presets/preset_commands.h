@@ -4,6 +4,7 @@
 // gives and its displays, the default data of a factory reset and the output-map files. The file
 // dialogs, folders, message boxes and the view's own refresh steps come through the host; the
 // transfers through the link port.
+#include <functional>
 #include <string>
 
 #include "presets/folder_kinds.h"
@@ -89,8 +90,24 @@ public:
     int ReadOutputMapFile();
 
 private:
+    // One file road: its dialog kind, direction and extension, whether it remembers the folder,
+    // and the message its failure shows.
+    struct Road {
+        int kind;
+        bool save;
+        const char* extension;
+        bool rememberFolder;
+        const char* english;
+        const char* chinese;
+    };
     bool Choose(int kind, bool save, const char* extension, bool rememberFolder, std::string& path, std::string& title);
     void Fail(const char* english, const char* chinese);
+    // The road's dialog, then work on the chosen path; a failed work shows the road's message.
+    // False when cancelled or failed; title is the chosen file's title.
+    bool FileRoad(const Road& road, const std::function<bool(const std::string&)>& work, std::string& title);
+    // A complete image taken (a complete file or the default data): the model, the source, the
+    // stereo note, the links and positions follow it; the device gets it all; the panels refresh.
+    void TakeCompleteImage();
     void AfterCompleteLoad();
 
     PresetCommandHost& host_;

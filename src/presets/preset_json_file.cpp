@@ -307,17 +307,7 @@ unsigned CPresetJsonFile::ParseSingle(const cJSON* root, PresetFileData& data)
     if (!TakeHeaders(root)) return 0;
     if (dataInfo[InfoMachineType].text != JsonModelName) return Refuse(PresetFileError::WrongMachine);
     if (fileType != SinglePresetFileType) return Refuse(PresetFileError::WrongFileType);
-
-    const cJSON* dataObject = cJSON_GetObjectItem(root, "data");
-    PresetFileError e = StoreGroup(dataObject, data.live.data(), false);
-    if (e != PresetFileError::None) return Refuse(e);
-    const cJSON* system = cJSON_GetObjectItem(dataObject, "system");
-    if (!cJSON_IsObject(system)) return Refuse(PresetFileError::MissingData);
-    unsigned parts = PresetPart::LiveGroup;
-    e = StoreSystemObject(system, data.tables, false, parts);
-    if (e != PresetFileError::None) return Refuse(e);
-    ApplyLockTest(data);
-    return parts;
+    return ParseLiveObject(cJSON_GetObjectItem(root, "data"), data);
 }
 
 unsigned CPresetJsonFile::ParseGroup(const cJSON* dataArray, int group, PresetFileData& data)
@@ -369,10 +359,14 @@ unsigned CPresetJsonFile::ParseComplete(const cJSON* root, PresetFileData& data)
 unsigned CPresetJsonFile::ParseLiveGroupWithSystem(const cJSON* array, int n, PresetFileData& data)
 {
     lastError_ = PresetFileError::None;
-    const cJSON* group = cJSON_GetArrayItem(array, n);
-    PresetFileError e = StoreGroup(group, data.live.data(), false);
+    return ParseLiveObject(cJSON_GetArrayItem(array, n), data);
+}
+
+unsigned CPresetJsonFile::ParseLiveObject(const cJSON* object, PresetFileData& data)
+{
+    PresetFileError e = StoreGroup(object, data.live.data(), false);
     if (e != PresetFileError::None) return Refuse(e);
-    const cJSON* system = cJSON_GetObjectItem(group, "system");
+    const cJSON* system = cJSON_GetObjectItem(object, "system");
     if (!cJSON_IsObject(system)) return Refuse(PresetFileError::MissingData);
     unsigned parts = PresetPart::LiveGroup;
     e = StoreSystemObject(system, data.tables, false, parts);

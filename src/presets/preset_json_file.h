@@ -85,6 +85,9 @@ public:
     // element of such an array read with its own "system" object.
     void BuildLiveGroupArray(cJSON* parentArray, PresetFileData& data);
     unsigned ParseLiveGroupWithSystem(const cJSON* array, int n, PresetFileData& data);
+    // One live group object with its own "system" object (the single file's "data" and the older
+    // array element alike).
+    unsigned ParseLiveObject(const cJSON* object, PresetFileData& data);
 
     // The local time that "data_upload_time" takes at every build (tests set a fixed one).
     void SetClock(std::function<std::tm()> clock) { clock_ = std::move(clock); }

@@ -1,5 +1,7 @@
 #include "shell/view_presets.h"
 
+#include <QLineEdit>
+
 #include "controls/bit_button.h"
 #include "model/ktv_data.h"
 #include "model/parameter_image.h"
@@ -66,6 +68,8 @@ void ViewPresetCommands::PostLockStateChanged() { PostMessage(&view_, WM_LOCK_ST
 
 void ViewPresetCommands::ShowPresetNameDisplay(const std::string& text, bool checked)
 {
+    // The hidden edit keeps the name beside the button that shows it.
+    if (QLineEdit* edit = view_.PresetNameField()) edit->setText(QString::fromStdString(text));
     if (CBitButton* b = view_.Button(PresetNameButton)) {
         b->setText(QString::fromStdString(text));
         b->SetCheck(checked);

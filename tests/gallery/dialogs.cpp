@@ -17,7 +17,6 @@
 #include "platform/gui/dialog_results.h"
 #include "resources/gui_objects.h"
 #include "resources/skin.h"
-#include "shell/dialog_view_ops.h"
 #include "shell/adv_seting.h"
 #include "shell/cur_sys_dlg.h"
 #include "shell/display_dlg.h"
@@ -34,6 +33,7 @@
 
 #include <cstring>
 #include "shell/message_box_dlg.h"
+#include "support/ui/recording_view_ops.h"
 
 namespace {
 
@@ -191,16 +191,7 @@ GALLERY_PAGE("dialogs", DynamicsCurve)
 GALLERY_PAGE("dialogs", LevelPanel)
 {
     PrepareDialogs();
-    struct NoView : DialogViewOps {
-        void SendSystemItem(int, int) override {}
-        void StartEchoHold() override {}
-        void RequestSystemRow5(int) override {}
-        void RequestSystemRow2(int) override {}
-        void QueueSystemItem98() override {}
-        int ReadLineSetting() override { return 1; }
-        void WriteLineSetting(int) override {}
-        void FocusOutputEdit(int) override {}
-    } view;
+    RecordingViewOps view;  // the pictures ask nothing of a view
     for (int language = 0; language < 3; ++language) {
         LanguageFlag = language;
         CGainDlg panel(view);
@@ -230,16 +221,7 @@ GALLERY_PAGE("dialogs", VersionBox)
 GALLERY_PAGE("dialogs", AdvancedSettings)
 {
     PrepareDialogs();
-    struct NoView : DialogViewOps {
-        void SendSystemItem(int, int) override {}
-        void StartEchoHold() override {}
-        void RequestSystemRow5(int) override {}
-        void RequestSystemRow2(int) override {}
-        void QueueSystemItem98() override {}
-        int ReadLineSetting() override { return 1; }
-        void WriteLineSetting(int) override {}
-        void FocusOutputEdit(int) override {}
-    } view;
+    RecordingViewOps view;  // the pictures ask nothing of a view
     CKTV_Data model;
     model.LoadFromImage(LiveParameterImage, 0);
     model.GetOutput(0)->SetLimiterThreshold(330);

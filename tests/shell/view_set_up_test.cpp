@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "controls/bit_button.h"
@@ -20,10 +21,12 @@
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "presets/ui/encryption_pane.h"
+#include "presets/ui/preset_view_commands.h"
 #include "shell/cur_sys_dlg.h"
 #include "shell/gain_dlg.h"
 #include "shell/msg_box.h"
 #include "shell/tuner_view.h"
+#include "shell/view_presets.h"
 #include "support/ui/app_rig.h"
 #include "support/ui/controls_support.h"
 #include "support/ui/modal_support.h"
@@ -61,6 +64,22 @@ TEST_F(ViewSetUp, ThePresetNameEditCarriesTheViewsFont) {
     EXPECT_EQ(edit->font(), view.ViewFont(0));
     EXPECT_LT(view.ViewFont(0).weight(), view.ViewFont(1).weight());
     EXPECT_EQ(view.ViewFont(0).pixelSize(), view.ViewFont(1).pixelSize());
+}
+
+TEST_F(ViewSetUp, AFileTitleBecomesThePresetNameInTheEditAndOnTheButton) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(rig_.Start());
+    CTunerView& view = rig_.View();
+    PresetViewCommands& presets = static_cast<ViewPresetCommands&>(view.Presets()).Presets();
+    presets.fileChooser = [&](int, bool, const std::string&, const std::string&, std::string& path) {
+        path = dir.filePath(QStringLiteral("Car 1")).toStdString();
+        return true;
+    };
+    ASSERT_EQ(presets.OnSavePresetFile(), 1);
+    EXPECT_EQ(view.PresetNameField()->text(), QStringLiteral("Car 1"));
+    EXPECT_EQ(view.Button(2770)->text(), QStringLiteral("Car 1"));
+    EXPECT_TRUE(view.Button(2770)->GetCheck());
 }
 
 TEST_F(ViewSetUp, TheViewUsesTheRealPanelsWhenNoneAreGiven) {
