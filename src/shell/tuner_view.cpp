@@ -263,6 +263,8 @@ void CTunerView::SetUpControls() {
     tiles->show();
 
     RefreshGainPanel();
+    // A left/right link that is on shows on the editor's two link indicators.
+    if (lrLinkActive_) parts_.output->SetLinkIndicators(true);
     update();
 }
 

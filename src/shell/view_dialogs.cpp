@@ -133,6 +133,8 @@ bool ShellViewDialogs::ConfirmFactoryReset()
 
 bool ShellViewDialogs::ChooseFirmwareFile()
 {
+    // The dialog starts where the last firmware file was taken from, as stored.
+    if (settings_) settings_->ReadDspMcuSettings();
     const QString start = settings_ ? QString::fromStdString(settings_->FirmwareFolder) : QString();
     const QString path = QFileDialog::getOpenFileName(MainView(), QString(), start, QStringLiteral(".bin (*.bin)"));
     // Only a file whose extension is exactly "bin" is taken.

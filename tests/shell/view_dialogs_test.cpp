@@ -2,7 +2,10 @@
 // window made on first use, the factory-reset confirmation and the boot-source dialog.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "controls/combo_button.h"
 #include "controls/gradient_progress.h"
@@ -95,6 +98,21 @@ TEST_F(ViewDialogsTest, TheBootSourceDialogOpensOnTheStoredSource)
     });
     dialogs.OpenBootSourceDialog();
     EXPECT_EQ(shown, 1);
+}
+
+TEST_F(ViewDialogsTest, TheFirmwareFileDialogStartsInTheStoredFolder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    store.CreateKey(RegistryKey::DspMcu);
+    store.WriteValue(RegistryKey::DspMcu, "Path", folder.path().toStdString());
+    QString shown;
+    WhenModalOpens([&](QWidget* w) {
+        if (auto* chooser = qobject_cast<QFileDialog*>(w)) shown = chooser->directory().absolutePath();
+        static_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_FALSE(dialogs.ChooseFirmwareFile());
+    EXPECT_EQ(shown, QDir(folder.path()).absolutePath());
 }
 
 }  // namespace
