@@ -27,3 +27,39 @@ struct DiagramPlace {
 DiagramPlace DiagramPlaceOf(int position);
 // The position an icon stands for (0 for an id that is no icon).
 int PositionOfIcon(int iconId);
+
+// The speaker groups of the diagram, each with one link toggle (the front groups with one per
+// kind 1..4, of which the page shows the one of the group's kind).
+enum class DiagramGroup { Centre, FrontLeft, FrontRight, RearLeft, RearRight, Subwoofers };
+constexpr int DiagramGroupCount = 6;
+// The group whose members step together with a channel at position p; false for positions that
+// belong to no linkable group (0, full-range places, mono subwoofer, values beyond 24).
+bool DiagramGroupOfPosition(int position, DiagramGroup& group);
+
+// The link toggle of a group for a kind (the kind matters for the front groups only; a kind
+// outside 1..4 gives 0), and the first of its six PNG images (normal, hover, pressed, checked
+// normal, checked hover, checked pressed).
+int LinkToggleOf(DiagramGroup group, int kind);
+int LinkToggleImage(int toggleId);
+// The group of a toggle id (6800..6811); false for any other id.
+bool GroupOfLinkToggle(int toggleId, DiagramGroup& group);
+
+struct SpeakerGroupTable;
+// A group's entries in the speaker-group table: link state (-1 absent, 0 unlinked, 1 linked),
+// members (channel index or -1) and the kind of the front groups (the others have none: 0).
+int& GroupLinkState(SpeakerGroupTable& table, DiagramGroup group);
+const std::array<int, 12>& GroupMembers(const SpeakerGroupTable& table, DiagramGroup group);
+int GroupKind(const SpeakerGroupTable& table, DiagramGroup group);
+
+// The six bitmaps of input source button i (0..5) as the language (Chinese or not) and the level
+// row's source flag (byte 4) choose them: normal, hover, pressed, checked normal, checked hover,
+// checked pressed. Zero for a source outside 0..5.
+std::array<int, 6> SourceButtonBitmaps(int source, bool chinese, bool sourceFlag);
+
+// The bitmaps of the polarity and master switches, and of the position label of position p,
+// by language (the sound-on switch looks the same in every language).
+std::array<int, 6> PolarityBitmaps(bool chinese);
+std::array<int, 2> PolarityDisabledBitmaps(bool chinese);
+std::array<int, 6> MasterSwitchBitmaps(bool chinese);
+int PositionLabelBitmap(int position, bool chinese);  // position outside 0..24: the blank label
+std::array<int, 3> UnitButtonBitmaps(int unit, bool chinese);  // unit 1..3 (others: milliseconds)

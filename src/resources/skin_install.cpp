@@ -11,6 +11,7 @@ void InstallSpinSkin();
 void InstallTextResources();
 void InstallDialogSkin();
 void InstallTileSkin();
+void InstallLevelDelaySkin();
 
 void InstallSkin() {
     // Once per store: after ClearResources (tests) it draws everything again.
@@ -24,4 +25,6 @@ void InstallSkin() {
     InstallTextResources();
     InstallDialogSkin();
     InstallTileSkin();
+    // After the output and tile art: it takes faces and names from them.
+    InstallLevelDelaySkin();
 }

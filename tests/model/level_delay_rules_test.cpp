@@ -6,6 +6,7 @@
 
 #include "model/level_delay_rules.h"
 #include "model/linked_delay.h"
+#include "model/speaker_positions.h"
 #include "model/value_tables.h"
 #include "support/model_world.h"
 
@@ -57,6 +58,74 @@ TEST(LevelDiagram, PlacesAndIcons) {
     EXPECT_EQ(*icons.begin(), 6040);
     EXPECT_EQ(*icons.rbegin(), 6063);
     EXPECT_EQ(PositionOfIcon(6800), 0);
+}
+
+TEST(LevelDiagram, GroupsAndTheirToggles) {
+    // Every position of a linkable group, and the places that step alone.
+    const struct {
+        int p;
+        bool grouped;
+        DiagramGroup group;
+    } positions[] = {
+        {1, true, DiagramGroup::FrontLeft},   {5, true, DiagramGroup::FrontLeft},  {6, false, {}},
+        {7, true, DiagramGroup::FrontRight},  {11, true, DiagramGroup::FrontRight}, {12, false, {}},
+        {13, true, DiagramGroup::RearLeft},   {14, true, DiagramGroup::RearLeft},  {15, false, {}},
+        {16, true, DiagramGroup::RearRight},  {17, true, DiagramGroup::RearRight}, {18, false, {}},
+        {19, true, DiagramGroup::Centre},     {20, true, DiagramGroup::Centre},    {21, false, {}},
+        {22, true, DiagramGroup::Subwoofers}, {23, true, DiagramGroup::Subwoofers}, {24, false, {}},
+        {0, false, {}},                       {25, false, {}},                     {-1, false, {}},
+    };
+    for (const auto& c : positions) {
+        DiagramGroup g = DiagramGroup::Centre;
+        EXPECT_EQ(DiagramGroupOfPosition(c.p, g), c.grouped) << c.p;
+        if (c.grouped) {
+            EXPECT_EQ(g, c.group) << c.p;
+        }
+    }
+    // Twelve toggles, each of one group; the front groups have one per kind, the others one.
+    std::set<int> ids;
+    for (int g = 0; g < DiagramGroupCount; ++g) {
+        const auto group = static_cast<DiagramGroup>(g);
+        const bool front = group == DiagramGroup::FrontLeft || group == DiagramGroup::FrontRight;
+        for (int kind = 0; kind <= 5; ++kind) {
+            const int id = LinkToggleOf(group, kind);
+            if (front && (kind < 1 || kind > 4)) {
+                EXPECT_EQ(id, 0) << g << " " << kind;
+                continue;
+            }
+            ASSERT_GE(id, 6800);
+            ASSERT_LE(id, 6811);
+            ids.insert(id);
+            DiagramGroup back = DiagramGroup::Centre;
+            EXPECT_TRUE(GroupOfLinkToggle(id, back));
+            EXPECT_EQ(back, group);
+            EXPECT_EQ(LinkToggleImage(id) % 10, 0);
+        }
+    }
+    EXPECT_EQ(ids.size(), 12u);
+    EXPECT_EQ(LinkToggleOf(DiagramGroup::FrontLeft, 4), 6800);
+    EXPECT_EQ(LinkToggleOf(DiagramGroup::FrontRight, 1), 6805);
+    DiagramGroup none;
+    EXPECT_FALSE(GroupOfLinkToggle(6812, none));
+    EXPECT_EQ(LinkToggleImage(6040), 0);
+}
+
+TEST(LevelPage, ButtonPictures) {
+    using Six = std::array<int, 6>;
+    // normal, hover, pressed, then the three checked looks: pressed, or dark while the flag is set.
+    EXPECT_EQ(SourceButtonBitmaps(0, false, false), (Six{4810, 4820, 4830, 4830, 4830, 4830}));
+    EXPECT_EQ(SourceButtonBitmaps(5, false, true), (Six{4815, 4825, 4835, 4845, 4845, 4845}));
+    EXPECT_EQ(SourceButtonBitmaps(2, true, false), (Six{4852, 4862, 4872, 4872, 4872, 4872}));
+    EXPECT_EQ(SourceButtonBitmaps(3, true, true), (Six{4853, 4863, 4873, 4883, 4883, 4883}));
+    EXPECT_EQ(SourceButtonBitmaps(6, false, false), Six{});
+    EXPECT_EQ(SourceButtonBitmaps(-1, true, false), Six{});
+    EXPECT_EQ(PositionLabelBitmap(0, false), 4200);
+    EXPECT_EQ(PositionLabelBitmap(24, true), 4254);
+    EXPECT_EQ(PositionLabelBitmap(99, true), 4230) << "a position the device should not send: blank";
+    EXPECT_EQ(UnitButtonBitmaps(3, true), (std::array<int, 3>{4336, 4337, 4338}));
+    EXPECT_EQ(UnitButtonBitmaps(0, false), (std::array<int, 3>{4320, 4321, 4322}));
+    EXPECT_EQ(MasterSwitchBitmaps(true)[0], 4900);
+    EXPECT_EQ(PolarityDisabledBitmaps(false), (std::array<int, 2>{4378, 4379}));
 }
 
 class LinkedDelayInUnit : public ::testing::Test {
