@@ -148,6 +148,7 @@ private:
     void PlaceCentre();
     void ApplyGroupLock(DiagramGroup group);
     bool ShowValue(CNumSpin* spin, int value);
+    void StoreMasterLevel(int level, bool fromSlider, bool released);
     void OnCommand(int id);
     void OnSlider(int id, bool released);
     void OnControlMouseMove(int id);

@@ -25,8 +25,13 @@ constexpr int MasterMax = 66, LevelMax = 600;
 
 // ---- master
 
-void CLevel_Delay_Dlg::OnMasterLevel() {
-    const int v = Spin(MasterSpin)->GetPos();
+void CLevel_Delay_Dlg::OnMasterLevel() { StoreMasterLevel(Spin(MasterSpin)->GetPos(), false, false); }
+
+void CLevel_Delay_Dlg::OnMasterSlider(bool released) {
+    StoreMasterLevel(std::clamp(Slider(MasterSlider)->GetValue(), 0, MasterMax), true, released);
+}
+
+void CLevel_Delay_Dlg::StoreMasterLevel(int v, bool fromSlider, bool released) {
     if (v != MasterLevel()) {
         // The device's echo of the old row must not undo the change before it is sent.
         view_.StartEchoHold();
@@ -37,23 +42,8 @@ void CLevel_Delay_Dlg::OnMasterLevel() {
             SystemRows.levelRow[6] = 1;
             Button(MasterSwitch)->SetCheck(true);
         }
-        Slider(MasterSlider)->SetValue(v);
-        view_.RequestSystemRow5(1);
-    }
-    ClearColumnSelection();
-}
-
-void CLevel_Delay_Dlg::OnMasterSlider(bool released) {
-    const int v = std::clamp(Slider(MasterSlider)->GetValue(), 0, MasterMax);
-    if (v != MasterLevel()) {
-        view_.StartEchoHold();
-        SystemRows.levelRow[0] = static_cast<std::uint8_t>(v & 0xFF);
-        SystemRows.levelRow[1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-        if (SystemRows.levelRow[6] == 0) {
-            SystemRows.levelRow[6] = 1;
-            Button(MasterSwitch)->SetCheck(true);
-        }
-        Spin(MasterSpin)->SetPos(v);
+        if (fromSlider) Spin(MasterSpin)->SetPos(v);
+        else Slider(MasterSlider)->SetValue(v);
         view_.RequestSystemRow5(1);
     }
     ClearColumnSelection();

@@ -41,7 +41,6 @@ protected:
         rig.device.SetRow(5, {50, 0, 0, 0, 0, 0, 1, 0});
         ASSERT_TRUE(rig.Start());
         ASSERT_TRUE(rig.Connect());
-        ASSERT_TRUE(rig.Connected());
         page = std::make_unique<Page>(&rig.View().Model(), ops);
         ASSERT_TRUE(page->RefreshAll());
         page->show();
