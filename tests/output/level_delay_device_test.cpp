@@ -20,6 +20,7 @@
 #include "shell/view_dialogs.h"
 #include "support/ui/app_rig.h"
 #include "support/ui/controls_support.h"
+#include "support/ui/typing.h"
 
 namespace {
 
@@ -68,14 +69,7 @@ protected:
         }
         return out;
     }
-    void Type(CNumEdit* edit, const QString& text) {
-        edit->setFocus();
-        ProcessEvents();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        page->setFocus();
-        ProcessEvents();
-    }
+    void Type(CNumEdit* edit, const QString& text) { TypeAndLeave(edit, text, page.get()); }
 
     AppRig rig;
     ViewDialogOps ops;

@@ -28,6 +28,7 @@
 #include "resources/skin.h"
 #include "support/model_world.h"
 #include "support/ui/controls_support.h"
+#include "support/ui/typing.h"
 #include "support/ui/output_editor_support.h"
 #include "support/ui/recording_view_ops.h"
 
@@ -87,15 +88,7 @@ public:
         QApplication::setActiveWindow(page.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
     }
-    // Types text into an edit and moves the focus away, which commits it.
-    void Type(CNumEdit* edit, const QString& text) {
-        edit->setFocus();
-        ProcessEvents();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        page->setFocus();
-        ProcessEvents();
-    }
+    void Type(CNumEdit* edit, const QString& text) { TypeAndLeave(edit, text, page.get()); }
     void DragSlider(CBitmapSlider* s, int value) {
         const int x = s->width() / 2;
         const QPoint from(x, s->PositionToPixel(s->GetRawPos()));
