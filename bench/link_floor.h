@@ -61,10 +61,9 @@ double LoopbackRoundTripMs()
     return ms;
 }
 
-// The floor of the transactions the device saw from index `from` on.
-double FloorMs(const LinkRig& rig, std::size_t from, Wire wire, double tcpRoundTripMs, int* transactions)
+// The floor of the transactions of a device log from index `from` on.
+double FloorMs(const std::vector<devsim::SimFrame>& log, std::size_t from, Wire wire, double tcpRoundTripMs, int* transactions)
 {
-    const std::vector<devsim::SimFrame> log = rig.device.Log();
     double floor = 0;
     int n = 0;
     for (std::size_t i = from; i < log.size(); ++i) {
@@ -88,6 +87,12 @@ double FloorMs(const LinkRig& rig, std::size_t from, Wire wire, double tcpRoundT
     }
     if (transactions) *transactions = n;
     return floor;
+}
+
+// The floor of the transactions the device saw from index `from` on.
+double FloorMs(const LinkRig& rig, std::size_t from, Wire wire, double tcpRoundTripMs, int* transactions)
+{
+    return FloorMs(rig.device.Log(), from, wire, tcpRoundTripMs, transactions);
 }
 
 // A run's transfers against their floors: each Add takes one transfer that started at `start` and

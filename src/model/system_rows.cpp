@@ -9,3 +9,9 @@ void ResetSystemRows() {
     SystemRows = SystemRowSet{};
     std::memset(PollStatusBlock, 0, sizeof PollStatusBlock);
 }
+
+void WriteSpeakerRowByte(int channel, int position) {
+    if (channel < 0 || channel > 11) return;
+    std::uint8_t* row = channel < 8 ? SystemRows.speakerRow1 : SystemRows.speakerRow2;
+    row[channel % 8] = static_cast<std::uint8_t>(position);
+}

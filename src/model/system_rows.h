@@ -51,5 +51,9 @@ extern SystemRowSet SystemRows;
 // Payload of the idle poll's reply, one byte per int.
 extern int PollStatusBlock[PollStatusSize];
 
+// Stores output channel c's (0..11) speaker position in its byte of the speaker rows (items 6, 7);
+// other channels change nothing.
+void WriteSpeakerRowByte(int channel, int position);
+
 // Zeroes SystemRows and PollStatusBlock (start-up values come from the default image builder).
 void ResetSystemRows();

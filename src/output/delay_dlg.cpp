@@ -18,8 +18,9 @@ struct ButtonPlace {
 };
 // In the order of the panel's fields.
 constexpr ButtonPlace Places[6] = {
-    {CDelayDlg::ResetButton, {15, 150, 48, 24}, true, true},
-    {CDelayDlg::LinkButton, {67, 150, 48, 24}, true, true},
+    // Reset and link wear the bar's 56-pixel faces.
+    {CDelayDlg::ResetButton, {9, 150, 56, 24}, true, true},
+    {CDelayDlg::LinkButton, {67, 150, 56, 24}, true, true},
     {CDelayDlg::LockButton, {15, 178, 100, 24}, false, false},
     {CDelayDlg::MsButton, {15, 40, 100, 28}, true, true},
     {CDelayDlg::CmButton, {15, 74, 100, 28}, true, true},

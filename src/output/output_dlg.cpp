@@ -212,7 +212,7 @@ void COutputDlg::CreateControls() {
 
     channelName_ = new QLabel(this);
     place(channelName_, ChannelName, RectOf(ChannelName), false);
-    for (int id : {StateMarker, Polarity0Picture, Polarity180Picture}) {
+    for (int id : {StateMarker, Polarity0Picture, Polarity180Picture, GroupStatic1, GroupStatic2, GroupStatic3}) {
         auto* l = new QLabel(this);
         place(l, id, RectOf(id), false);
     }

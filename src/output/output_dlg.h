@@ -152,6 +152,32 @@ public:
     void OnPasteChannel(int source, int target);
     void RequestPageRefresh();
 
+    // ---- routines the running program does not call (kept whole for callers to come)
+    // Gives channel c speaker position p (0 none) as the tile's position menu does, without the
+    // marker and routing work of the view.
+    void AssignSpeakerPosition(int channel, int position);
+    void ShowPositionMarkerWindow(int position, bool show);
+    // Highlights the tiles and checks the markers of every channel linked with c.
+    void MarkLinkedTiles(int channel);
+    // Shows the three group statics when the selected channel has link mates, else hides them.
+    void ShowGroupStatics(bool show);
+    bool HasOtherLinkMembers(int channel) const;
+    // The program's own message box, modal; its result (IDOK, IDCANCEL, IDYES, IDNO).
+    int ShowMessageBox(const QString& text, unsigned style, const QString& caption);
+    void MarkAllBasicDirty();
+    void ToggleChannelOutputOn(int channel);
+    void SetChannelGainLinked(int channel, int gain);
+    // Mix level n (1..6) of channel c: the level kept with StoreMixLevel when on, else 0.
+    void SetChannelMixLevel(int n, int channel, int on);
+    void SetChannelMixLevel1(int channel, int on) { SetChannelMixLevel(1, channel, on); }
+    void SetChannelMixLevel2(int channel, int on) { SetChannelMixLevel(2, channel, on); }
+    void SetChannelMixLevel3(int channel, int on) { SetChannelMixLevel(3, channel, on); }
+    void SetChannelMixLevel4(int channel, int on) { SetChannelMixLevel(4, channel, on); }
+    void SetChannelMixLevel5(int channel, int on) { SetChannelMixLevel(5, channel, on); }
+    void SetChannelMixLevel6(int channel, int on) { SetChannelMixLevel(6, channel, on); }
+    void StoreMixLevel(int n, int level);
+    void DoNothingLoop() {}
+
     // The member mask of the editor's tile c (bit j: channel j is in c's link group); the
     // link-settings dialog reads and writes them. A new editor gives each tile its own bit.
     unsigned TileLinkMask(int channel) const;
@@ -225,6 +251,7 @@ private:
     std::array<CFontStatic*, 31> labels_{};
     std::array<std::unique_ptr<SliderLink>, 31> sliderLinks_;
     std::array<int, 12> savedOutputOn_{};
+    std::array<std::uint8_t, 6> storedMixLevels_{};
 
     // Working state: the marked band label, the highlighted edit and the active slider.
     int markedBand_ = -1;

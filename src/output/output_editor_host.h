@@ -27,6 +27,10 @@ public:
     // (editor, markers, tiles, mixer).
     virtual void SelectOutputChannel(int channel) = 0;
 
+    // A channel's new speaker position reaches its record (crossover defaults) and, while
+    // connected, the device's speaker rows.
+    virtual void ApplySpeakerPositionChange(int channel) = 0;
+
     // The left/right link as switched on in the view; a preset load can end it.
     virtual bool LrLinkActive() = 0;
     virtual void SetLrLinkActive(bool on) = 0;

@@ -22,6 +22,7 @@ void ViewEditorHost::ResetOutputEqFrequencies() { view_.ResetOutputEqFrequencies
 void ViewEditorHost::CopyChannelEq(int from, int to) { view_.CopyChannelEq(from, to); }
 void ViewEditorHost::PasteChannelEq(int from, int to) { view_.PasteChannelEq(from, to); }
 void ViewEditorHost::SelectOutputChannel(int channel) { view_.SelectOutputChannel(channel); }
+void ViewEditorHost::ApplySpeakerPositionChange(int channel) { view_.ApplySpeakerPositionChange(channel, 0); }
 bool ViewEditorHost::LrLinkActive() { return view_.LrLinkActive(); }
 void ViewEditorHost::SetLrLinkActive(bool on) { view_.SetLrLinkActive(on); }
 

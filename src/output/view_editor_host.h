@@ -19,6 +19,7 @@ public:
     void CopyChannelEq(int from, int to) override;
     void PasteChannelEq(int from, int to) override;
     void SelectOutputChannel(int channel) override;
+    void ApplySpeakerPositionChange(int channel) override;
     bool LrLinkActive() override;
     void SetLrLinkActive(bool on) override;
     void PostToView(unsigned msg, int wParam, int lParam) override;

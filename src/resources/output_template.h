@@ -43,6 +43,7 @@ enum Id : int {
     GraphCtrl = 4000,
     ChannelName = 2883, StateMarker = 5083, Polarity0Picture = 5084, Polarity180Picture = 5085,
     GainCaption = 5311, InputSourceMark = 5688, RefreshButton = 5689,
+    GroupStatic1 = 5080, GroupStatic2 = 5081, GroupStatic3 = 5082,
 };
 
 // List ids that come back with WM_DROPLIST_PICKED.
@@ -77,13 +78,14 @@ inline constexpr std::array<Caption, 4> Captions{{
 }};
 
 // Hidden controls (created, never shown).
-inline constexpr std::array<Placed, 17> HiddenControls{{
+inline constexpr std::array<Placed, 20> HiddenControls{{
     {HighPassList, {712, 18, 72, 20}},  {LowPassList, {712, 74, 72, 20}},   {SecondGain, {712, 132, 72, 20}},
     {SecondGainSlider, {600, 16, 30, 160}}, {DelayMs, {588, 194, 90, 20}},  {DelayCm, {588, 216, 90, 20}},
     {DelayInch, {588, 238, 90, 20}},    {PhaseAngle, {708, 228, 76, 20}},   {PhaseFreq, {708, 250, 76, 20}},
     {PolarityPicture, {640, 228, 64, 28}}, {StateMarker, {0, 0, 8, 8}},     {Polarity0Picture, {708, 228, 32, 28}},
-    {Polarity180Picture, {742, 228, 32, 28}}, {GainCaption, {10, GainTop, 36, 16}}, {InputSourceMark, {0, 0, 8, 8}},
+    {Polarity180Picture, {742, 228, 32, 28}}, {GainCaption, {10, GainTop, 36, 16}}, {InputSourceMark, {1146, 290, 64, 18}},
     {RefreshButton, {0, 0, 8, 8}},      {ChannelName, {690, 290, 94, 24}},
+    {GroupStatic1, {800, 14, 12, 12}},  {GroupStatic2, {814, 14, 12, 12}},  {GroupStatic3, {828, 14, 12, 12}},
 }};
 
 // The sub-panels: the channel selector strip and the (hidden) delay-unit panel.

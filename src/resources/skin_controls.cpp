@@ -60,27 +60,25 @@ QImage Combo(int w, int h, bool hover) {
     return image;
 }
 
-// A neutral picture: a stylised response curve over a grid, no lettering.
+// The watermark the output graph copies into its plot before the grid and the curves: the plot's
+// own fill with the model name in a shade just above it. Nothing in it may look like a curve or
+// stand out as a block, since the graph copies it opaque over the plot.
+const QColor OutputPlotFill(41, 44, 51);
+
 QImage GraphPicture() {
     constexpr int W = 565, H = 74;
-    QImage image = skin::Canvas(W, H, skin::Base);
+    QImage image = skin::Canvas(W, H, OutputPlotFill);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    skin::Panel(p, QRectF(0.5, 0.5, W - 1, H - 1), QColor(36, 40, 49), QColor(24, 26, 32), skin::Edge, 8);
-    p.setPen(QPen(QColor(52, 58, 70), 1));
-    for (int x = 20; x < W; x += 28) p.drawLine(x, 6, x, H - 6);
-    for (int y = 13; y < H; y += 16) p.drawLine(6, y, W - 6, y);
-    QPainterPath wave;
-    for (int x = 8; x <= W - 8; ++x) {
-        const double t = (x - 8) / double(W - 16);
-        const double y = H / 2.0 - 18 * std::sin(t * 9.0) * std::exp(-1.6 * t) - 6 * std::sin(t * 31.0) * t;
-        if (x == 8) wave.moveTo(x, y);
-        else wave.lineTo(x, y);
-    }
-    p.setPen(QPen(QColor(0, 170, 246, 90), 6));
-    p.drawPath(wave);
-    p.setPen(QPen(skin::Accent, 2));
-    p.drawPath(wave);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(40);
+    font.setWeight(QFont::Black);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    p.setFont(font);
+    p.setPen(QColor(50, 54, 63));
+    // The graph copies the picture at x 258 of a plot that ends near x 556: the name sits in the
+    // part that shows.
+    p.drawText(QRect(0, 0, 298, H), Qt::AlignCenter, QStringLiteral("VOXA218K"));
     return image;
 }
 

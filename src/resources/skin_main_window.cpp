@@ -272,6 +272,32 @@ void InstallBarButtons() {
     RegisterBitmapResource(CloseHover, WindowButton(true, true));
 }
 
+// The delay-unit panel's inert buttons (form 103) wear the bar's faces: the reset and link
+// buttons share their normal and hover pictures with the bar's RESET and L/R LINK, and add the
+// pressed and lit faces the bar has no use for; the lock-output toggle has faces of its own.
+void InstallDelayPanelButtons() {
+    struct Inert {
+        SixIds ids;
+        int width;
+        const char* english;
+        const char* simplified;
+    };
+    const Inert buttons[] = {
+        {SixIds{1142, 1143, 1144, 1144, 1145, 1142}, 56, "L/R LINK", "左右联调"},
+        {SixIds{1138, 1139, 1140, 1140, 1141, 1138}, 56, "L/R LINK", "左右联调"},
+        {SixIds{1157, 1158, 1159, 1162, 1163, 1157}, 100, "LOCK OUTPUT", "锁定输出"},
+        {SixIds{1146, 1150, 1156, 1160, 1161, 1146}, 100, "LOCK OUTPUT", "锁定输出"},
+    };
+    // English first, then the Chinese faces (the panel has one Chinese set for both scripts).
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        const Inert& b = buttons[i];
+        RegisterFaces(b.ids, b.width, 24, Text(i % 2 == 0 ? 0 : 1, b.english, b.simplified), true);
+    }
+}
+
 }  // namespace
 
-void InstallMainWindowSkin() { InstallBarButtons(); }
+void InstallMainWindowSkin() {
+    InstallBarButtons();
+    InstallDelayPanelButtons();
+}

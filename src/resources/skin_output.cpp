@@ -259,6 +259,21 @@ QImage DelayPanel(const QString& caption) {
     return image;
 }
 
+// The input-source mark: the source's name on a small sunken badge with a signal dot (lit for
+// every source but "off").
+QImage SourceMark(const QString& name, bool off) {
+    const QRect r = RectOf(InputSourceMark);
+    QImage image = skin::Canvas(r.width(), r.height(), QColor(36, 40, 49));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    skin::Panel(p, QRectF(0.5, 0.5, r.width() - 1, r.height() - 1), Sunken, QColor(30, 33, 41), skin::Edge, 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(off ? QColor(92, 98, 112) : skin::Accent);
+    p.drawEllipse(QPointF(8, r.height() / 2.0), 3, 3);
+    skin::Label(p, QRect(14, 0, r.width() - 16, r.height()), name, off ? skin::Muted : skin::Text, 11);
+    return image;
+}
+
 QImage Small(int w, int h, const QString& text) {
     QImage image = skin::Canvas(w, h, skin::Base);
     QPainter p(&image);
@@ -323,7 +338,6 @@ void InstallOutputSkin() {
     RegisterBitmapResource(1338, Fader(true));
     RegisterBitmapResource(283, Fader(true));
     RegisterBitmapResource(280, SliderThumb(skin::Accent).scaled(24, 14));
-    RegisterBitmapResource(1175, Small(64, 28, QString()));
     RegisterBitmapResource(1178, Small(10, 10, QStringLiteral("0")));
     RegisterBitmapResource(1179, Small(10, 10, QStringLiteral("π")));
     RegisterBitmapResource(712, Small(32, 28, QStringLiteral("0°")));
@@ -345,6 +359,15 @@ void InstallOutputSkin() {
                             Driver{7116, 2}, Driver{7120, 0}, Driver{7123, 2}, Driver{582, 3}, Driver{585, 3},
                             Driver{588, 3}})
         for (int state = 0; state < 3; ++state) RegisterPngResource(d.base + state, MarkerImage(d.driver, state));
+
+    // The input-source mark, by source in the order of the input menu: 452.. English, 459.. Chinese.
+    const Tri sources[7] = {{"DIGITAL", "数字", ""},  {"HI.LEVEL", "高电平", ""}, {"BLUETOOTH", "蓝牙", ""},
+                            {"AUX1", "低电平1", ""},  {"AUX2", "低电平2", ""},    {"AUX3", "低电平3", ""},
+                            {"OFF", "关闭", ""}};
+    for (int k = 0; k < 7; ++k) {
+        RegisterBitmapResource(452 + k, SourceMark(sources[k].Pick(0), k == 6));
+        RegisterBitmapResource(459 + k, SourceMark(sources[k].Pick(1), k == 6));
+    }
 
     // The delay-unit panel: backgrounds and the unit buttons (grey, blue, green faces).
     RegisterBitmapResource(873, DelayPanel(QString::fromUtf8("延时单位")));

@@ -146,10 +146,12 @@ QImage PhaseTrack() {
     return image;
 }
 
+// Painted to its edges: the frequency slider draws its thumb without a colour key.
 QImage PhaseThumb(bool lit) {
-    QImage image = skin::Canvas(14, 24);
+    const QColor face = lit ? skin::Accent : QColor(92, 98, 112);
+    QImage image = skin::Canvas(14, 24, face.darker(150));
     QPainter p(&image);
-    p.fillRect(QRect(1, 1, 12, 22), lit ? skin::Accent : QColor(92, 98, 112));
+    p.fillRect(QRect(1, 1, 12, 22), face);
     p.fillRect(QRect(3, 11, 8, 2), QColor(230, 232, 238));
     return image;
 }
@@ -204,7 +206,10 @@ void InstallTileSkin() {
     }
     RegisterBitmapResource(1173, PhaseBackground(false));
     RegisterBitmapResource(1174, PhaseBackground(true));
+    // Both phase sliders run on the same track; the frequency one (1175) is also the output
+    // editor's hidden polarity picture.
     RegisterBitmapResource(1205, PhaseTrack());
+    RegisterBitmapResource(1175, PhaseTrack());
     RegisterBitmapResource(1177, PhaseThumb(false));
     RegisterBitmapResource(1206, PhaseThumb(true));
 }

@@ -37,11 +37,6 @@ bool IsTweeter(int position) {
     return position == 1 || position == 7 || position == 13 || position == 16 || position == 19;
 }
 
-void WriteSpeakerRowByte(int channel, int position) {
-    std::uint8_t* row = channel < 8 ? SystemRows.speakerRow1 : SystemRows.speakerRow2;
-    row[channel % 8] = static_cast<std::uint8_t>(position);
-}
-
 std::uint8_t& LrLinkByte() { return LiveParameterImage[LrLinkFlagOffset]; }
 }  // namespace
 

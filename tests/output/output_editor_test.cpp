@@ -59,22 +59,8 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
     }
     // Types text into an edit the way the user does and leaves it with Escape (which commits).
-    void Type(int id, const QString& text) {
-        CNumEdit* e = editor->Edit(id);
-        QTest::mouseClick(e, Qt::LeftButton);
-        e->selectAll();
-        QTest::keyClicks(e, text);
-        QTest::keyClick(e, Qt::Key_Escape);
-        ProcessEvents();
-    }
-    void Pick(int listId, int index) {
-        CComBoxBtn* list = editor->List(listId);
-        QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, 10));
-        CDropListBox* box = list->DropList();
-        ASSERT_TRUE(box);
-        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(box->item(index)).center());
-        ProcessEvents();
-    }
+    void Type(int id, const QString& text) { TypeInto(editor->Edit(id), text); }
+    void Pick(int listId, int index) { ASSERT_TRUE(PickFromList(editor->List(listId), index)); }
     void Click(QAbstractButton* b) {
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2));
         ProcessEvents();

@@ -1,6 +1,11 @@
 #include "support/ui/output_editor_support.h"
 
+#include <QTest>
+
+#include "controls/combo_button.h"
 #include "controls/control_prompt.h"
+#include "controls/drop_list.h"
+#include "controls/num_edit.h"
 #include "model/default_image.h"
 #include "model/filter.h"
 #include "model/speaker_positions.h"
@@ -82,3 +87,20 @@ RestoreAnswer::RestoreAnswer(bool yes) : count_(std::make_shared<int>(0)) {
 }
 
 RestoreAnswer::~RestoreAnswer() { SetControlPromptHandler({}); }
+
+void TypeInto(CNumEdit* e, const QString& text) {
+    QTest::mouseClick(e, Qt::LeftButton);
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Escape);
+    ProcessEvents();
+}
+
+bool PickFromList(CComBoxBtn* list, int index) {
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, 10));
+    CDropListBox* box = list->DropList();
+    if (!box) return false;
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(box->item(index)).center());
+    ProcessEvents();
+    return true;
+}

@@ -2,6 +2,8 @@
 // The output editor on its own: a model loaded from the start-up image, the device in step, and a
 // host that records what the editor asks of the view (rows, selections, posted messages) and
 // answers its questions. For unit tests of the editor and for its pictures.
+#include <QString>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +12,9 @@
 #include "model/ktv_data.h"
 #include "output/output_dlg.h"
 #include "output/output_editor_host.h"
+
+class CComBoxBtn;
+class CNumEdit;
 
 class RecordingEditorHost : public OutputEditorHost {
 public:
@@ -25,6 +30,7 @@ public:
     void CopyChannelEq(int from, int to) override { copies.push_back({from, to}); }
     void PasteChannelEq(int from, int to) override { pastes.push_back({from, to}); }
     void SelectOutputChannel(int channel) override;
+    void ApplySpeakerPositionChange(int channel) override { positionChanges.push_back(channel); }
     bool LrLinkActive() override { return lrLinkActive; }
     void SetLrLinkActive(bool on) override { lrLinkActive = on; }
     void PostToView(unsigned msg, int wParam, int lParam) override { posted.push_back({msg, wParam, lParam}); }
@@ -48,6 +54,7 @@ public:
     int resets = 0;
     std::vector<int> rows;
     std::vector<int> selections;
+    std::vector<int> positionChanges;
     std::vector<SendItemPtr> pushed;
     std::vector<std::pair<int, int>> copies, pastes;
     std::vector<Posted> posted;
@@ -75,6 +82,12 @@ void ShowcaseSettings(CKTV_Data& model);
 
 // Answers the numeric spins' restore question (true: Yes) and counts the questions, until the
 // object goes.
+// The user's own gestures on the editor's controls: text typed into an edit over whatever it
+// held, left with Escape (which commits); an entry picked from a list button's drop list (false
+// when the list did not open).
+void TypeInto(CNumEdit* edit, const QString& text);
+bool PickFromList(CComBoxBtn* list, int index);
+
 class RestoreAnswer {
 public:
     explicit RestoreAnswer(bool yes);
