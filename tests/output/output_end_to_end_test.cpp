@@ -116,18 +116,23 @@ public:
     }
     // The output writes the device received since the log was cleared; every other write (the
     // preset-name bookkeeping of the first edit) is a system item.
-    std::set<Write> OutputWrites(int* count = nullptr) {
-        std::set<Write> writes;
-        int n = 0;
+    // most: the most writes any one item got.
+    std::set<Write> OutputWrites(int* most = nullptr) {
+        std::map<Write, int> writes;
         for (const devsim::SimFrame& f : rig->device.Log()) {
             if (f.command != devsim::CmdWrite) continue;
             EXPECT_TRUE(f.dataClass == ClassOutput || f.dataClass == ClassSystem) << "class " << int(f.dataClass);
             if (f.dataClass != ClassOutput) continue;
-            writes.insert({f.target, f.item});
-            ++n;
+            ++writes[{f.target, f.item}];
         }
-        if (count) *count = n;
-        return writes;
+        std::set<Write> out;
+        int n = 0;
+        for (const auto& [w, count] : writes) {
+            out.insert(w);
+            n = std::max(n, count);
+        }
+        if (most) *most = n;
+        return out;
     }
     // Each channel's writes of a band item carry frequencies that move by at most an octave
     // from the one the device had, and end at the frequency the program holds.
@@ -346,11 +351,13 @@ TEST_P(OutputEndToEnd, EveryEditReachesTheDeviceOnExactlyItsChannels) {
                     EXPECT_EQ(e.value(*OnDevice(c)), deviceBefore[std::size_t(c)]);
                 }
             }
-            int count = 0;
-            const std::set<Write> got = OutputWrites(&count);
+            int most = 0;
+            const std::set<Write> got = OutputWrites(&most);
             EXPECT_EQ(got, expected) << "got " << Describe(got) << "wanted " << Describe(expected);
             if (!e.frequencySteps) {
-                EXPECT_EQ(count, int(expected.size())) << "each item once: " << Sequence();
+                // Once, or twice when the link's scan ran between the two setters of one edit
+                // (the level also switches the channel on); the last write holds the final bytes.
+                EXPECT_LE(most, 2) << Sequence();
             } else {
                 ExpectOctaveSteps(e.items.front());
             }
