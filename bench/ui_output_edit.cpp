@@ -88,8 +88,15 @@ void BM_OutputEditToDevice(benchmark::State& state) {
     const GraphRect h = band->GetHandleRect();
     const QPoint held((h.left + h.right) / 2, (h.top + h.bottom) / 2);
     if (kind == DragStep) {
+        // The graph picks the band under the pointer as it moves: come from beside the handle.
+        graph->repaint();
+        QTest::mouseMove(graph, held + QPoint(-20, 20));
         QTest::mouseMove(graph, held);
         QTest::mousePress(graph, Qt::LeftButton, {}, held);
+        if (!band->HandleGrabbed) {
+            state.SkipWithError("the press did not hold the band");
+            return;
+        }
     }
     CNumEdit* gainEdit = editor->Edit(output_layout::BandGain + Band);
 
