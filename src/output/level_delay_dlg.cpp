@@ -109,6 +109,7 @@ void CLevel_Delay_Dlg::SetUpLevels() {
         CNumEdit* e = Edit(c.edit);
         CNumSpin* s = Spin(c.spin);
         CBitmapSlider* slider = Slider(c.slider);
+        s->SetAlignRight(false);  // hidden: the edit keeps its whole width
         s->SetBuddy(e);
         s->SetRange(0, c.max);
         e->SetScale(c.scale);
@@ -147,6 +148,7 @@ void CLevel_Delay_Dlg::SetUpOutputs() {
         CNumEdit* e = Edit(OutputEdit + c);
         CNumSpin* s = Spin(OutputSpin + c);
         CBitmapSlider* slider = Slider(OutputSlider + c);
+        s->SetAlignRight(false);  // hidden: the edit keeps its whole width
         s->SetBuddy(e);
         s->SetRange(0, 600);
         e->SetScale(0.1);

@@ -59,6 +59,7 @@ void CLevel_Delay_Dlg::SetUpDiagram() {
     for (int k = 0; k < DelayPlaces; ++k) {
         CNumEdit* e = Edit(DelayEdit + k);
         CNumSpin* s = Spin(DelaySpin + k);
+        s->SetAlignRight(false);  // hidden: the edit keeps its whole width
         s->SetBuddy(e);
         s->SetRange(0, MaxDelay);
         s->SetStepKind(2);

@@ -538,6 +538,78 @@ TEST_F(LevelDelayPage, LanguageSkinsFollowTheFlag) {
     EXPECT_EQ(page->Button(Page::SourceButton + 0)->CurrentLook().bitmap, 4830u);
 }
 
+TEST_F(LevelDelayPage, ThePointerOverASwitchSelectsItsColumn) {
+    Show();
+    CBitButton* polarity = page->Button(Page::PolaritySwitch + 6);
+    SendMouse(polarity, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(page->CurrentColumn(), 6);
+    EXPECT_TRUE(polarity->hasFocus());
+    EXPECT_TRUE(IconChecked(6));
+    SendMouse(page->Button(Page::SoundOn + 1), QEvent::MouseMove, QPoint(4, 4), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(page->CurrentColumn(), 1);
+    EXPECT_FALSE(IconChecked(6));
+    // Over the master switch or a source button nothing is selected.
+    SendMouse(page->Button(Page::SourceButton), QEvent::MouseMove, QPoint(4, 4), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(page->CurrentColumn(), 1);
+    EXPECT_EQ(Out(6).GetPolarity(), 0) << "a pointer over a switch changes nothing";
+}
+
+TEST_F(LevelDelayPage, NoticesFromTheInputPage) {
+    const QString before = QString::number(page->Button(Page::SourceButton + 2)->CurrentLook().bitmap);
+    // The input page has switched to source 2 and set the source flag.
+    CurrentInputSource = 2;
+    SystemRows.levelRow[4] = 1;
+    PostMessage(page.get(), WM_INPUT_SOURCE_SYNC, 0, 1);
+    ProcessEvents();
+    EXPECT_TRUE(page->Button(Page::SourceButton + 2)->GetCheck());
+    EXPECT_FALSE(page->Button(Page::SourceButton + 1)->GetCheck());
+    EXPECT_EQ(page->Button(Page::SourceButton + 2)->CurrentLook().bitmap, 4842u) << "the dark checked look";
+    // The re-mark notice only for the current source.
+    page->Button(Page::SourceButton + 2)->SetCheck(false);
+    PostMessage(page.get(), WM_LEVEL_SOURCE_REMARK, 0, 3);
+    ProcessEvents();
+    EXPECT_FALSE(page->Button(Page::SourceButton + 2)->GetCheck());
+    PostMessage(page.get(), WM_LEVEL_SOURCE_REMARK, 0, 2);
+    ProcessEvents();
+    EXPECT_TRUE(page->Button(Page::SourceButton + 2)->GetCheck());
+    EXPECT_TRUE(view.Take().empty()) << "a notice sends nothing";
+}
+
+TEST_F(LevelDelayPage, OperationsNothingOnTheFormCalls) {
+    Show();
+    // The input re-layout: columns 1, 3, 4 and 5 move into the places of columns 0 to 3.
+    const QRect place0 = page->Edit(Page::InputEdit)->geometry(), place1 = page->Edit(Page::InputEdit + 1)->geometry();
+    page->RelayoutInputs();
+    EXPECT_TRUE(page->Edit(Page::InputEdit)->isHidden());
+    EXPECT_TRUE(page->Button(Page::SourceButton + 2)->isHidden());
+    EXPECT_EQ(page->Edit(Page::InputEdit + 1)->geometry(), place0);
+    EXPECT_EQ(page->Edit(Page::InputEdit + 3)->geometry(), place1);
+    // The sound-on flag of the last toggle goes to the link mates.
+    ChannelLinkTable[4] = 3;  // channels 3 and 4 linked
+    page->Button(Page::SoundOn + 3)->click();
+    ASSERT_EQ(Out(3).GetOutputOn(), 0);
+    page->CopySoundOnToMates(3, false);
+    EXPECT_EQ(Out(4).GetOutputOn(), 0);
+    EXPECT_FALSE(page->Button(Page::SoundOn + 4)->GetCheck());
+    EXPECT_EQ(Out(5).GetOutputOn(), 1);
+    // The focus repair: off an edit, back to the master edit.
+    page->Button(Page::SoundOn + 3)->setFocus();
+    page->RepairFocus();
+    EXPECT_TRUE(page->Edit(Page::MasterEdit)->hasFocus());
+    EXPECT_EQ(page->CurrentColumn(), -1);
+}
+
+TEST_F(LevelDelayPage, PositionLabelsFollowTheLanguage) {
+    EXPECT_EQ(page->Button(Page::PositionLabel + 3)->isEnabled(), false);
+    LanguageFlag = 1;
+    ASSERT_TRUE(page->RefreshAll());
+    page->Button(Page::PositionLabel + 3)->show();
+    EXPECT_EQ(page->Button(Page::PositionLabel + 3)->CurrentLook().bitmap, 4237u) << "front right tweeter, Chinese";
+    LanguageFlag = 0;
+    page->ApplyLanguage();
+    EXPECT_EQ(page->Button(Page::PositionLabel + 3)->CurrentLook().bitmap, 4207u);
+}
+
 TEST_F(LevelDelayPage, LampsShowThePollBytes) {
     std::array<std::uint8_t, 14> reply{};
     reply[6 + 2] = 5;
