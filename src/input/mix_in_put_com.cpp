@@ -111,6 +111,11 @@ void CMixInPutCom::CreateControls() {
         QObject::connect(r.minus, &QAbstractButton::clicked, this, [this, n] { OnRowStepDown(n); });
         QObject::connect(r.plus, &QAbstractButton::clicked, this, [this, n] { OnRowStepUp(n); });
     }
+    // The form's OK and Cancel buttons: hidden and disabled, nothing uses them.
+    for (int id : {1, 2}) {
+        QWidget* b = button(id, QRect(Width - 60, Height - 30 * id, 50, 24), false);
+        b->setEnabled(false);
+    }
     controlsMade_ = true;
 }
 

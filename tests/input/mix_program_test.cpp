@@ -160,6 +160,26 @@ TEST_F(MixInProgram, DefaultRoutingFromTheTileReachesTheDevice) {
     rig.Stop();
 }
 
+TEST_F(MixInProgram, ALevelPastTheRangeFromTheDeviceIsAskedAboutAndShownClamped) {
+    std::vector<std::uint8_t> image = rig.device.Image(0);
+    image[std::size_t(MixImageOffset(0, 2))] = 150;
+    image[std::size_t(MixImageOffset(0, 16))] = 77;
+    rig.device.SetImage(0, image);
+    rig.device.SetRow(2, {1, 0, 10, 11, 12, 13, 14, 0});
+    ASSERT_TRUE(rig.Start());
+    RestoreAnswer no(false);  // the user answers No to the question
+    ASSERT_TRUE(rig.Connect());
+    panel = dynamic_cast<CMixInPutCom*>(&rig.View().Mix());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(SelectedOutputChannel, 0);
+    EXPECT_GE(no.Questions(), 1) << "the user is asked whether to restore the default data";
+    // No: the row shows 100, the record keeps the device's byte, the rows after it are loaded.
+    EXPECT_EQ(panel->Edit(2)->GetValue(), 100);
+    EXPECT_EQ(Out(0).GetMixLevel(2), 150);
+    EXPECT_EQ(panel->Edit(16)->GetValue(), 77);
+    rig.Stop();
+}
+
 TEST_F(MixInProgram, EverySelectionMovesTheMixerAlong) {
     Start();
     CTunerView& view = rig.View();
