@@ -53,9 +53,10 @@ QImage Background(int language) {
         const RowPlace& at = Places[static_cast<std::size_t>(row - 1)];
         const int sliderTop = Px(at.slider, 1, 1).top();
         const int left = row % 2 == 1 ? 24 : 649;
-        const QRectF band(left + 0.5, sliderTop - 9.5, 605, 51);
+        // 46 pixels high around the slider, so that the bands of neighbouring rows never touch.
+        const QRectF band(left + 0.5, sliderTop - 6.5, 605, 45);
         skin::Panel(p, band, Band.lighter(106), Band, BandEdge, 4);
-        skin::Label(p, QRect(left + 6, sliderTop - 9, 118, 52), RowLabels[row - 1].Pick(language), QColor(200, 204, 212),
+        skin::Label(p, QRect(left + 6, sliderTop - 6, 118, 46), RowLabels[row - 1].Pick(language), QColor(200, 204, 212),
                     language == 0 ? 14 : 15);
     }
     return image;
