@@ -28,3 +28,19 @@ int SecondSourceFromValue(int value)
 {
     return value >= 0 && value < InputChoiceCount ? value : InputChoiceOff;
 }
+
+int SourceForLayout(int layout, int source)
+{
+    if (layout == 1 && (source == 5 || source == 6)) return 3;
+    if (layout == 2 && source >= 4 && source <= 6) return 3;
+    return source;
+}
+
+int CheckSecondSource(int layout, int source, int second)
+{
+    if (InputSourceOffered(layout, source)) InputChoiceRecord.Available = SecondSourceChoices(layout, source);
+    int kept = SecondSourceFromValue(second);
+    if (InputChoiceRecord.Available[static_cast<std::size_t>(kept)] == 0) kept = InputChoiceOff;
+    InputChoiceRecord.CurrentChoice = kept;
+    return kept;
+}

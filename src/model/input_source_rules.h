@@ -16,3 +16,10 @@ InputChoiceRow SecondSourceChoices(int layout, int source);
 int MusicRecordOfSource(int source);
 // The second-source byte as the pages use it: 0..6 as it is, anything else off (6).
 int SecondSourceFromValue(int value);
+// The source kept when the layout changes to `layout`: layout 1 has no AUX3, so 5 and 6 become
+// AUX1 (3); layout 2 has neither AUX2 nor AUX3, so 4, 5 and 6 become AUX1; layout 0 keeps it.
+int SourceForLayout(int layout, int source);
+// The input pages' source check: copies the availability row of (layout, source) into
+// InputChoiceRecord (a pair outside the tables leaves the flags as they are) and answers the second
+// source to keep: `second` when it is available, else off (6). The record's choice follows.
+int CheckSecondSource(int layout, int source, int second);

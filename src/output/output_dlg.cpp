@@ -11,6 +11,7 @@
 #include "controls/btn_png.h"
 #include "controls/channel_line_panel.h"
 #include "controls/combo_button.h"
+#include "controls/eq_band_column.h"
 #include "controls/font_static.h"
 #include "controls/num_edit.h"
 #include "controls/num_spin.h"
@@ -285,28 +286,11 @@ void COutputDlg::SetUpNumericControls() {
         e->LinkSpinButton(u.spin, s);
     }
 
-    for (int i = 0; i < BandCount; ++i) {
-        struct Band {
-            int edit, spin, min, max, kind;
-            bool kindFirst;
-        };
-        for (const Band& b : {Band{BandFreq + i, BandFreqSpin + i, 20, 20000, 4, false},
-                              Band{BandQ + i, BandQSpin + i, 0, 295, 11, true},
-                              Band{BandGain + i, BandGainSpin + i, 80, 320, 10, false}}) {
-            CNumEdit* e = Edit(b.edit);
-            CNumSpin* s = Spin(b.spin);
-            s->SetBuddy(e);
-            if (b.kindFirst) e->SetKind(b.kind);
-            s->SetRange(b.min, b.max);
-            if (b.kind == 10) {
-                e->SetScale(0.1);
-                e->SetOffset(20.0);
-            }
-            e->SetKind(b.kind);
-            e->setFont(UiFont(FontArial12));
-        }
-        Edit(BandGain + i)->SetCompanionSlider(Slider(output_layout::BandSlider + i));
-    }
+    for (int i = 0; i < BandCount; ++i)
+        SetUpEqBandColumn({Edit(BandFreq + i), Spin(BandFreqSpin + i), Edit(BandQ + i), Spin(BandQSpin + i),
+                           Edit(BandGain + i), Spin(BandGainSpin + i), Slider(output_layout::BandSlider + i),
+                           StateButton(BandBypass + i)},
+                          {615, 610, 611, 613, 9, 4, 1, 3}, UiFont(FontArial12));
 }
 
 void COutputDlg::SetUpSliders() {
@@ -331,29 +315,14 @@ void COutputDlg::SetUpSliders() {
     second->SetBuddyEdit(Edit(SecondGain));
     second->EnableMouseMoveNotify(true);
 
-    for (int i = 0; i < BandCount; ++i) {
-        CBitmapSlider* s = Slider(output_layout::BandSlider + i);
-        s->SetVertical(true);
-        s->SetBitmapChannel(615, 610, false, ThumbKey, 0, 0);
-        s->SetBitmapThumb(611, 613, true, ThumbKey, 0, 0);
-        s->SetRange(0, 240);
-        s->SetMargin(9, 4, 1, 3);
-        s->EnableMouseMoveNotify(true);
-        s->SetKind(10);
-        s->SetBuddyEdit(Edit(BandGain + i));
-    }
 }
 
 void COutputDlg::SetUpButtons() {
     BitButton(Polarity)->SetBitmaps(4380, 4381, 4383, 4383, 4384, 4380);
     BitButton(Mute)->SetBitmaps(526, 530, 528, 528, 528, 526);
     BitButton(GainCaption)->SetDisabledBitmaps(797, 796);
-    for (int i = 0; i < BandCount; ++i) {
-        CStateButton* b = StateButton(BandBypass + i);
-        b->SetBitmaps(8832, 8833, 8833, 8830, 8831, 8831);
-        b->EnableMouseMoveNotify(true);
+    for (int i = 0; i < BandCount; ++i)
         labels_[static_cast<std::size_t>(i)]->SetTextStyle(QString(), 14, BandLabelGrey, 1);
-    }
     SkinLanguageButtons();
 }
 

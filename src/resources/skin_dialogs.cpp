@@ -16,30 +16,9 @@
 
 namespace {
 
-enum class Look { Normal, Hover, Pressed, Checked, Disabled };
-
-QColor FaceOf(Look look)
-{
-    switch (look) {
-    case Look::Hover: return skin::Raised.lighter(125);
-    case Look::Pressed: return skin::Base.lighter(110);
-    case Look::Checked: return QColor(0, 110, 170);
-    case Look::Disabled: return QColor(40, 43, 50);
-    default: return skin::Raised;
-    }
-}
-
-// A rounded button with a caption.
-QImage TextButton(int w, int h, const QString& text, Look look, int cellHeight = 14)
-{
-    QImage image = skin::Canvas(w, h, skin::Base);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor edge = look == Look::Hover ? skin::Accent : skin::Edge;
-    skin::Panel(p, QRectF(0.5, 0.5, w - 1, h - 1), FaceOf(look), FaceOf(look).darker(130), edge, 4);
-    skin::Label(p, QRect(0, 0, w, h), text, look == Look::Disabled ? skin::Muted.darker(130) : skin::Text, cellHeight);
-    return image;
-}
+using skin::FaceOf;
+using skin::Look;
+using skin::TextButton;
 
 // A small square button with a drawn symbol.
 QImage SymbolButton(int size, Look look, const std::function<void(QPainter&, const QColor&)>& symbol)

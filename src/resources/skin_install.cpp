@@ -12,6 +12,8 @@ void InstallTextResources();
 void InstallDialogSkin();
 void InstallTileSkin();
 void InstallLevelDelaySkin();
+void InstallInputSkin();
+void InstallInputPanelSkin();
 
 void InstallSkin() {
     // Once per store: after ClearResources (tests) it draws everything again.
@@ -27,4 +29,6 @@ void InstallSkin() {
     InstallTileSkin();
     // After the output and tile art: it takes faces and names from them.
     InstallLevelDelaySkin();
+    InstallInputSkin();
+    InstallInputPanelSkin();
 }

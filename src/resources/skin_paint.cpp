@@ -31,4 +31,24 @@ void Label(QPainter& p, const QRect& r, const QString& text, const QColor& colou
     p.drawText(r, Qt::AlignCenter, text);
 }
 
+QColor FaceOf(Look look) {
+    switch (look) {
+    case Look::Hover: return Raised.lighter(125);
+    case Look::Pressed: return Base.lighter(110);
+    case Look::Checked: return QColor(0, 110, 170);
+    case Look::Disabled: return QColor(40, 43, 50);
+    default: return Raised;
+    }
+}
+
+QImage TextButton(int w, int h, const QString& text, Look look, int cellHeight) {
+    QImage image = Canvas(w, h, Base);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor edge = look == Look::Hover ? Accent : Edge;
+    Panel(p, QRectF(0.5, 0.5, w - 1, h - 1), FaceOf(look), FaceOf(look).darker(130), edge, 4);
+    Label(p, QRect(0, 0, w, h), text, look == Look::Disabled ? Muted.darker(130) : Text, cellHeight);
+    return image;
+}
+
 }  // namespace skin

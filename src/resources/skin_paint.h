@@ -22,4 +22,10 @@ void Panel(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom
            qreal radius);
 void Label(QPainter& p, const QRect& r, const QString& text, const QColor& colour, int cellHeight,
            int weight = 700);
+
+// The states a skinned button is drawn in.
+enum class Look { Normal, Hover, Pressed, Checked, Disabled };
+QColor FaceOf(Look look);
+// A rounded button with a caption.
+QImage TextButton(int w, int h, const QString& text, Look look, int cellHeight = 14);
 }  // namespace skin

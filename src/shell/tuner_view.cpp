@@ -307,7 +307,7 @@ bool CTunerView::RefreshAllPanels() {
         SystemRows.levelRow[1] = 0;
     }
     RefreshGainPanel();
-    if (parts_.dialogs->AdvancedDialogOpen()) parts_.dialogs->RefreshAdvancedDialog();
+    parts_.dialogs->RefreshAdvancedDialog();
     for (int j = 0; j < 12; ++j) {
         parts_.tiles->ShowPositionName(j);
         if (CKTV_OutData* out = model_.GetOutput(j)) parts_.tiles->KeepGain(j, out->GetGain());

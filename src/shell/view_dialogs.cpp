@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "controls/gradient_progress.h"
+#include "input/input_noise.h"
 #include "link/firmware_commands.h"
 #include "link/link_state.h"
 #include "link/ui/upgrade_dlg.h"
@@ -178,12 +179,13 @@ void ShellViewDialogs::OpenVersionDialog()
 void ShellViewDialogs::OpenAdvancedDialog()
 {
     CTunerView* view = MainView();
-    CAdv_Seting dialog(ops_, view ? &view->Model() : nullptr, view);
+    CInputNoise dialog(ops_, view ? &view->Model() : nullptr, view);
     dialog.exec();
 }
 
 void ShellViewDialogs::RefreshAdvancedDialog()
 {
+    if (AdvancedSettingsWnd) AdvancedSettingsWnd->RefreshFromSystemRows();
     if (AdvancedDialogWnd) AdvancedDialogWnd->RefreshFromSystemRows();
 }
 

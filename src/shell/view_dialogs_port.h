@@ -31,8 +31,9 @@ public:
     virtual void OpenAdvancedDialog() = 0;
     virtual void OpenVersionDialog() = 0;
     virtual void OpenBootSourceDialog() = 0;
-    // The advanced-settings dialog is open: refresh it from the system rows / show the address.
+    // The settings dialogs that are open follow the system rows; nothing when none is open.
     virtual void RefreshAdvancedDialog() = 0;
+    // The advanced-settings dialog with the network address is open: show the address.
     virtual bool AdvancedDialogOpen() const = 0;
     virtual void ShowAdvancedTcpAddress() = 0;
     virtual void AdvancedTransferRunning(bool running) = 0;

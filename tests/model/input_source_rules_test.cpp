@@ -67,4 +67,47 @@ TEST(InputSourceRules, SecondSourceValueOutsideChoicesIsOff)
     for (int v : {-1, 7, 100, 254, 255}) EXPECT_EQ(SecondSourceFromValue(v), 6) << v;
 }
 
+TEST(InputSourceRules, LayoutChangeBringsTheSourceIntoRange)
+{
+    struct Move {
+        int layout, source, kept;
+    };
+    const Move moves[] = {
+        {0, 5, 5}, {0, 6, 6}, {0, 4, 4},                          // layout 0 keeps every source
+        {1, 5, 3}, {1, 6, 3}, {1, 4, 4}, {1, 3, 3}, {1, 0, 0},    // no AUX3: AUX1, not AUX2
+        {2, 4, 3}, {2, 5, 3}, {2, 6, 3}, {2, 2, 2}, {2, 1, 1},    // one six-socket AUX
+    };
+    for (const Move& m : moves)
+        EXPECT_EQ(SourceForLayout(m.layout, m.source), m.kept) << m.layout << "/" << m.source;
+}
+
+TEST(InputSourceRules, SourceCheckKeepsAnAvailableSecondSourceAndTurnsTheOthersOff)
+{
+    struct Check {
+        int layout, source, second, kept;
+        const char* flags;  // the availability flags afterwards
+    };
+    const Check checks[] = {
+        {0, 1, 0, 0, "1011001"},   // S/PDIF beside the high-level input
+        {0, 1, 4, 6, "1011001"},   // AUX2 is not offered with the high-level input
+        {0, 3, 3, 6, "1100111"},   // never the current source itself
+        {1, 0, 5, 6, "0111101"},
+        {2, 3, 0, 0, "1000001"},
+        {0, 2, 254, 6, "1100111"}, // a byte outside the choices is off
+        {0, 2, -1, 6, "1100111"},
+    };
+    for (const Check& c : checks) {
+        InitInputChoiceRecord();
+        EXPECT_EQ(CheckSecondSource(c.layout, c.source, c.second), c.kept) << c.layout << "/" << c.source << "/" << c.second;
+        EXPECT_EQ(Flags(InputChoiceRecord.Available), c.flags);
+        EXPECT_EQ(InputChoiceRecord.CurrentChoice, c.kept);
+    }
+    // A source the layout does not offer leaves the flags of the last check.
+    ASSERT_EQ(CheckSecondSource(1, 4, 6), 6);
+    EXPECT_EQ(CheckSecondSource(1, 5, 2), 2);
+    EXPECT_EQ(Flags(InputChoiceRecord.Available), "1011001");
+    EXPECT_EQ(CheckSecondSource(1, 6, 1), 6);
+    InitInputChoiceRecord();
+}
+
 }  // namespace

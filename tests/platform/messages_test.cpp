@@ -55,6 +55,25 @@ TEST_F(MessagesTest, PostsArriveInOrderAfterTheCurrentHandler) {
     EXPECT_FALSE(PostMessage(nullptr, 1, 0, 0));
 }
 
+TEST_F(MessagesTest, DrainHandlesWhatIsQueuedNowAndDropsOneMessage) {
+    Recorder r, other;
+    for (unsigned m : {1000u, 1137u, 1001u, 1137u, 1002u}) PostMessage(&r, m, 0, 0);
+    PostMessage(&other, 1137, 0, 0);
+    DrainPostedMessages(&r, 1137);
+    ASSERT_EQ(r.got.size(), 3u) << "handled inside the drain, without an event loop";
+    EXPECT_EQ(r.got[0].msg, 1000u);
+    EXPECT_EQ(r.got[1].msg, 1001u);
+    EXPECT_EQ(r.got[2].msg, 1002u);
+    EXPECT_TRUE(other.got.empty()) << "another window's queue is left alone";
+    // The drop holds only during the drain.
+    PostMessage(&r, 1137, 1, 0);
+    ProcessEvents();
+    ASSERT_EQ(r.got.size(), 4u);
+    EXPECT_EQ(r.got[3].msg, 1137u);
+    ASSERT_EQ(other.got.size(), 1u);
+    DrainPostedMessages(nullptr, 1137);
+}
+
 TEST_F(MessagesTest, PostsFromAnotherThreadKeepTheirOrderAndRunOnTheTargetThread) {
     Recorder r;
     std::thread worker([&] {

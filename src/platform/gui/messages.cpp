@@ -60,6 +60,7 @@ public:
         }
         auto* m = static_cast<MessageEvent*>(e);
         if (!send) {
+            if (dropping_ != 0 && m->msg == dropping_) return;
             target_->OnMessage(m->msg, m->wParam, m->lParam);
             return;
         }
@@ -102,6 +103,9 @@ public:
         }
         s.cv.notify_all();
     }
+
+    // The message number a drain discards (0 none); UI thread only.
+    unsigned dropping_ = 0;
 
 private:
     MessageTarget* target_;
@@ -146,6 +150,15 @@ std::intptr_t SendMessage(MessageTarget* target, unsigned msg, std::intptr_t wPa
         // A stop flag is polled; InterruptSends and the handler wake the wait at once.
         send->cv.wait_for(lock, std::chrono::milliseconds(stop ? 5 : 100));
     }
+}
+
+void DrainPostedMessages(MessageTarget* target, unsigned drop) {
+    MessagePort* port = target ? target->Port() : nullptr;
+    if (!port) return;
+    const unsigned before = port->dropping_;
+    port->dropping_ = drop;
+    QCoreApplication::sendPostedEvents(port, MessageEventType);
+    port->dropping_ = before;
 }
 
 void InterruptSends(MessageTarget* target) {

@@ -48,6 +48,11 @@ std::intptr_t SendMessage(MessageTarget* target, unsigned msg, std::intptr_t wPa
 // on the target's thread before waiting for a thread that may be sending to it.
 void InterruptSends(MessageTarget* target);
 
+// Handles now, in order, every message posted to target and still queued, except those numbered
+// `drop`, which are discarded (a handler that must not see a stale notice of a state it just
+// changed). UI thread only; sent messages are handled as usual.
+void DrainPostedMessages(MessageTarget* target, unsigned drop);
+
 // How many senders on other threads wait for target: their message is queued and not yet handled,
 // and they no longer touch the target (it may be destroyed under them).
 int WaitingSends(MessageTarget* target);
