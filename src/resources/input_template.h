@@ -39,7 +39,7 @@ constexpr QPoint PanelPlace{221, 462};
 
 constexpr QRect LayoutRect(int k) { return {712 + 84 * k, 30, 80, 26}; }
 constexpr QRect SourceRect(int i) { return {712 + 92 * i, 76, 88, 26}; }
-constexpr QRect SourcePictureRect{976, 30, 120, 26};
+constexpr QRect SourcePictureRect{1004, 34, 64, 18};  // the output editor's source mark
 constexpr QRect SecondSourceRect{1110, 30, 150, 26};
 constexpr QRect UpperOptionRect{712, 122, 80, 26};
 constexpr QRect LowerOptionRect{796, 122, 80, 26};

@@ -1,6 +1,7 @@
 // The input side's art: the advanced input settings (backgrounds with their captions, the
 // noise-gate switch) and the input equaliser page (backgrounds, layout, source, option and
-// second-source buttons, the source picture, the page buttons' disabled looks and the band
+// second-source buttons, the page buttons' disabled looks (the source picture is the output
+// editor's source mark) and the band
 // sliders of both equaliser modes).
 #include <QImage>
 #include <QPainter>
@@ -85,18 +86,6 @@ QImage PageBackground(int language)
     return image;
 }
 
-// A source picture: the source's name in a sunken field, lit.
-QImage SourcePicture(const QString& text)
-{
-    QImage image = skin::Canvas(SourcePictureRect.width(), SourcePictureRect.height(), skin::Base);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    skin::Panel(p, QRectF(0.5, 0.5, image.width() - 1, image.height() - 1), QColor(16, 40, 56), QColor(10, 26, 38),
-                skin::Accent.darker(140), 4);
-    skin::Label(p, QRect(0, 0, image.width(), image.height()), text, skin::Accent.lighter(130), 14);
-    return image;
-}
-
 // Normal, hover and pressed (the checked look) of a text button, registered at three ids.
 void Faces(int normal, int hover, int pressed, QSize size, const QString& text)
 {
@@ -131,10 +120,6 @@ void InstallPageButtons()
         // The locked page's checked look.
         RegisterBitmapResource(8210 + i, TextButton(sourceSize.width(), sourceSize.height(), en, Look::Disabled));
         RegisterBitmapResource(8200 + i, TextButton(sourceSize.width(), sourceSize.height(), cn, Look::Disabled));
-    }
-    for (int s = 0; s < 7; ++s) {
-        RegisterBitmapResource(452 + s, SourcePicture(QString::fromUtf8(SourceEn[s])));
-        RegisterBitmapResource(459 + s, SourcePicture(QString::fromUtf8(SourceCn[s])));
     }
     const QSize second = SecondSourceRect.size();
     RegisterBitmapResource(722, TextButton(second.width(), second.height(), QString(), Look::Normal));
