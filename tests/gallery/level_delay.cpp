@@ -1,6 +1,6 @@
 // Pictures of the level-and-delay page in the three languages: as refreshed, in each delay unit,
-// with linked speaker groups and a selected column, and with an AUX layout and a channel without
-// a position. Into dialogs/.
+// with linked speaker groups and a selected column, and with an AUX layout, a channel without a
+// position, the master off and the source flag set. Into dialogs/.
 #include "controls/num_edit.h"
 #include "gallery/gallery.h"
 #include "model/input_choice.h"
@@ -65,6 +65,9 @@ GALLERY_PAGE("dialogs", LevelDelayPage)
             LanguageFlag = language;
             Showcase(*model, scene.positions);
             SetAuxInputMode(scene.aux);
+            // The sparse scene also has the master off and the source flag set (dark source mark).
+            SystemRows.levelRow[4] = scene.aux == 2 ? 1 : 0;
+            SystemRows.levelRow[6] = scene.aux == 2 ? 0 : 1;
             RecordingViewOps view;
             LevelDelayUnit = scene.unit;
             CLevel_Delay_Dlg dialog(model.get(), view);
