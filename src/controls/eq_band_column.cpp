@@ -40,3 +40,12 @@ void SetUpEqBandColumn(const EqBandColumn& c, const EqSliderArt& art, const QFon
     c.bypass->SetBitmaps(8832, 8833, 8833, 8830, 8831, 8831);
     c.bypass->EnableMouseMoveNotify(true);
 }
+
+void ShowEqBandBypass(const EqBandColumn& c, bool bypassed)
+{
+    c.bypass->SetCheck(bypassed);
+    if (!bypassed) return;
+    c.gain->setText(QStringLiteral("0.0"));
+    c.gainSpin->SetPos(200);
+    c.slider->SetValue(200);
+}

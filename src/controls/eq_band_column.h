@@ -28,3 +28,6 @@ struct EqSliderArt {
 };
 
 void SetUpEqBandColumn(const EqBandColumn& column, const EqSliderArt& art, const QFont& editFont);
+// Shows a band's bypass: checked, the band's gain reads 0.0 dB (200 steps) on its edit, spin and
+// slider; unchecked changes nothing but the button.
+void ShowEqBandBypass(const EqBandColumn& column, bool bypassed);

@@ -6,6 +6,7 @@
 
 #include "controls/bit_button.h"
 #include "controls/bitmap_slider.h"
+#include "controls/eq_band_column.h"
 #include "controls/font_static.h"
 #include "controls/num_edit.h"
 #include "controls/num_spin.h"
@@ -70,16 +71,7 @@ void CInPutDlg::MarkBandAndRedraw(int band)
 
 void CInPutDlg::ShowBandBypass(int bypassed, int band)
 {
-    if (!IsBand(band)) return;
-    CStateButton* button = StateButton(BandBypass + band);
-    if (!bypassed) {
-        button->SetCheck(false);
-        return;
-    }
-    button->SetCheck(true);
-    Edit(BandGain + band)->setText(QStringLiteral("0.0"));
-    Spin(BandGainSpin + band)->SetPos(200);
-    Slider(BandSlider + band)->SetValue(200);
+    if (IsBand(band)) ShowEqBandBypass(Column(band), bypassed != 0);
 }
 
 void CInPutDlg::ShowAllBypassState()

@@ -83,6 +83,12 @@ CFontStatic* CInPutDlg::BandLabel(int band) const
     return band >= 0 && band < BandCount ? labels_[static_cast<std::size_t>(band)] : nullptr;
 }
 
+EqBandColumn CInPutDlg::Column(int band) const
+{
+    return {Edit(BandFreq + band), Spin(BandFreqSpin + band), Edit(BandQ + band), Spin(BandQSpin + band),
+            Edit(BandGain + band), Spin(BandGainSpin + band), Slider(BandSlider + band), StateButton(BandBypass + band)};
+}
+
 LinkedSlider* CInPutDlg::BandLink(int band) const
 {
     return band >= 0 && band < BandCount ? sliderLinks_[static_cast<std::size_t>(band)].get() : nullptr;
@@ -196,9 +202,7 @@ void CInPutDlg::SetUpControls()
 {
     BitButton(SecondSource)->setFont(UiFont(FontArial16Heavy));
     for (int i = 0; i < BandCount; ++i) {
-        SetUpEqBandColumn({Edit(BandFreq + i), Spin(BandFreqSpin + i), Edit(BandQ + i), Spin(BandQSpin + i),
-                           Edit(BandGain + i), Spin(BandGainSpin + i), Slider(BandSlider + i), StateButton(BandBypass + i)},
-                          {615, 610, 626, 627, 9, 4, 1, 3}, UiFont(FontArial12));
+        SetUpEqBandColumn(Column(i), {615, 610, 626, 627, 9, 4, 1, 3}, UiFont(FontArial12));
         Slider(BandSlider + i)->SetDisabledThumbBitmap(628);
         for (int id : {BandFreq + i, BandQ + i, BandGain + i}) Edit(id)->setMaxLength(5);
         labels_[static_cast<std::size_t>(i)]->SetTextStyle(QString(), 14, LabelColour, 1);

@@ -21,6 +21,7 @@
 #include "model/filter.h"
 #include "platform/gui/messages.h"
 
+struct EqBandColumn;
 class CBitButton;
 class CBitmapSlider;
 class CFStatic;
@@ -126,6 +127,7 @@ protected:
 private:
     class SliderLink;
     LinkedSlider* BandLink(int band) const;
+    EqBandColumn Column(int band) const;
     void CreateControls();
     void SetUpControls();
     void ArrangeSourceButtons();

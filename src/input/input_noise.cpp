@@ -32,15 +32,6 @@ const QRect AttenuationPlace{132, 38, 96, 24};
 const QRect SwitchPlace{151, 84, 63, 21};
 const QRect HiddenPlace{8, 8, 80, 22};
 
-template <class T>
-T* Make(QWidget* parent, int id, const QRect& at)
-{
-    auto* w = new T(parent);
-    w->setGeometry(at);
-    SetDlgCtrlID(w, id);
-    return w;
-}
-
 bool Chinese() { return LanguageFlag.load() != 0; }
 
 }  // namespace
@@ -51,15 +42,15 @@ CInputNoise::CInputNoise(DialogViewOps& view, CKTV_Data* model, QWidget* parent)
     setFixedSize(Width, Height);
     setFont(MakeFont(QStringLiteral("Arial"), -9));
     for (int id : {int(LevelEdit), int(AttenuationEdit), int(TimeEdit), int(ThresholdEdit)})
-        Make<CNumEdit>(this, id, id == AttenuationEdit ? AttenuationPlace : HiddenPlace)->setAlignment(Qt::AlignCenter);
+        CreateControl<CNumEdit>(this, id, id == AttenuationEdit ? AttenuationPlace : HiddenPlace)->setAlignment(Qt::AlignCenter);
     for (int id : {int(LevelSpin), int(AttenuationSpin), int(TimeSpin), int(ThresholdSpin)})
-        Make<CNumSpin>(this, id, QRect(0, 0, 14, 22))->hide();
+        CreateControl<CNumSpin>(this, id, QRect(0, 0, 14, 22))->hide();
     for (int id : {int(LevelEdit), int(TimeEdit), int(ThresholdEdit)}) {
         Edit(id)->hide();
         Edit(id)->setEnabled(false);
     }
-    switch_ = Make<CBitButton>(this, GateSwitch, SwitchPlace);
-    sourceButton_ = Make<CComBoxBtn>(this, SourceButton, QRect(132, 8, 96, 22));
+    switch_ = CreateControl<CBitButton>(this, GateSwitch, SwitchPlace);
+    sourceButton_ = CreateControl<CComBoxBtn>(this, SourceButton, QRect(132, 8, 96, 22));
     sourceButton_->hide();
     sourceButton_->setEnabled(false);
     QObject::connect(switch_, &QAbstractButton::clicked, this, [this] { OnCommand(GateSwitch); });

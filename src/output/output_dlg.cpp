@@ -89,6 +89,12 @@ CBtnPng* COutputDlg::Marker(int position) const {
     return position >= 1 && position <= 24 ? markers_[static_cast<std::size_t>(position - 1)] : nullptr;
 }
 
+EqBandColumn COutputDlg::Column(int band) const {
+    return {Edit(BandFreq + band), Spin(BandFreqSpin + band), Edit(BandQ + band), Spin(BandQSpin + band),
+            Edit(BandGain + band), Spin(BandGainSpin + band), Slider(output_layout::BandSlider + band),
+            StateButton(BandBypass + band)};
+}
+
 LinkedSlider* COutputDlg::BandLink(int band) const {
     return band >= 0 && band < BandCount ? sliderLinks_[static_cast<std::size_t>(band)].get() : nullptr;
 }
@@ -287,10 +293,7 @@ void COutputDlg::SetUpNumericControls() {
     }
 
     for (int i = 0; i < BandCount; ++i)
-        SetUpEqBandColumn({Edit(BandFreq + i), Spin(BandFreqSpin + i), Edit(BandQ + i), Spin(BandQSpin + i),
-                           Edit(BandGain + i), Spin(BandGainSpin + i), Slider(output_layout::BandSlider + i),
-                           StateButton(BandBypass + i)},
-                          {615, 610, 611, 613, 9, 4, 1, 3}, UiFont(FontArial12));
+        SetUpEqBandColumn(Column(i), {615, 610, 611, 613, 9, 4, 1, 3}, UiFont(FontArial12));
 }
 
 void COutputDlg::SetUpSliders() {

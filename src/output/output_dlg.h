@@ -23,6 +23,7 @@
 #include "platform/gui/messages.h"
 #include "shell/output_panel_port.h"
 
+struct EqBandColumn;
 class CBitButton;
 class CBitmapSlider;
 class CBtnPng;
@@ -210,6 +211,7 @@ private:
     class SliderLink;
     CKTV_OutData* Current() const;
     LinkedSlider* BandLink(int band) const;
+    EqBandColumn Column(int band) const;
     int Selected() const;
     void MarkEdited();
     bool ShowOn(CNumSpin* spin, int value);

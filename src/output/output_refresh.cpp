@@ -5,6 +5,7 @@
 
 #include "controls/bit_button.h"
 #include "controls/bitmap_slider.h"
+#include "controls/eq_band_column.h"
 #include "controls/btn_png.h"
 #include "controls/combo_button.h"
 #include "controls/font_static.h"
@@ -130,15 +131,7 @@ void COutputDlg::RedrawGraphNoHighlight() { graph_->Redraw(-1); }
 
 void COutputDlg::ShowBandBypass(int bypassed, int band) {
     if (band < 0 || band >= BandCount) return;
-    CStateButton* button = StateButton(BandBypass + band);
-    if (!bypassed) {
-        button->SetCheck(false);
-        return;
-    }
-    button->SetCheck(true);
-    Edit(BandGain + band)->setText(QStringLiteral("0.0"));
-    Spin(BandGainSpin + band)->SetPos(200);
-    Slider(output_layout::BandSlider + band)->SetValue(200);
+    ShowEqBandBypass(Column(band), bypassed != 0);
 }
 
 void COutputDlg::SetBandThumb(int band, bool grey) {

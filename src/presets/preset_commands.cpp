@@ -127,7 +127,9 @@ int PresetCommands::ReadSinglePresetFile()
     host_.ApplyLinkStateFromImage();
     host_.RebuildSpeakerPositions();
     host_.AfterImageLoaded();
-    host_.SelectInputSource(InputSourceFromByte(SystemRows.inputRow[0]), false);
+    // The current source follows the input row after every read, as after a complete one.
+    CurrentInputSource = InputSourceFromByte(SystemRows.inputRow[0]);
+    host_.SelectInputSource(CurrentInputSource.load(), false);
     NameFromFileTitle(title);
     link_.SendLiveImage(0, false);
     host_.FixSelectionAfterLoad();

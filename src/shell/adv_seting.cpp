@@ -69,15 +69,6 @@ const int SpinOf[][2] = {
     {CAdv_Seting::ReleaseEdit, CAdv_Seting::ReleaseSpin},
 };
 
-template <class T>
-T* Make(QWidget* parent, int id, const QRect& at)
-{
-    auto* w = new T(parent);
-    w->setGeometry(at);
-    SetDlgCtrlID(w, id);
-    return w;
-}
-
 QLabel* Caption(QWidget* parent, const QString& text, const QRect& at)
 {
     auto* label = new QLabel(text, parent);
@@ -104,10 +95,10 @@ CAdv_Seting::CAdv_Seting(DialogViewOps& view, CKTV_Data* model, QWidget* parent)
 {
     setFont(MakeFont(QStringLiteral("Arial"), -12));
     for (const Place& p : EditPlaces) {
-        CNumEdit* edit = Make<CNumEdit>(this, p.id, p.at);
+        CNumEdit* edit = CreateControl<CNumEdit>(this, p.id, p.at);
         edit->installEventFilter(this);
     }
-    for (const auto& pair : SpinOf) Make<CNumSpin>(this, pair[1], QRect(0, 0, 14, 22));
+    for (const auto& pair : SpinOf) CreateControl<CNumSpin>(this, pair[1], QRect(0, 0, 14, 22));
     const char* names[] = {"A", "B", "C", "D", "E"};
     for (int i = 0; i < 5; ++i) Caption(this, QString::fromLatin1(names[i]), QRect(24, 36 + 28 * i, 60, 18));
     const char* limiterEn[] = {"Threshold", "Voltage", "Attack", "Release"};
@@ -118,22 +109,22 @@ CAdv_Seting::CAdv_Seting(DialogViewOps& view, CKTV_Data* model, QWidget* parent)
     Caption(this, Chinese() ? QStringLiteral("IP 地址") : QStringLiteral("IP address"), QRect(24, 290, 160, 18));
     Caption(this, Chinese() ? QStringLiteral("端口") : QStringLiteral("Port"), QRect(200, 290, 80, 18));
 
-    list_ = Make<CColorListCtrl>(this, ChannelList, QRect(324, 30, 204, 160));
+    list_ = CreateControl<CColorListCtrl>(this, ChannelList, QRect(324, 30, 204, 160));
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    curve_ = Make<CCOM_EXT_LIMStatic>(this, Curve, QRect(532, 34, 212, 152));
-    address_ = Make<QLineEdit>(this, Address, QRect(24, 310, 160, 24));
+    curve_ = CreateControl<CCOM_EXT_LIMStatic>(this, Curve, QRect(532, 34, 212, 152));
+    address_ = CreateControl<QLineEdit>(this, Address, QRect(24, 310, 160, 24));
     address_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,15}")), address_));
     address_->installEventFilter(this);
-    CNumEdit* port = Make<CNumEdit>(this, PortEdit, QRect(200, 310, 80, 24));
+    CNumEdit* port = CreateControl<CNumEdit>(this, PortEdit, QRect(200, 310, 80, 24));
     port->installEventFilter(this);
-    Make<CBitButton>(this, Apply, QRect(292, 310, 70, 24));
-    Make<CBitButton>(this, WifiDefault, QRect(372, 310, 150, 24));
-    Make<CBitButton>(this, CloseButton, QRect(674, 320, 70, 24));
-    Make<CBitButton>(this, SourceButton, QRect(214, 34, 96, 24));
-    auto* combo = Make<CAdv_ComBox>(this, SourceCombo, QRect(214, 64, 96, 22));
+    CreateControl<CBitButton>(this, Apply, QRect(292, 310, 70, 24));
+    CreateControl<CBitButton>(this, WifiDefault, QRect(372, 310, 150, 24));
+    CreateControl<CBitButton>(this, CloseButton, QRect(674, 320, 70, 24));
+    CreateControl<CBitButton>(this, SourceButton, QRect(214, 34, 96, 24));
+    auto* combo = CreateControl<CAdv_ComBox>(this, SourceCombo, QRect(214, 64, 96, 22));
     combo->hide();  // its clicks stand for the source button's
-    Make<CBitButton>(this, LineOption, QRect(278, 212, 18, 18));
-    description_ = Make<QLabel>(this, Description, QRect(16, 204, 256, 50));
+    CreateControl<CBitButton>(this, LineOption, QRect(278, 212, 18, 18));
+    description_ = CreateControl<QLabel>(this, Description, QRect(16, 204, 256, 50));
 
     connect(list_, &QTableWidget::cellClicked, this, [this](int row, int) { OnRowClicked(row); });
     connect(address_, &QLineEdit::textChanged, this, [this] { OnAddressChanged(); });

@@ -28,28 +28,19 @@ namespace {
 
 constexpr int LevelKind = 25;  // whole dB with the off text at the minimum
 
-template <class T>
-T* Place(QWidget* parent, int id, const QRect& at)
-{
-    auto* w = new T(parent);
-    w->setGeometry(at);
-    SetDlgCtrlID(w, id);
-    return w;
-}
-
 }  // namespace
 
 CGainDlg::CGainDlg(DialogViewOps& view, QWidget* parent) : QWidget(parent), view_(view)
 {
     setFixedSize(Width, Height);
     // The controls in the panel's order, laid out on its own art.
-    down_ = Place<CBitButton>(this, StepDown, QRect(4, 4, 22, 22));
-    edit_ = Place<CNumEdit>(this, LevelEdit, QRect(30, 5, 70, 21));
-    spin_ = Place<CNumSpin>(this, LevelSpin, QRect(86, 5, 14, 21));
-    up_ = Place<CBitButton>(this, StepUp, QRect(104, 4, 22, 22));
-    slider_ = Place<CBitmapSlider>(this, Slider, QRect(130, 3, 124, 26));
-    mute_ = Place<CBitButton>(this, Mute, QRect(258, 4, 26, 22));
-    units_ = Place<CComBoxBtn>(this, UnitList, QRect(288, 4, 58, 22));
+    down_ = CreateControl<CBitButton>(this, StepDown, QRect(4, 4, 22, 22));
+    edit_ = CreateControl<CNumEdit>(this, LevelEdit, QRect(30, 5, 70, 21));
+    spin_ = CreateControl<CNumSpin>(this, LevelSpin, QRect(86, 5, 14, 21));
+    up_ = CreateControl<CBitButton>(this, StepUp, QRect(104, 4, 22, 22));
+    slider_ = CreateControl<CBitmapSlider>(this, Slider, QRect(130, 3, 124, 26));
+    mute_ = CreateControl<CBitButton>(this, Mute, QRect(258, 4, 26, 22));
+    units_ = CreateControl<CComBoxBtn>(this, UnitList, QRect(288, 4, 58, 22));
     connect(down_, &QAbstractButton::clicked, this, [this] { OnStep(-1); });
     connect(up_, &QAbstractButton::clicked, this, [this] { OnStep(+1); });
     connect(mute_, &QAbstractButton::clicked, this, [this] { OnMute(); });

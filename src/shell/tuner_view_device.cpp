@@ -9,6 +9,7 @@
 #include "model/effect_data.h"
 #include "model/frame_builders.h"
 #include "model/input_choice.h"
+#include "model/input_source_rules.h"
 #include "model/ktv_data.h"
 #include "model/ktv_out_data.h"
 #include "model/parameter_image.h"
@@ -135,6 +136,10 @@ void CTunerView::OnRowsReadDone(int slot) {
     RefreshAllPanels();
     AfterImageLoaded();
     ApplyLinkStateFromImage();
+    // The current and the second source follow the rows read before the image; bytes outside
+    // the sources or the choices read as off.
+    CurrentInputSource = InputSourceFromByte(SystemRows.inputRow[0]);
+    InputSourceType = SecondSourceFromValue(SystemRows.optionRow[4]);
     SelectInputSource(SystemRows.inputRow[0], 0);
     parts_.presets->ShowPresetName();
     SyncedFlag = 1;
@@ -147,7 +152,7 @@ void CTunerView::OnRowsReadDone(int slot) {
 
 void CTunerView::OnSystemRowsChanged(int which) {
     SystemRows.levelRow[4] = 0;
-    InputSourceType = SystemRows.optionRow[4] == 255 ? 6 : SystemRows.optionRow[4];
+    InputSourceType = SecondSourceFromValue(SystemRows.optionRow[4]);
     InitSpeakerPositions();
     // The twelve assignments: the 8 bytes of the first row, then the first 4 of the second.
     const int count = which == 0 ? 8 : 12;
@@ -165,7 +170,7 @@ void CTunerView::OnSystemRowsChanged(int which) {
         lrLinkActive_ = false;
         ApplyLrLinkLock();
     }
-    CurrentInputSource = SystemRows.inputRow[0];
+    CurrentInputSource = InputSourceFromByte(SystemRows.inputRow[0]);
     SelectInputSource(SystemRows.inputRow[0], 0);
     if (DeviceConnected) {
         std::lock_guard lock(SendLock);

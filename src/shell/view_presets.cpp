@@ -4,7 +4,9 @@
 
 #include "controls/bit_button.h"
 #include "model/ktv_data.h"
+#include "model/input_source_rules.h"
 #include "model/parameter_image.h"
+#include "model/system_rows.h"
 #include "platform/gui/messages.h"
 #include "presets/ui/link_preset_port.h"
 #include "presets/ui/preset_view_commands.h"
@@ -12,6 +14,7 @@
 #include "shell/tuner_view.h"
 #include "shell/view_messages.h"
 #include "shell/view_settings_port.h"
+#include "shell/view_state.h"
 
 namespace {
 constexpr int PresetNameButton = 2770;
@@ -60,7 +63,12 @@ void ViewPresetCommands::LoadModelFromImage() { view_.Model().LoadFromImage(Live
 void ViewPresetCommands::ApplyLinkStateFromImage() { view_.ApplyLinkStateFromImage(); }
 void ViewPresetCommands::RebuildSpeakerPositions() { view_.RebuildSpeakerPositions(0); }
 void ViewPresetCommands::AfterImageLoaded() { view_.AfterImageLoaded(); }
-void ViewPresetCommands::SelectInputSource(int source, bool send) { view_.SelectInputSource(source, send ? 1 : 0); }
+void ViewPresetCommands::SelectInputSource(int source, bool send)
+{
+    // A read also brings the second source: a byte outside the choices is off.
+    InputSourceType = SecondSourceFromValue(SystemRows.optionRow[4]);
+    view_.SelectInputSource(source, send ? 1 : 0);
+}
 void ViewPresetCommands::ApplyStereoMode() { view_.ApplyStereoMode(); }
 void ViewPresetCommands::RefreshAllPanels() { view_.RefreshAllPanels(); }
 void ViewPresetCommands::StartEchoHold() { view_.StartEchoHold(); }

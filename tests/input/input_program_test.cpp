@@ -23,6 +23,7 @@
 #include "platform/gui/dialog_results.h"
 #include "resources/input_template.h"
 #include "shell/adv_seting.h"
+#include "shell/view_state.h"
 #include "shell/tuner_view.h"
 #include "shell/view_dialogs.h"
 #include "support/ui/app_rig.h"
@@ -54,10 +55,10 @@ void WheelTo(CComBoxBtn* list, int entry)
 
 class InputInProgram : public ::testing::Test, protected WithControlsApp {
 protected:
-    void Start()
+    void Start(std::uint8_t source = 1, std::uint8_t second = 255)
     {
-        rig.device.SetRow(2, {1, 0, 0, 20, 0, 0, 0, 0});   // high-level input
-        rig.device.SetRow(8, {0, 0, 0, 0, 255, 0, 30, 0});  // no second source, attenuation 30
+        rig.device.SetRow(2, {source, 0, 0, 20, 0, 0, 0, 0});     // 1: high-level input
+        rig.device.SetRow(8, {0, 0, 0, 0, second, 0, 30, 0});     // 255: no second source; attenuation 30
         rig.device.SetRow(5, {60, 0, 0, 0, 0, 0, 0, 0});
         ASSERT_TRUE(rig.Start());
         ASSERT_TRUE(rig.Connect());
@@ -116,6 +117,34 @@ TEST_F(InputInProgram, BandEditsOfTheInputPageReachTheDevice)
     ASSERT_TRUE(rig.PumpUntil([&] { return rig.device.Row(2)[0] == 3; }));
     page.reset();
     rig.Stop();
+}
+
+TEST_F(InputInProgram, SourceBytesFromTheDeviceOutsideTheTablesAreReadSafely)
+{
+    struct Case {
+        std::uint8_t source, second;
+        int current, secondShown;
+        bool editing;
+    };
+    const Case cases[] = {
+        {5, 200, 5, 6, false},  // AUX3 has no music record; a second source past the choices is off
+        {254, 2, 6, 2, false},  // a source byte past the sources is off
+        {3, 255, 3, 6, true},
+    };
+    for (const Case& c : cases) {
+        AppRig one;
+        one.device.SetRow(2, {c.source, 0, 0, 20, 0, 0, 0, 0});
+        one.device.SetRow(8, {0, 0, 0, 0, c.second, 0, 30, 0});
+        ASSERT_TRUE(one.Start());
+        ASSERT_TRUE(one.Connect());
+        EXPECT_EQ(CurrentInputSource, c.current) << int(c.source);
+        EXPECT_EQ(InputSourceType, c.secondShown) << int(c.second);
+        std::unique_ptr<CInPutDlg> page = MakeInputPage(one.View().Model(), one.View());
+        page->RefreshPage(0);
+        EXPECT_EQ(page->BandEditingEnabled(), c.editing) << int(c.source);
+        page.reset();
+        one.Stop();
+    }
 }
 
 TEST_F(InputInProgram, SourcesFromTheViewsListsReachTheDevice)

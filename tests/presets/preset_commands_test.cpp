@@ -128,7 +128,11 @@ TEST_F(PresetCommandsTest, ASingleReadLoadsTheModelNamesItAndSendsTheImage)
 {
     WriteSingle(dir + "/Tuned.qpjs", 5);
     host.chosen = dir + "/Tuned.qpjs";
+    CurrentInputSource = 5;
     EXPECT_EQ(commands.ReadSinglePresetFile(), 1);
+    // The current source follows the input row after a single read as after a complete one.
+    EXPECT_NE(CurrentInputSource, 5);
+    EXPECT_EQ(CurrentInputSource, InputSourceFromByte(SystemRows.inputRow[0]));
     EXPECT_EQ(host.dialogs, std::vector<std::string>{"1 open /folder1 qpjs"});
     EXPECT_EQ(host.steps,
               (std::vector<std::string>{"Folder 1 " + dir, "EchoHold", "Load", "LinkState", "Speakers", "AfterLoad",

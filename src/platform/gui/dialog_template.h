@@ -49,6 +49,17 @@ int GetDlgCtrlID(const QWidget* control);  // -1 when none
 // The direct child of dialog with the id, or null.
 QWidget* GetDlgItem(const QWidget* dialog, int id);
 
+// A control of kind T made on parent at a pixel rectangle with its id, for dialogs that lay out
+// their controls on their own art.
+template <class T>
+T* CreateControl(QWidget* parent, int id, const QRect& at)
+{
+    auto* w = new T(parent);
+    w->setGeometry(at);
+    SetDlgCtrlID(w, id);
+    return w;
+}
+
 // Dialog groups (WS_GROUP in a control's style starts one; the builder marks them): a group runs
 // from its first control to the control before the next start, in child order. Radio-style
 // controls clear the others of their group.
