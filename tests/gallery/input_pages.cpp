@@ -37,7 +37,10 @@ void Showcase(CKTV_Data& model)
 {
     CMusic_InData* in = model.GetMusicInput(1);
     const int spread[15] = {20, 32, 53, 87, 143, 235, 386, 632, 1035, 1696, 2778, 4551, 7455, 12210, 20000};
-    for (int i = 0; i < 15; ++i) in->GetBand(i)->SetFreq(spread[i]);
+    for (int i = 0; i < 15; ++i) {
+        in->GetBand(i)->ResetBand(spread[i]);
+        in->GetBand(i)->SetBandwidthIndex(95);  // an octave wide
+    }
     const int gains[] = {260, 240, 180, 150, 200, 230, 290, 170};
     for (int i = 0; i < 8; ++i) in->GetBand(i * 2)->SetGainSteps(gains[i]);
 }
@@ -53,8 +56,7 @@ GALLERY_PAGE("main-window", InputEqPage)
             LanguageFlag = language;
             CKTV_Data model;
             model.LoadFromImage(LiveParameterImage, 0);
-            Showcase(model);
-            model.GetMusicInput(1)->SetEqMode(mode);
+
             CurrentInputSource = 1;
             AuxInputMode = 0;
             InputSourceType = 0;
@@ -62,6 +64,9 @@ GALLERY_PAGE("main-window", InputEqPage)
             CInPutDlg dlg(host);
             if (!page.Check(dlg.OnInitDialog(), "page set up")) return;
             dlg.AttachModel(&model);
+            // After the graph laid the curves out for its plot, as the program's edits come.
+            Showcase(model);
+            model.GetMusicInput(1)->SetEqMode(mode);
             dlg.RefreshSourceButton();
             dlg.RefreshPage(0);
             dlg.MarkBandAndRedraw(6);
