@@ -212,7 +212,11 @@ void CFilter::RecalcResponse()
             CalcHighPassResponse();
         break;
     case FilterLowPass:
-        if (GetFreq() == 20000 || GetSlope() == CrossoverSlopeOff)
+        // No control sets a low-pass below 20 Hz: such a value is a crossover nobody has set, as
+        // the zeroed crossover item of every music input in the default data, and the device
+        // passes that input unfiltered. Drawn as a real corner it would cut the whole band and sink
+        // the input's combined curve off the plot.
+        if (GetFreq() == 20000 || GetFreq() < 20 || GetSlope() == CrossoverSlopeOff)
             SetFlatCurve();
         else
             CalcLowPassResponse();

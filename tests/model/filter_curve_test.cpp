@@ -9,6 +9,7 @@
 #include "model/filter.h"
 #include "model/filter_curve.h"
 #include "model/shared_state.h"
+#include "support/model_world.h"
 
 namespace {
 
@@ -187,11 +188,64 @@ TEST_F(CurveTest, EveryCurveIsFiniteForDamagedInput)
 
 TEST_F(CurveTest, ZeroMagnitudeIsFlooredNotInfinite)
 {
-    // A first-order low-pass at 0 Hz has zero gain everywhere.
-    CFilter f;
-    MakeCrossover(f, FilterLowPass, CrossoverLinkwitzRiley, 0, 0, 0);
-    for (double v : f.GetCurve())
+    // A high-pass whose corner sits at the Nyquist angle has (next to) zero gain everywhere below
+    // it; an eighth-order low-pass at 20 Hz falls far past the floor by 20 kHz.
+    CFilter hp;
+    MakeCrossover(hp, FilterHighPass, CrossoverButterworth, 1, 0, 48000);
+    for (double v : hp.GetCurve())
         EXPECT_EQ(v, CurveFloorDb);
+    CFilter lp;
+    MakeCrossover(lp, FilterLowPass, CrossoverLinkwitzRiley, 7, 0, 20);
+    EXPECT_EQ(lp.GetCurve()[PlotPointCount - 1], CurveFloorDb);
+    for (double v : lp.GetCurve())
+        EXPECT_GE(v, CurveFloorDb);
+}
+
+// A low-pass below 20 Hz is a crossover nobody set (the music inputs' default items hold zeros):
+// it draws open, like one at 20000 Hz, whatever its type and slope; from 20 Hz up it cuts.
+TEST_F(CurveTest, UnsetLowPassDrawsFlat)
+{
+    struct Case {
+        int freq;
+        int type;
+        int slope;
+        bool flat;
+    };
+    const Case cases[] = {
+        {0, CrossoverLinkwitzRiley, 0, true}, {0, CrossoverBessel, 3, true},   {19, CrossoverButterworth, 7, true},
+        {-5, CrossoverBessel, 1, true},       {20, CrossoverLinkwitzRiley, 0, false}, {1000, CrossoverBessel, 1, false},
+    };
+    for (const Case& c : cases) {
+        CFilter f;
+        MakeCrossover(f, FilterLowPass, c.type, c.slope, 0, c.freq);
+        EXPECT_EQ(IsFlat(f), c.flat) << c.freq << " " << c.type << " " << c.slope;
+        if (!c.flat) {
+            EXPECT_LT(f.GetCurve()[PlotPointCount - 1], -3.0) << c.freq;
+        }
+    }
+}
+
+// The default data leave every music input flat (bands at 0 dB, crossover item all zeros): the
+// summed curve of all 33 filters, and so the input page's curve, lies on the 0 dB line.
+TEST_F(CurveTest, DefaultMusicInputsSumFlat)
+{
+    const auto model = StartQuietModel();
+    const GraphRect plot{0, 0, 600, 240};
+    for (int r = 0; r < 4; ++r) {
+        CMusic_InData* input = model->GetMusicInput(r);
+        ASSERT_NE(input, nullptr);
+        CKTVEQ& eq = input->GetEq();
+        ASSERT_EQ(eq.GetSize(), MusicFilterCount);
+        for (int i = 0; i < PlotPointCount; ++i) {
+            double sum = 0.0;
+            for (int k = 0; k < eq.GetSize(); ++k) sum += eq.GetAt(k)->GetCurve()[i];
+            EXPECT_NEAR(sum, GoldenDefaultMusicInputCurve[i], 1e-9) << "input " << r << " point " << i;
+        }
+        input->LayoutCurve(plot);
+        input->UpdateCurve();
+        for (const GraphPoint& p : input->GetCurvePoints())
+            ASSERT_EQ(p.y, GainToPixel(0.0, plot.Height()) + PlotTopMargin) << "input " << r;
+    }
 }
 
 TEST_F(CurveTest, GraphPointsFollowTheCurve)
