@@ -51,6 +51,7 @@ CInPutDlg::CInPutDlg(std::unique_ptr<InputPageHost> host, QWidget* parent)
 
 CInPutDlg::~CInPutDlg()
 {
+    if (InputEqPage == this) InputEqPage = nullptr;
     // The filters must not keep pointing at this page's slider links.
     if (!root_) return;
     for (int n = 0; n < 4; ++n)
@@ -115,6 +116,8 @@ bool CInPutDlg::OnInitDialog()
     CreateControls();
     SetUpControls();
     ApplyLanguage();
+    // Other pages that change the input source reach this page from now on.
+    InputEqPage = this;
     return true;
 }
 

@@ -20,6 +20,7 @@
 
 #include "model/filter.h"
 #include "platform/gui/messages.h"
+#include "shell/input_source_page.h"
 
 struct EqBandColumn;
 class CBitButton;
@@ -36,12 +37,13 @@ class InputPageHost;
 class QMenu;
 class QAction;
 
-// Notices to the page that nothing in the program sends: a source chosen elsewhere (lParam the
-// source) and the level page's lock and source (wParam lock flag, lParam source).
+// Notices to the page: a source chosen elsewhere (lParam the source; nothing sends it) and the
+// level page's lock and source (wParam lock flag, lParam source), posted by the level-and-delay
+// page when its source buttons are pressed.
 constexpr unsigned WM_INPUT_SOURCE_NOTICE = 1624;
-constexpr unsigned WM_LEVEL_PAGE_NOTICE = 1625;
+constexpr unsigned WM_LEVEL_PAGE_NOTICE = WM_INPUT_SOURCE_SYNC;
 
-class CInPutDlg : public MessageTarget, public QWidget {
+class CInPutDlg : public InputSourcePage, public QWidget {
 public:
     // Band label colours (0x00BBGGRR): light on the page's dark art, red for the marked band.
     static constexpr std::uint32_t LabelColour = 0xD8D2CE, LabelMarked = 0x0000FF;
@@ -78,6 +80,9 @@ public:
 
     // ---- sources
     bool RefreshSourceButton();
+    // Another page changed the input source (the shared globals already hold it and the AUX
+    // layout): the same source check.
+    void RefreshSourceButton(int source, int subMode) override;
     void PrepareSourceChange();
     void SelectSource(int source);
     void OnInputSourcePicked(int source);

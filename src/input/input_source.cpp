@@ -121,6 +121,11 @@ bool CInPutDlg::RefreshSourceButton()
     return false;
 }
 
+void CInPutDlg::RefreshSourceButton(int, int)
+{
+    RefreshSourceButton();
+}
+
 void CInPutDlg::PrepareSourceChange()
 {
     if (!PageLocked()) return;

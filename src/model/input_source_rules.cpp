@@ -36,11 +36,19 @@ int SourceForLayout(int layout, int source)
     return source;
 }
 
-int CheckSecondSource(int layout, int source, int second)
+void OfferSecondSourceChoices(int layout, int source)
 {
     if (InputSourceOffered(layout, source)) InputChoiceRecord.Available = SecondSourceChoices(layout, source);
-    int kept = SecondSourceFromValue(second);
-    if (InputChoiceRecord.Available[static_cast<std::size_t>(kept)] == 0) kept = InputChoiceOff;
-    InputChoiceRecord.CurrentChoice = kept;
-    return kept;
+}
+
+int CheckSecondSource(int layout, int source, int second)
+{
+    InputChoiceRecord.CurrentChoice = SecondSourceFromValue(second);
+    if (InputSourceOffered(layout, source)) {
+        SelectInputChoiceRow(source, layout);
+    } else if (InputChoiceRecord.Available[static_cast<std::size_t>(InputChoiceRecord.CurrentChoice)] == 0) {
+        // A source the layout does not offer keeps the flags it had; the choice is checked by them.
+        InputChoiceRecord.CurrentChoice = InputChoiceOff;
+    }
+    return InputChoiceRecord.CurrentChoice;
 }

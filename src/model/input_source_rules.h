@@ -19,6 +19,10 @@ int SecondSourceFromValue(int value);
 // The source kept when the layout changes to `layout`: layout 1 has no AUX3, so 5 and 6 become
 // AUX1 (3); layout 2 has neither AUX2 nor AUX3, so 4, 5 and 6 become AUX1; layout 0 keeps it.
 int SourceForLayout(int layout, int source);
+// Makes the second-source menus offer what (layout, source) allows: copies its availability row
+// into InputChoiceRecord; a pair outside the tables leaves the flags as they are. The current
+// choice is left alone.
+void OfferSecondSourceChoices(int layout, int source);
 // The input pages' source check: copies the availability row of (layout, source) into
 // InputChoiceRecord (a pair outside the tables leaves the flags as they are) and answers the second
 // source to keep: `second` when it is available, else off (6). The record's choice follows.

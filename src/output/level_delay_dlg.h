@@ -23,6 +23,7 @@
 
 #include "model/level_delay_rules.h"
 #include "platform/gui/messages.h"
+#include "shell/input_source_page.h"
 
 class CBitButton;
 class CBitmapSlider;
@@ -36,16 +37,6 @@ class DialogViewOps;
 class QKeyEvent;
 class QLabel;
 
-// What the page asks of the input equaliser page: re-validate and re-skin its source button for a
-// source and the AUX layout. The page also receives WM_INPUT_SOURCE_SYNC from here.
-class InputSourcePage : public MessageTarget {
-public:
-    virtual void RefreshSourceButton(int source, int subMode) = 0;
-};
-
-// The input page -> this page, posted when one of its source buttons is pressed: wParam byte 4
-// of the level row, lParam the current input source; the same message goes the other way.
-constexpr unsigned WM_INPUT_SOURCE_SYNC = 1625;
 // -> this page: lParam an input source whose buttons are to be marked again. Nothing posts it.
 constexpr unsigned WM_LEVEL_SOURCE_REMARK = 1624;
 
@@ -76,6 +67,7 @@ public:
     CLevel_Delay_Dlg(CKTV_Data* model, DialogViewOps& view, QWidget* parent = nullptr);
     ~CLevel_Delay_Dlg() override;
 
+    // The input page this page talks to; without one it takes the existing input page, if any.
     void SetInputPage(InputSourcePage* page) { inputPage_ = page; }
 
     // ---- the page (levels, switches, sources)

@@ -80,7 +80,8 @@ void CLevel_Delay_Dlg::MarkSourceButtons() {
 
 void CLevel_Delay_Dlg::OnInputSource(int k) {
     if (k < 0 || k >= InputColumns) return;
-    if (inputPage_) PostMessage(inputPage_, WM_INPUT_SOURCE_SYNC, SystemRows.levelRow[4], CurrentInputSource.load());
+    InputSourcePage* inputPage = inputPage_ ? inputPage_ : InputEqPage;
+    if (inputPage) PostMessage(inputPage, WM_INPUT_SOURCE_SYNC, SystemRows.levelRow[4], CurrentInputSource.load());
     if (SystemRows.levelRow[4] != 0) {
         SystemRows.levelRow[4] = 0;
         view_.SendSystemItem(5, 0);
@@ -90,7 +91,7 @@ void CLevel_Delay_Dlg::OnInputSource(int k) {
         CurrentInputSource = k;
         SystemRows.inputRow[0] = static_cast<std::uint8_t>(k);
         MarkSourceButtons();
-        if (inputPage_) inputPage_->RefreshSourceButton(k, AuxInputMode.load());
+        if (inputPage) inputPage->RefreshSourceButton(k, AuxInputMode.load());
         view_.SendSystemItem(2, 0);
     }
     ClearColumnSelection();

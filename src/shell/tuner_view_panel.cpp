@@ -8,6 +8,7 @@
 #include "link/link_state.h"
 #include "model/frame_builders.h"
 #include "model/input_choice.h"
+#include "model/input_source_rules.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
 #include "model/system_rows.h"
@@ -96,6 +97,9 @@ void CTunerView::SelectInputSource(int s, int send) {
         SystemRows.inputRow[0] = static_cast<std::uint8_t>(s);
         SendSystemItem(SysInputRow, 0);
     }
+    // Every change of the current source passes here (the user's pick, the device's rows, a file):
+    // the second-source menus, such as the advanced settings', then offer what it allows.
+    OfferSecondSourceChoices(AuxInputMode.load(), CurrentInputSource.load());
     RefreshGainPanel();
     parts_.mix->ShowRowsForSource(SystemRows.inputRow[0]);
     FillSecondSourceList(0, 0);

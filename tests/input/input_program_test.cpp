@@ -162,6 +162,30 @@ TEST_F(InputInProgram, SourcesFromTheViewsListsReachTheDevice)
     rig.Stop();
 }
 
+// The second-source menus (the advanced settings' and the input page's) offer what the current
+// source allows, whichever way the source changed: read from the device, then picked in the view.
+TEST_F(InputInProgram, SecondSourceChoicesFollowTheViewsSource)
+{
+    // The flags start with S/PDIF's row; the device reports the high-level input.
+    Start(1);
+    EXPECT_EQ(InputChoiceRecord.Available, InputChoiceTableSix[1]);
+    struct Case {
+        int entry, source;
+    };
+    // Input list entries: S/PDIF, Bluetooth, AUX, high level.
+    for (const Case& c : {Case{2, 3}, Case{0, 0}, Case{1, 2}, Case{3, 1}}) {
+        WheelTo(View().DropList(4705), c.entry);
+        ASSERT_TRUE(rig.PumpUntil([&] { return rig.device.Row(2)[0] == c.source; })) << c.source;
+        EXPECT_EQ(InputChoiceRecord.Available, InputChoiceTableSix[static_cast<std::size_t>(c.source)]) << c.source;
+    }
+    // The input page built over the view offers the same.
+    std::unique_ptr<CInPutDlg> page = MakeInputPage(View().Model(), View());
+    const std::array<bool, 7> offered = page->SecondSourceMenuState();
+    for (std::size_t k = 0; k < offered.size(); ++k) EXPECT_EQ(offered[k], InputChoiceTableSix[1][k] != 0) << k;
+    page.reset();
+    rig.Stop();
+}
+
 TEST_F(InputInProgram, NoiseGateAndAttenuationReachTheDevice)
 {
     Start();

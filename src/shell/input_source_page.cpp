@@ -1,0 +1,3 @@
+#include "shell/input_source_page.h"
+
+InputSourcePage* InputEqPage = nullptr;
