@@ -10,19 +10,14 @@
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <thread>
 
 #include "link/link_state.h"
@@ -32,6 +27,7 @@
 #include "protocol/link_messages.h"
 #include "support/link_rig.h"
 #include "link_floor.h"
+#include "process_usage.h"
 
 using namespace std::chrono_literals;
 
@@ -132,56 +128,19 @@ void BM_EditToDevice(benchmark::State& state)
     state.counters["samples"] = static_cast<double>(samples.size());
 }
 
-// CPU time of every thread of this process, in ms, by thread id.
-std::map<int, double> ThreadCpuMs()
-{
-    std::map<int, double> out;
-    const long tick = ::sysconf(_SC_CLK_TCK);
-    DIR* dir = ::opendir("/proc/self/task");
-    if (!dir) return out;
-    while (dirent* e = ::readdir(dir)) {
-        if (e->d_name[0] == '.') continue;
-        std::ifstream stat(std::string("/proc/self/task/") + e->d_name + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream fields(line.substr(close + 2));
-        std::string field;
-        double utime = 0, stime = 0;
-        for (int i = 3; fields >> field; ++i) {
-            if (i == 14) utime = std::stod(field);
-            if (i == 15) {
-                stime = std::stod(field);
-                break;
-            }
-        }
-        out[std::atoi(e->d_name)] = (utime + stime) * 1000.0 / static_cast<double>(tick);
-    }
-    ::closedir(dir);
-    return out;
-}
-
-double ProcessCpuMs()
-{
-    rusage u{};
-    ::getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
-
 void BM_IdlePollingCpu(benchmark::State& state)
 {
     const Wire wire = static_cast<Wire>(state.range(0));
     LinkRig rig(RigTime::Real);
     if (!ConnectedAndIdle(state, rig, wire)) return;
     for (auto _ : state) {
-        const auto before = ThreadCpuMs();
-        const double processBefore = ProcessCpuMs();
+        const auto before = process_usage::ThreadCpuMs();
+        const double processBefore = process_usage::ProcessCpuMs();
         const int polls = rig.device.Counters().polls;
         const auto start = Clock::now();
         rig.PumpFor(10s);  // the UI thread answers what the link posts, as the view does
         const double wall = Ms(Clock::now() - start);
-        const auto after = ThreadCpuMs();
+        const auto after = process_usage::ThreadCpuMs();
         // The main thread is the rig's stand-in for the UI thread, the busiest of the others the
         // worker (the simulated device's threads are lighter).
         const int mainThread = static_cast<int>(::getpid());
@@ -195,10 +154,10 @@ void BM_IdlePollingCpu(benchmark::State& state)
         state.SetIterationTime(wall / 1000.0);
         state.counters["worker_cpu_ms"] = worker;
         state.counters["ui_stand_in_cpu_ms"] = standIn;
-        state.counters["process_cpu_ms"] = ProcessCpuMs() - processBefore;
+        state.counters["process_cpu_ms"] = process_usage::ProcessCpuMs() - processBefore;
         state.counters["polls"] = rig.device.Counters().polls - polls;
         state.counters["worker_percent"] = 100.0 * worker / wall;
-        state.counters["process_percent"] = 100.0 * (ProcessCpuMs() - processBefore) / wall;
+        state.counters["process_percent"] = 100.0 * (process_usage::ProcessCpuMs() - processBefore) / wall;
     }
 }
 

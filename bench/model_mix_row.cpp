@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "baseline_ratio.h"
+#include "edits_to_device.h"
 #include "model/ktv_out_data.h"
 #include "model/mix_editor_state.h"
 #include "model/mix_row_flow.h"
@@ -16,20 +16,7 @@
 #include "protocol/device_frame.h"
 #include "support/link_rig.h"
 
-using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
 namespace {
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-bool Ready(benchmark::State& state, LinkRig& rig, Wire wire)
-{
-    if (wire == Wire::Hid) rig.hid.SetReportTime(1ms);
-    if (rig.Connect(wire, 30s) && rig.Settle(30s)) return true;
-    state.SkipWithError("connect failed");
-    return false;
-}
 
 void Report(benchmark::State& state, std::vector<double>& samples)
 {
@@ -44,36 +31,15 @@ template <typename Edit, typename Seen>
 void Measure(benchmark::State& state, LinkRig& rig, Edit edit, Seen seen)
 {
     std::vector<double> samples;
-    int value = 1;
-    for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) {
-            const int v = value++ % 99 + 1;
-            const std::size_t from = rig.device.Log().size();
-            const auto start = Clock::now();
-            edit(v);
-            const bool applied = rig.device.WaitForLog(
-                [&](const std::vector<devsim::SimFrame>& log) {
-                    for (std::size_t k = from; k < log.size(); ++k)
-                        if (seen(log[k], v)) return true;
-                    return false;
-                },
-                10s);
-            if (!applied) {
-                state.SkipWithError("change never reached the device");
-                return;
-            }
-            samples.push_back(Ms(Clock::now() - start));
-            rig.PumpFor(std::chrono::milliseconds(1 + i % 7));
-        }
-    }
-    Report(state, samples);
+    if (edits_to_device::Time(state, rig, edit, seen, [&](double ms, std::size_t) { samples.push_back(ms); }))
+        Report(state, samples);
 }
 
 void BM_Baseline_GainEdit(benchmark::State& state)
 {
     const Wire wire = static_cast<Wire>(state.range(0));
     LinkRig rig(RigTime::Real);
-    if (!Ready(state, rig, wire)) return;
+    if (!edits_to_device::Connect(state, rig, wire)) return;
     Measure(
         state, rig, [&](int v) { rig.model.GetOutput(3)->SetGain(static_cast<std::int16_t>(v + 100)); },
         [](const devsim::SimFrame& f, int v) {
@@ -86,7 +52,7 @@ void BM_MixRowLevel(benchmark::State& state)
 {
     const Wire wire = static_cast<Wire>(state.range(0));
     LinkRig rig(RigTime::Real);
-    if (!Ready(state, rig, wire)) return;
+    if (!edits_to_device::Connect(state, rig, wire)) return;
     MixEditorState mix(rig.model);
     mix.Show(3);
     constexpr int Row = 5;

@@ -3,30 +3,23 @@
 // stepped channel and its two mates in the model and on their spins), each as a ratio of a 60 Hz
 // frame.
 #include "ui_frame.h"
+#include "ui_default_world.h"
 
 #include <QImage>
 
 #include "controls/num_edit.h"
 #include "controls/num_spin.h"
-#include "core/reset_all.h"
-#include "model/default_image.h"
 #include "model/ktv_data.h"
 #include "model/parameter_image.h"
 #include "model/speaker_positions.h"
 #include "output/level_delay_dlg.h"
-#include "resources/gui_objects.h"
-#include "resources/skin.h"
 #include "support/ui/recording_view_ops.h"
 
 namespace {
 
 struct PageWorld {
     PageWorld() {
-        InstallSkin();
-        CreateGuiObjects();
-        ResetAll();
-        BuildDefaultImage();
-        model.LoadFromImage(LiveParameterImage, 0);
+        ui_bench::StartFromDefaults(model);
         const int positions[12] = {1, 2, 3, 7, 8, 9, 13, 14, 19, 20, 22, 23};
         InitSpeakerPositions();
         for (int c = 0; c < 12; ++c) SpeakerAssignment(c) = static_cast<std::uint8_t>(positions[c]);

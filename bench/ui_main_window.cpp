@@ -18,17 +18,13 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <dirent.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "link/link_state.h"
@@ -38,6 +34,8 @@
 #include "shell/main_frame.h"
 #include "shell/tuner_view.h"
 #include "support/ui/app_rig.h"
+
+#include "process_usage.h"
 
 namespace {
 
@@ -131,49 +129,6 @@ void BM_RefreshAfterRead(benchmark::State& state) {
     }
 }
 
-// CPU time of every thread of this process, in ms, by thread id.
-std::map<int, double> ThreadCpuMs() {
-    std::map<int, double> out;
-    const long tick = ::sysconf(_SC_CLK_TCK);
-    DIR* dir = ::opendir("/proc/self/task");
-    if (!dir) return out;
-    while (dirent* e = ::readdir(dir)) {
-        if (e->d_name[0] == '.') continue;
-        std::ifstream stat(std::string("/proc/self/task/") + e->d_name + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream fields(line.substr(close + 2));
-        std::string field;
-        double utime = 0, stime = 0;
-        for (int i = 3; fields >> field; ++i) {
-            if (i == 14) utime = std::stod(field);
-            if (i == 15) {
-                stime = std::stod(field);
-                break;
-            }
-        }
-        out[std::atoi(e->d_name)] = (utime + stime) * 1000.0 / static_cast<double>(tick);
-    }
-    ::closedir(dir);
-    return out;
-}
-
-double ProcessCpuMs() {
-    rusage u{};
-    ::getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-}
-
-double ResidentMb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 // The simulated device in its own process on a free loopback port; 0 when it did not start.
 std::uint16_t StartDeviceProcess(QProcess& device) {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/voxa-devsim");
@@ -195,7 +150,7 @@ void BM_ConnectedIdleCpu(benchmark::State& state) {
         FirstPaint paint([&bare](QObject* o) { return o == &bare; });
         bare.show();
         paint.Wait();
-        bareMb = ResidentMb();
+        bareMb = process_usage::ResidentMb();
     }
     QProcess device;
     const std::uint16_t port = StartDeviceProcess(device);
@@ -216,14 +171,14 @@ void BM_ConnectedIdleCpu(benchmark::State& state) {
             return;
         }
         for (auto _ : state) {
-            const auto before = ThreadCpuMs();
-            const double processBefore = ProcessCpuMs();
+            const auto before = process_usage::ThreadCpuMs();
+            const double processBefore = process_usage::ProcessCpuMs();
             const auto start = Clock::now();
             QEventLoop loop;  // the program's own message loop, nothing else
             QTimer::singleShot(10000, &loop, &QEventLoop::quit);
             loop.exec();
             const double wall = Ms(Clock::now() - start);
-            const auto after = ThreadCpuMs();
+            const auto after = process_usage::ThreadCpuMs();
             const int uiThread = static_cast<int>(::getpid());
             double ui = 0, others = 0;
             for (const auto& [tid, ms] : after) {
@@ -232,7 +187,7 @@ void BM_ConnectedIdleCpu(benchmark::State& state) {
                 (tid == uiThread ? ui : others) += used;
             }
             state.SetIterationTime(wall / 1000.0);
-            const double process = ProcessCpuMs() - processBefore;
+            const double process = process_usage::ProcessCpuMs() - processBefore;
             state.counters["cpu_percent"] = 100.0 * process / wall;
             state.counters["ui_thread_percent"] = 100.0 * ui / wall;
             state.counters["other_threads_percent"] = 100.0 * others / wall;
@@ -241,7 +196,7 @@ void BM_ConnectedIdleCpu(benchmark::State& state) {
             results["ui_percent"] = 100.0 * ui / wall;
             results["others_percent"] = 100.0 * others / wall;
         }
-        results["rss_mb"] = ResidentMb();
+        results["rss_mb"] = process_usage::ResidentMb();
         results["bare_rss_mb"] = bareMb;
         state.counters["rss_mb"] = results["rss_mb"];
         state.counters["bare_window_rss_mb"] = bareMb;

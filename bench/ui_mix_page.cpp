@@ -3,48 +3,30 @@
 // slider way until the simulated device has applied the row's write (median, 99th percentile),
 // as a ratio to the link's floor for the transactions it took (HID and TCP on loopback).
 #include "ui_frame.h"
+#include "ui_default_world.h"
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "controls/bitmap_slider.h"
-#include "core/reset_all.h"
+#include "edits_to_device.h"
 #include "input/mix_in_put_com.h"
 #include "link_floor.h"
-#include "model/default_image.h"
 #include "model/ktv_data.h"
 #include "model/mix_row_flow.h"
-#include "model/parameter_image.h"
 #include "model/view_selection.h"
-#include "resources/gui_objects.h"
-#include "resources/skin.h"
 
 namespace {
 
 void MixPageFullRefresh(benchmark::State& state) {
-    InstallSkin();
-    CreateGuiObjects();
-    ResetAll();
-    BuildDefaultImage();
     CKTV_Data model;
-    model.LoadFromImage(LiveParameterImage, 0);
+    ui_bench::StartFromDefaults(model);
     for (int c = 0; c < 12; ++c)
         for (int n = 1; n <= 16; ++n) model.GetOutput(c)->SetMixLevel(n, std::uint8_t((c * 9 + n * 5) % 101));
     CMixInPutCom panel(model);
     panel.InitControls();
     panel.ShowRowsForSource(1);
-    panel.show();
-    QImage frame(panel.size(), QImage::Format_ARGB32_Premultiplied);
-    int channel = 0;
-    for (auto _ : state) {
-        // Another channel each time, so that every row takes new values.
-        SelectedOutputChannel = channel;
-        channel = (channel + 1) % 12;
-        benchmark::DoNotOptimize(panel.RefreshFromOutput());
-        panel.render(&frame);
-        benchmark::DoNotOptimize(frame.constBits());
-    }
+    ui_bench::RefreshEachChannelAndPaint(state, panel, [&] { return panel.RefreshFromOutput(); });
 }
 BENCHMARK(MixPageFullRefresh)->Unit(benchmark::kMillisecond);
 
@@ -53,11 +35,7 @@ void MixRowLevelToDevice(benchmark::State& state) {
     InstallSkin();
     CreateGuiObjects();
     LinkRig rig(RigTime::Real);
-    if (wire == Wire::Hid) rig.hid.SetReportTime(1ms);
-    if (!rig.Connect(wire, 30s) || !rig.Settle(30s)) {
-        state.SkipWithError("connect failed");
-        return;
-    }
+    if (!edits_to_device::Connect(state, rig, wire)) return;
     const double rtt = wire == Wire::Tcp ? LoopbackRoundTripMs() : 0.0;
     constexpr int Channel = 3, Row = 5;
     SelectedOutputChannel = Channel;
@@ -65,36 +43,22 @@ void MixRowLevelToDevice(benchmark::State& state) {
     panel.InitControls();
     std::vector<double> samples;
     std::vector<double> ratios;
-    int value = 1;
-    for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) {
-            const int v = value++ % 99 + 1;
-            const std::size_t from = rig.device.Log().size();
-            const auto start = Clock::now();
+    const bool timed = edits_to_device::Time(
+        state, rig,
+        [&](int v) {
             panel.Slider(Row)->SetValue(v);
             panel.OnRowSlider(Row);
-            const bool applied = rig.device.WaitForLog(
-                [&](const std::vector<devsim::SimFrame>& log) {
-                    for (std::size_t k = from; k < log.size(); ++k) {
-                        const devsim::SimFrame& f = log[k];
-                        if (f.command == FrameCmdWrite && f.dataClass == ClassOutput && f.target == Channel &&
-                            f.item == MixItemOfRow(Row) && f.payload.size() >= 8 && f.payload[Row - 1] == v)
-                            return true;
-                    }
-                    return false;
-                },
-                10s);
-            if (!applied) {
-                state.SkipWithError("change never reached the device");
-                return;
-            }
-            const double elapsed = Ms(Clock::now() - start);
+        },
+        [](const devsim::SimFrame& f, int v) {
+            return f.command == FrameCmdWrite && f.dataClass == ClassOutput && f.target == Channel &&
+                   f.item == MixItemOfRow(Row) && f.payload.size() >= 8 && f.payload[Row - 1] == v;
+        },
+        [&](double elapsed, std::size_t from) {
             samples.push_back(elapsed);
             ratios.push_back(elapsed / FloorMs(rig, from, wire, rtt, nullptr));
             QCoreApplication::processEvents();
-            rig.PumpFor(std::chrono::milliseconds(1 + i % 7));
-        }
-    }
+        });
+    if (!timed) return;
     auto median = [](std::vector<double>& v) { std::sort(v.begin(), v.end()); return v[v.size() / 2]; };
     auto p99 = [](const std::vector<double>& v) { return v[std::min(v.size() - 1, v.size() * 99 / 100)]; };
     state.counters["median_ms"] = median(samples);
