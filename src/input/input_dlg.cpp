@@ -40,12 +40,12 @@ private:
 };
 
 CInPutDlg::CInPutDlg(InputPageHost& host, QWidget* parent)
-    : QWidget(parent), host_(host), byId_(MaxId + 1, nullptr), setupPlaces_(MaxId + 1)
+    : QWidget(parent), DialogControls(MaxId), host_(host), setupPlaces_(MaxId + 1)
 {
 }
 
 CInPutDlg::CInPutDlg(std::unique_ptr<InputPageHost> host, QWidget* parent)
-    : QWidget(parent), ownHost_(std::move(host)), host_(*ownHost_), byId_(MaxId + 1, nullptr), setupPlaces_(MaxId + 1)
+    : QWidget(parent), DialogControls(MaxId), ownHost_(std::move(host)), host_(*ownHost_), setupPlaces_(MaxId + 1)
 {
 }
 
@@ -62,23 +62,6 @@ CInPutDlg::~CInPutDlg()
                         if (band->GetLinkedSlider() == link.get()) band->SetLinkedSlider(nullptr);
 }
 
-template <class T>
-T* CInPutDlg::Find(int id) const
-{
-    return id < 0 || id > MaxId ? nullptr : dynamic_cast<T*>(byId_[static_cast<std::size_t>(id)]);
-}
-
-void CInPutDlg::Keep(QWidget* control, int id)
-{
-    SetDlgCtrlID(control, id);
-    if (id >= 0 && id <= MaxId) byId_[static_cast<std::size_t>(id)] = control;
-}
-
-CNumEdit* CInPutDlg::Edit(int id) const { return Find<CNumEdit>(id); }
-CNumSpin* CInPutDlg::Spin(int id) const { return Find<CNumSpin>(id); }
-CBitmapSlider* CInPutDlg::Slider(int id) const { return Find<CBitmapSlider>(id); }
-CStateButton* CInPutDlg::StateButton(int id) const { return Find<CStateButton>(id); }
-CBitButton* CInPutDlg::BitButton(int id) const { return Find<CBitButton>(id); }
 CFontStatic* CInPutDlg::BandLabel(int band) const
 {
     return band >= 0 && band < BandCount ? labels_[static_cast<std::size_t>(band)] : nullptr;
@@ -124,6 +107,7 @@ bool CInPutDlg::OnInitDialog()
 void CInPutDlg::CreateControls()
 {
     auto place = [this](QWidget* w, int id, const QRect& r, bool visible) {
+        SetDlgCtrlID(w, id);
         Keep(w, id);
         w->setGeometry(r);
         w->setVisible(visible);

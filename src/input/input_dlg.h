@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/dialog_controls.h"
 #include "model/filter.h"
 #include "platform/gui/messages.h"
 #include "shell/input_source_page.h"
@@ -43,7 +44,7 @@ class QAction;
 constexpr unsigned WM_INPUT_SOURCE_NOTICE = 1624;
 constexpr unsigned WM_LEVEL_PAGE_NOTICE = WM_INPUT_SOURCE_SYNC;
 
-class CInPutDlg : public InputSourcePage, public QWidget {
+class CInPutDlg : public InputSourcePage, public QWidget, private DialogControls {
 public:
     // Band label colours (0x00BBGGRR): light on the page's dark art, red for the marked band.
     static constexpr std::uint32_t LabelColour = 0xD8D2CE, LabelMarked = 0x0000FF;
@@ -107,11 +108,11 @@ public:
     std::intptr_t OnMessage(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
 
     // ---- what tests and pictures look at
-    CNumEdit* Edit(int id) const;
-    CNumSpin* Spin(int id) const;
-    CBitmapSlider* Slider(int id) const;
-    CStateButton* StateButton(int id) const;
-    CBitButton* BitButton(int id) const;
+    using DialogControls::BitButton;
+    using DialogControls::Edit;
+    using DialogControls::Slider;
+    using DialogControls::Spin;
+    using DialogControls::StateButton;
     CFontStatic* BandLabel(int band) const;
     CFStatic* Graph() const { return graph_; }
     CInMode_Dlg* SourcePanel() const { return panel_; }
@@ -147,10 +148,6 @@ private:
     void FocusEdit(int id, int band);
     void SetSource(int source);
     bool KeyFromEdit(QWidget* edit, int key);
-    void Keep(QWidget* control, int id);
-    template <class T>
-    T* Find(int id) const;
-
     static constexpr int MaxId = 4000;
 
     std::unique_ptr<InputPageHost> ownHost_;
@@ -158,7 +155,6 @@ private:
     CKTV_Data* root_ = nullptr;
     CFStatic* graph_ = nullptr;
     CInMode_Dlg* panel_ = nullptr;
-    std::vector<QWidget*> byId_;
     std::array<CFontStatic*, 31> labels_{};
     std::array<std::unique_ptr<SliderLink>, 31> sliderLinks_;
     std::array<QRect, 6> sourcePlaces_{};

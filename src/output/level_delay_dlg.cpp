@@ -46,7 +46,7 @@ constexpr int LevelTypingLimit = 6, DelayTypingLimit = 10;
 }  // namespace
 
 CLevel_Delay_Dlg::CLevel_Delay_Dlg(CKTV_Data* model, DialogViewOps& view, QWidget* parent)
-    : QWidget(parent), model_(model), view_(view), byId_(MaxId + 1, nullptr) {
+    : QWidget(parent), DialogControls(MaxId), model_(model), view_(view) {
     CreateGuiObjects();
     BuildDialog(this, level_delay_layout::LevelDelayTemplate(), MakeControl);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -74,7 +74,7 @@ void CLevel_Delay_Dlg::CreateControls() {
     for (QObject* child : children()) {
         auto* w = qobject_cast<QWidget*>(child);
         const int id = GetDlgCtrlID(w);
-        if (id >= 0 && id <= MaxId) byId_[static_cast<std::size_t>(id)] = w;
+        Keep(w, id);
         if (auto* edit = dynamic_cast<CNumEdit*>(w)) {
             edit->installEventFilter(this);
             edit->setAlignment(Qt::AlignCenter);
@@ -214,10 +214,7 @@ void CLevel_Delay_Dlg::SkinSourceButtons() {
 
 // ---- accessors
 
-CNumEdit* CLevel_Delay_Dlg::Edit(int id) const { return Find<CNumEdit>(id); }
-CNumSpin* CLevel_Delay_Dlg::Spin(int id) const { return Find<CNumSpin>(id); }
-CBitmapSlider* CLevel_Delay_Dlg::Slider(int id) const { return Find<CBitmapSlider>(id); }
-CBitButton* CLevel_Delay_Dlg::Button(int id) const { return Find<CBitButton>(id); }
+CBitButton* CLevel_Delay_Dlg::Button(int id) const { return BitButton(id); }
 CBtnPng* CLevel_Delay_Dlg::Png(int id) const { return Find<CBtnPng>(id); }
 CSLamp* CLevel_Delay_Dlg::LampOf(int channel) const {
     return channel >= 0 && channel < OutputColumns ? Find<CSLamp>(Lamp + channel) : nullptr;

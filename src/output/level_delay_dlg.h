@@ -21,6 +21,7 @@
 #include <span>
 #include <vector>
 
+#include "controls/dialog_controls.h"
 #include "model/level_delay_rules.h"
 #include "platform/gui/messages.h"
 #include "shell/input_source_page.h"
@@ -46,7 +47,7 @@ extern CLevel_Delay_Dlg* LevelDelayDialog;
 // The diagram's delay unit: 1 milliseconds, 2 centimetres, 3 inches; 1 at start, kept for the run.
 extern int LevelDelayUnit;
 
-class CLevel_Delay_Dlg : public MessageTarget, public QWidget {
+class CLevel_Delay_Dlg : public MessageTarget, public QWidget, private DialogControls {
 public:
     static constexpr int TemplateId = 522;
     static constexpr int OutputColumns = 8;
@@ -107,9 +108,9 @@ public:
     std::intptr_t OnMessage(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
 
     // ---- what tests and pictures look at
-    CNumEdit* Edit(int id) const;
-    CNumSpin* Spin(int id) const;
-    CBitmapSlider* Slider(int id) const;
+    using DialogControls::Edit;
+    using DialogControls::Slider;
+    using DialogControls::Spin;
     CBitButton* Button(int id) const;
     CBtnPng* Png(int id) const;
     CSLamp* LampOf(int channel) const;
@@ -150,10 +151,6 @@ private:
     int MasterLevel() const;
 
     static constexpr int MaxId = 7000;
-    template <class T>
-    T* Find(int id) const {
-        return id < 0 || id > MaxId ? nullptr : dynamic_cast<T*>(byId_[static_cast<std::size_t>(id)]);
-    }
     bool TypingBeyondLimit(CNumEdit* edit, const QKeyEvent* key) const;
 
     CKTV_Data* model_ = nullptr;
@@ -165,7 +162,6 @@ private:
     QRect pairedTweeter_, singleTweeter_, pairedWoofer_, singleWoofer_;
     QRect pairedTweeterEdit_, singleTweeterEdit_, pairedWooferEdit_, singleWooferEdit_;
     std::array<QRect, InputColumns> inputSliderPlaces_{}, inputEditPlaces_{}, inputButtonPlaces_{};
-    std::vector<QWidget*> byId_;
     int column_ = -1;
     int lastOn_ = 1;  // the sound-on flag of the last toggle
     QImage backgrounds_[2];

@@ -55,7 +55,7 @@ constexpr std::uint32_t ThumbKey = CBitmapSlider::PixelKey;
 QRect BandRect(int band, int top, int height) { return {ColumnX(band), top, ColumnWidth, height}; }
 }  // namespace
 
-COutputDlg::COutputDlg(QWidget* parent) : QWidget(parent), byId_(MaxId + 1, nullptr) {}
+COutputDlg::COutputDlg(QWidget* parent) : QWidget(parent), DialogControls(MaxId) {}
 
 COutputDlg::~COutputDlg() {
     // The filters must not keep pointing at this editor's slider links.
@@ -70,17 +70,6 @@ COutputDlg::~COutputDlg() {
             }
 }
 
-void COutputDlg::Keep(QWidget* control, int id) {
-    SetDlgCtrlID(control, id);
-    if (id >= 0 && id <= MaxId) byId_[static_cast<std::size_t>(id)] = control;
-}
-
-
-CNumEdit* COutputDlg::Edit(int id) const { return Find<CNumEdit>(id); }
-CNumSpin* COutputDlg::Spin(int id) const { return Find<CNumSpin>(id); }
-CBitmapSlider* COutputDlg::Slider(int id) const { return Find<CBitmapSlider>(id); }
-CStateButton* COutputDlg::StateButton(int id) const { return Find<CStateButton>(id); }
-CBitButton* COutputDlg::BitButton(int id) const { return Find<CBitButton>(id); }
 CComBoxBtn* COutputDlg::List(int id) const { return Find<CComBoxBtn>(id); }
 CFontStatic* COutputDlg::BandLabel(int band) const {
     return band >= 0 && band < BandCount ? labels_[static_cast<std::size_t>(band)] : nullptr;
@@ -133,6 +122,7 @@ bool COutputDlg::OnInitDialog() {
 
 void COutputDlg::CreateControls() {
     auto place = [this](QWidget* w, int id, const QRect& r, bool visible) {
+        SetDlgCtrlID(w, id);
         Keep(w, id);
         w->setGeometry(r);
         w->setVisible(visible);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/dialog_controls.h"
 #include "controls/output_editor.h"
 #include "model/filter.h"
 #include "platform/gui/messages.h"
@@ -46,7 +47,8 @@ struct FocusMove;
 // edit's value kind). Program-wide, 0 at start.
 extern int OutputDelayUnit;
 
-class COutputDlg : public MessageTarget, public QWidget, public OutputPanelPort, public OutputEditor {
+class COutputDlg : public MessageTarget, public QWidget, public OutputPanelPort, public OutputEditor,
+                   private DialogControls {
 public:
     explicit COutputDlg(QWidget* parent = nullptr);
     ~COutputDlg() override;
@@ -185,11 +187,11 @@ public:
     void SetTileLinkMask(int channel, unsigned mask);
 
     // ---- what tests and pictures look at
-    CNumEdit* Edit(int id) const;
-    CNumSpin* Spin(int id) const;
-    CBitmapSlider* Slider(int id) const;
-    CStateButton* StateButton(int id) const;
-    CBitButton* BitButton(int id) const;
+    using DialogControls::BitButton;
+    using DialogControls::Edit;
+    using DialogControls::Slider;
+    using DialogControls::Spin;
+    using DialogControls::StateButton;
     CComBoxBtn* List(int id) const;
     CFontStatic* BandLabel(int band) const;
     CBtnPng* Marker(int position) const;
@@ -233,16 +235,10 @@ private:
     bool TypingBeyondLimit(CNumEdit* edit, const QKeyEvent* key) const;
 
     static constexpr int MaxId = 5700;
-    template <class T>
-    T* Find(int id) const {
-        return id < 0 || id > MaxId ? nullptr : dynamic_cast<T*>(byId_[static_cast<std::size_t>(id)]);
-    }
-    void Keep(QWidget* control, int id);
 
     CKTV_Data* model_ = nullptr;
     OutputEditorHost* host_ = nullptr;
     std::unique_ptr<OutputEditorHost> ownHost_;
-    std::vector<QWidget*> byId_;  // the controls by id
     std::map<int, int> typingLimits_;  // characters the user may type, by edit
 
     CFStatic* graph_ = nullptr;
