@@ -17,6 +17,7 @@
 #include "shell/view_state.h"
 #include "support/model_world.h"
 #include "support/ui/controls_support.h"
+#include "support/ui/page_world.h"
 #include "support/ui/recording_input_host.h"
 #include "support/ui/recording_view_ops.h"
 
@@ -26,11 +27,7 @@ class InputAndLevelPages : public ::testing::Test, protected WithControlsApp {
 protected:
     void SetUp() override
     {
-        ResetModelWorld();
-        InstallSkin();
-        CreateGuiObjects();
-        model = std::make_unique<CKTV_Data>();
-        model->LoadFromImage(LiveParameterImage, 0);
+        model = StartPageWorld();
         CurrentInputSource = 1;
         SystemRows.inputRow[0] = 1;
         input = std::make_unique<CInPutDlg>(host);

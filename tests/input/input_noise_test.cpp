@@ -21,6 +21,7 @@
 #include "shell/view_dialogs.h"
 #include "support/model_world.h"
 #include "support/ui/modal_support.h"
+#include "support/ui/page_world.h"
 #include "support/ui/recording_view_ops.h"
 
 namespace {
@@ -31,9 +32,7 @@ class InputNoiseTest : public ::testing::Test, public WithControlsApp {
 protected:
     void SetUp() override
     {
-        ResetModelWorld();
-        InstallSkin();
-        CreateGuiObjects();
+        StartSkinnedWorld();
         SystemRows.optionRow[6] = 30;
         SystemRows.levelRow[3] = 0;
         Open();

@@ -28,6 +28,7 @@
 #include "shell/view_state.h"
 #include "support/model_world.h"
 #include "support/ui/controls_support.h"
+#include "support/ui/page_world.h"
 #include "support/ui/recording_input_host.h"
 
 namespace {
@@ -39,11 +40,7 @@ class InputPage : public ::testing::Test, protected WithControlsApp {
 protected:
     void SetUp() override
     {
-        ResetModelWorld();
-        InstallSkin();
-        CreateGuiObjects();
-        model = std::make_unique<CKTV_Data>();
-        model->LoadFromImage(LiveParameterImage, 0);
+        model = StartPageWorld();
         // The records start in graphic mode, where the frequency and Q rows are hidden.
         for (int n = 0; n < 4; ++n) model->GetMusicInput(n)->SetEqMode(0);
         for (int n = 0; n < 4; ++n) model->GetMusicInput(n)->SetBasicDirty(0);

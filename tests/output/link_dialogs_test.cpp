@@ -27,6 +27,7 @@
 #include "support/model_world.h"
 #include "support/ui/controls_support.h"
 #include "support/ui/modal_support.h"
+#include "support/ui/page_world.h"
 
 namespace {
 
@@ -41,9 +42,7 @@ void ClickButton(QAbstractButton* b) {
 class LinkDialogs : public ::testing::Test, protected WithControlsApp {
 protected:
     void SetUp() override {
-        ResetModelWorld();
-        InstallSkin();
-        CreateGuiObjects();
+        StartSkinnedWorld();
     }
     void TearDown() override { LanguageFlag = 0; }
 };

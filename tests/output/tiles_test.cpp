@@ -32,6 +32,7 @@
 #include "support/ui/app_rig.h"
 #include "support/ui/controls_support.h"
 #include "support/ui/modal_support.h"
+#include "support/ui/page_world.h"
 
 namespace {
 
@@ -56,9 +57,7 @@ QAction* MenuAction(QMenu& menu, int position) {
 class TilesAlone : public ::testing::Test, protected WithControlsApp {
 protected:
     void SetUp() override {
-        ResetModelWorld();
-        InstallSkin();
-        CreateGuiObjects();
+        StartSkinnedWorld();
         LoadSpeakerPositionMenu(true);
         model = std::make_unique<CKTV_Data>();
         strip = new OutputTileStrip(*model, &owner);

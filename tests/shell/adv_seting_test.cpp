@@ -28,6 +28,7 @@
 #include "shell/view_state.h"
 #include "support/model_world.h"
 #include "support/ui/modal_support.h"
+#include "support/ui/page_world.h"
 #include "support/ui/recording_view_ops.h"
 
 namespace {
@@ -36,11 +37,7 @@ class AdvSetingTest : public ::testing::Test, public WithControlsApp {
 protected:
     void SetUp() override
     {
-        ResetModelWorld();
-        InstallSkin();
-        CreateGuiObjects();
-        model = std::make_unique<CKTV_Data>();
-        model->LoadFromImage(LiveParameterImage, 0);
+        model = StartPageWorld();
         SyncedFlag = 1;
         DeviceIpAddress.Set("127.0.0.1");
         DevicePort = 8899;

@@ -16,6 +16,7 @@
 #include "shell/dynamics_curve.h"
 #include "support/model_world.h"
 #include "support/ui/modal_support.h"
+#include "support/ui/page_world.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ class CurSysTest : public ::testing::Test, public WithControlsApp {
 protected:
     void SetUp() override
     {
-        ResetModelWorld();
-        InstallSkin();
-        CreateGuiObjects();
-        model = std::make_unique<CKTV_Data>();
-        model->LoadFromImage(LiveParameterImage, 0);
+        model = StartPageWorld();
         SyncedFlag = 1;
         ChannelLinkTable[1] = ChannelLinkTable[0].load();  // channels 1 and 2 linked
         dialog = std::make_unique<CCurSYSDlg>(model.get());
