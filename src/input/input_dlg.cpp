@@ -29,16 +29,6 @@
 using namespace input_layout;
 
 // Tells a band's slider about the frequency and value changes of its filter.
-class CInPutDlg::SliderLink : public LinkedSlider {
-public:
-    explicit SliderLink(CBitmapSlider* slider) : slider_(slider) {}
-    void SetFrequency(int hz) override { slider_->SetFrequency(hz); }
-    void SetValue(int value) override { slider_->SetValue(value); }
-
-private:
-    CBitmapSlider* slider_;
-};
-
 CInPutDlg::CInPutDlg(InputPageHost& host, QWidget* parent)
     : QWidget(parent), DialogControls(MaxId), host_(host), setupPlaces_(MaxId + 1)
 {
@@ -57,9 +47,7 @@ CInPutDlg::~CInPutDlg()
     for (int n = 0; n < 4; ++n)
         if (CMusic_InData* in = root_->GetMusicInput(n))
             for (int i = 0; i < BandCount; ++i)
-                if (CFilter* band = in->GetBand(i))
-                    for (const auto& link : sliderLinks_)
-                        if (band->GetLinkedSlider() == link.get()) band->SetLinkedSlider(nullptr);
+                sliderLinks_.Unhook(in->GetBand(i));
 }
 
 CFontStatic* CInPutDlg::BandLabel(int band) const
@@ -75,7 +63,7 @@ EqBandColumn CInPutDlg::Column(int band) const
 
 LinkedSlider* CInPutDlg::BandLink(int band) const
 {
-    return band >= 0 && band < BandCount ? sliderLinks_[static_cast<std::size_t>(band)].get() : nullptr;
+    return band >= 0 && band < BandCount ? sliderLinks_.At(band) : nullptr;
 }
 
 bool CInPutDlg::GraphicMode() const
@@ -137,7 +125,7 @@ void CInPutDlg::CreateControls()
         }
         auto* slider = new CBitmapSlider(this);
         place(slider, BandSlider + i, {x + 4, SliderTop, 28, SliderHeight}, shown);
-        sliderLinks_[static_cast<std::size_t>(i)] = std::make_unique<SliderLink>(slider);
+        sliderLinks_.Attach(i, slider);
         auto* bypass = new CStateButton(this);
         place(bypass, BandBypass + i, {x + 4, BypassTop, 28, 16}, shown);
         QObject::connect(bypass, &QAbstractButton::clicked, this, [this, i] { ToggleBandBypass(i); });

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "controls/dialog_controls.h"
+#include "controls/eq_slider_links.h"
 #include "model/filter.h"
 #include "platform/gui/messages.h"
 #include "shell/input_source_page.h"
@@ -131,7 +132,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class SliderLink;
     LinkedSlider* BandLink(int band) const;
     EqBandColumn Column(int band) const;
     void CreateControls();
@@ -156,7 +156,7 @@ private:
     CFStatic* graph_ = nullptr;
     CInMode_Dlg* panel_ = nullptr;
     std::array<CFontStatic*, 31> labels_{};
-    std::array<std::unique_ptr<SliderLink>, 31> sliderLinks_;
+    EqSliderLinks sliderLinks_;
     std::array<QRect, 6> sourcePlaces_{};
     // Set-up places of the band edits and sliders, by control id.
     std::vector<QRect> setupPlaces_;

@@ -39,16 +39,6 @@ using namespace output_layout;
 int OutputDelayUnit = 0;
 
 // Tells a band's slider about the frequency and value changes of its filter.
-class COutputDlg::SliderLink : public LinkedSlider {
-public:
-    explicit SliderLink(CBitmapSlider* slider) : slider_(slider) {}
-    void SetFrequency(int hz) override { slider_->SetFrequency(hz); }
-    void SetValue(int value) override { slider_->SetValue(value); }
-
-private:
-    CBitmapSlider* slider_;
-};
-
 namespace {
 constexpr std::uint32_t ThumbKey = CBitmapSlider::PixelKey;
 
@@ -62,12 +52,7 @@ COutputDlg::~COutputDlg() {
     if (!model_) return;
     for (int c = 0; c < 12; ++c)
         if (CKTV_OutData* out = model_->GetOutput(c))
-            for (int i = 0; i < BandCount; ++i) {
-                CFilter* band = out->GetBand(i);
-                if (!band) continue;
-                for (const auto& link : sliderLinks_)
-                    if (band->GetLinkedSlider() == link.get()) band->SetLinkedSlider(nullptr);
-            }
+            for (int i = 0; i < BandCount; ++i) sliderLinks_.Unhook(out->GetBand(i));
 }
 
 CComBoxBtn* COutputDlg::List(int id) const { return Find<CComBoxBtn>(id); }
@@ -85,7 +70,7 @@ EqBandColumn COutputDlg::Column(int band) const {
 }
 
 LinkedSlider* COutputDlg::BandLink(int band) const {
-    return band >= 0 && band < BandCount ? sliderLinks_[static_cast<std::size_t>(band)].get() : nullptr;
+    return band >= 0 && band < BandCount ? sliderLinks_.At(band) : nullptr;
 }
 
 int COutputDlg::Selected() const { return SelectedOutputChannel.load(); }
@@ -152,7 +137,7 @@ void COutputDlg::CreateControls() {
         labels_[static_cast<std::size_t>(i)] = label;
         auto* slider = new CBitmapSlider(this);
         place(slider, output_layout::BandSlider + i, {ColumnX(i) + 5, SliderTop, 28, SliderHeight}, true);
-        sliderLinks_[static_cast<std::size_t>(i)] = std::make_unique<SliderLink>(slider);
+        sliderLinks_.Attach(i, slider);
         edit(BandFreq + i, BandRect(i, FreqTop, EditHeight), true);
         spin(BandFreqSpin + i);
         edit(BandQ + i, BandRect(i, QTop, EditHeight), true);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "controls/dialog_controls.h"
+#include "controls/eq_slider_links.h"
 #include "controls/output_editor.h"
 #include "model/filter.h"
 #include "platform/gui/messages.h"
@@ -210,7 +211,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class SliderLink;
     CKTV_OutData* Current() const;
     LinkedSlider* BandLink(int band) const;
     EqBandColumn Column(int band) const;
@@ -247,7 +247,7 @@ private:
     QLabel* channelName_ = nullptr;
     std::array<CBtnPng*, 24> markers_{};
     std::array<CFontStatic*, 31> labels_{};
-    std::array<std::unique_ptr<SliderLink>, 31> sliderLinks_;
+    EqSliderLinks sliderLinks_;
     std::array<int, 12> savedOutputOn_{};
     std::array<std::uint8_t, 6> storedMixLevels_{};
 
