@@ -18,7 +18,9 @@ class FrameRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            // Edits timed to the device carry their own median and ratio to the link's floor; their
+            // iteration time is a whole batch of samples, not one step.
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.counters.count("median_ms"))
                 stepMs_.emplace_back(run.benchmark_name(), run.real_accumulated_time * 1000.0 / double(run.iterations));
         ConsoleReporter::ReportRuns(runs);
     }
