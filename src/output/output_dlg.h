@@ -211,6 +211,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool ShowBands(CKTV_OutData& r);
     CKTV_OutData* Current() const;
     LinkedSlider* BandLink(int band) const;
     EqBandColumn Column(int band) const;

@@ -44,16 +44,16 @@ bool COutputDlg::ShowOn(CNumSpin* spin, int value) {
     return false;
 }
 
-bool COutputDlg::RefreshAll() {
-    CKTV_OutData* r = Current();
-    if (!r) return true;
-    allBypassed_ = r->UpdateAllBypassed();
+// The bypass and mode buttons and every band's values; false when a device value was out of range
+// and the user chose to stop the refresh.
+bool COutputDlg::ShowBands(CKTV_OutData& r) {
+    allBypassed_ = r.UpdateAllBypassed();
     StateButton(AllBypass)->SetCheck(allBypassed_ != 0);
-    const int mode = r->GetEqMode();
+    const int mode = r.GetEqMode();
     StateButton(EqMode)->SetCheck(mode != 0);
     ApplyEqModeToBands(mode);
     for (int i = 0; i < BandCount; ++i) {
-        CFilter* band = r->GetBand(i);
+        CFilter* band = r.GetBand(i);
         if (!band) continue;
         const int gain = band->GetGainSteps();
         if (!ShowOn(Spin(BandFreqSpin + i), band->GetFreq())) return false;
@@ -63,6 +63,13 @@ bool COutputDlg::RefreshAll() {
         band->SetLinkedSlider(BandLink(i));
         ShowBandBypass(band->IsBypassed(), i);
     }
+    return true;
+}
+
+bool COutputDlg::RefreshAll() {
+    CKTV_OutData* r = Current();
+    if (!r) return true;
+    if (!ShowBands(*r)) return false;
     RefillHighPassSlopeList();
     CFilter* hp = r->GetHighPass();
     if (!ShowOn(Spin(HighPassSpin), hp->GetFreq())) return false;
@@ -107,22 +114,7 @@ bool COutputDlg::RefreshAndMarkPositions() {
 void COutputDlg::RefreshEqBands() {
     CKTV_OutData* r = Current();
     if (!r) return;
-    allBypassed_ = r->UpdateAllBypassed();
-    StateButton(AllBypass)->SetCheck(allBypassed_ != 0);
-    const int mode = r->GetEqMode();
-    StateButton(EqMode)->SetCheck(mode != 0);
-    ApplyEqModeToBands(mode);
-    for (int i = 0; i < BandCount; ++i) {
-        CFilter* band = r->GetBand(i);
-        if (!band) continue;
-        const int gain = band->GetGainSteps();
-        if (!ShowOn(Spin(BandFreqSpin + i), band->GetFreq())) return;
-        if (!ShowOn(Spin(BandQSpin + i), band->GetBandwidthIndex())) return;
-        if (!ShowOn(Spin(BandGainSpin + i), gain)) return;
-        Slider(output_layout::BandSlider + i)->SetValue(gain);
-        band->SetLinkedSlider(BandLink(i));
-        ShowBandBypass(band->IsBypassed(), i);
-    }
+    if (!ShowBands(*r)) return;
     MarkBandLabel(0, false);
     HighlightBandEdit(0, 0, false);
 }
