@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -131,12 +132,14 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
     if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(FileReadError::ReadFailed);
 
     // Read to the end, not to the size seen: a file that grows past the limit meanwhile is refused.
-    bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+    // One byte past the limit is enough to know the file is beyond it.
+    const std::size_t room = maxSize < SIZE_MAX ? maxSize + 1 : maxSize;
+    bytes.resize(std::min(room, static_cast<std::size_t>(st.st_size) + 1));
     std::size_t done = 0;
     for (;;) {
         if (done == bytes.size()) {
-            if (bytes.size() > maxSize) return fail(FileReadError::TooLarge);
-            bytes.resize(std::min(maxSize + 1, bytes.size() * 2));
+            if (bytes.size() >= room) return fail(FileReadError::TooLarge);
+            bytes.resize(std::min(room, bytes.size() * 2));
         }
         const ssize_t n = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
