@@ -20,6 +20,8 @@ set(allow_platform/settings protocol)
 set(os_interfaces
   link/hid_backend.h link/link_clock.h link/net_probe.h link/serial_device.h link/serial_scan.h
   link/settings_store.h link/transport.h)
+# The settings file is read and written as the core reads its text and writes every file.
+set(settings_interfaces link/settings_text.h presets/file_bytes.h)
 # The simulated device speaks the protocol and starts from a model image.
 set(allow_devsim protocol model link)
 
@@ -82,6 +84,9 @@ foreach(f IN LISTS files)
         set(ok FALSE)
       endif()
       if(from MATCHES "^platform/(os|settings)$" AND header IN_LIST os_interfaces)
+        set(ok TRUE)
+      endif()
+      if(from STREQUAL "platform/settings" AND header IN_LIST settings_interfaces)
         set(ok TRUE)
       endif()
     elseif(DEFINED deny_${from})
