@@ -374,11 +374,12 @@ bool TrailingHeader(std::string_view line, std::string& section)
     return SectionPath(line.substr(open + 1, line.size() - open - 2), section);
 }
 
-// The section of a path as written: the text before its first '/', when there is some.
+// The section of a path as written: the text before its first '/', when there is some before it
+// and some after it (a key is never empty).
 std::string_view SectionOf(std::string_view path)
 {
     const std::size_t slash = path.find('/');
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+    return slash == std::string_view::npos || slash + 1 == path.size() ? std::string_view() : path.substr(0, slash);
 }
 
 }  // namespace
