@@ -22,6 +22,7 @@
 
 #include "link/hid_devices.h"
 #include "platform/settings/ini_settings_store.h"
+#include "support/file_cases.h"
 
 namespace fs = std::filesystem;
 
@@ -260,6 +261,23 @@ TEST_F(SettingsFileTest, AFullDiskFailsTheWriteAndLeavesTheFileWhole)
     // With room enough the same writes succeed.
     Spill(path, good);
     EXPECT_TRUE(WithFileLimit(RLIM_INFINITY, [&] { return IniSettingsStore(path).WriteValue(DspMcu, "Language", "English"); }));
+}
+
+// The cases every writer and reader of the program survives, through the store: faults of the
+// one file writer (a full disk, a failing write or sync), a read-only file, a link planted under
+// the companion's name; a pipe, a device, a folder, an unreadable file refused at once.
+TEST_F(SettingsFileTest, TheStoreSurvivesEveryFileCase)
+{
+    ExpectWriterKeepsEarlierFile(
+        "voxa218k.ini",
+        // One write of more than 4 KB.
+        [](const std::string& at) { return IniSettingsStore(at).CreateKey(std::string(DspMcu) + "/" + std::string(20000, 'k')); },
+        MissingFolder::IsMade);
+    ExpectReaderRefusesOddFiles([](const std::string& at) {
+        std::string data;
+        IniSettingsStore store(at);
+        return store.KeyExists(DspMcu) || store.ReadValue(DspMcu, "Language", data);
+    });
 }
 
 // A settings file kept elsewhere behind a link: the link stays and the file it names changes.

@@ -9,8 +9,10 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "link/settings_text.h"
 #include "presets/file_bytes.h"
@@ -40,33 +42,21 @@ bool KeyIn(const SettingsText& s, const std::string& group)
 
 enum class FileRead { Missing, Read, Refused };
 
-// The whole file, read only when it is a plain file of at most limit bytes. A pipe or a device is
-// refused at once: it is opened without waiting and never read.
+// The whole file, read only when it is a plain file of at most limit bytes (a pipe or a device
+// is refused at once, never waited on). A file that is not there reads as empty.
 FileRead ReadSettingsFile(const std::string& path, std::int64_t limit, std::string& bytes)
 {
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return errno == ENOENT ? FileRead::Missing : FileRead::Refused;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= limit;
-    if (ok) {
-        // Read to the end, whatever the size said: a file that grew past the limit is refused.
-        char chunk[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) ok = false;
-            if (n <= 0) break;
-            bytes.append(chunk, static_cast<std::size_t>(n));
-            if (static_cast<std::int64_t>(bytes.size()) > limit) {
-                ok = false;
-                break;
-            }
-        }
+    std::vector<std::uint8_t> read;
+    FileReadError error = FileReadError::None;
+    if (!ReadWholeFile(path, read, static_cast<std::size_t>(limit), error)) {
+        bytes.clear();
+        struct stat st {};
+        return error == FileReadError::CannotOpen && ::lstat(path.c_str(), &st) != 0 && errno == ENOENT
+                   ? FileRead::Missing
+                   : FileRead::Refused;
     }
-    ::close(fd);
-    if (!ok) bytes.clear();
-    return ok ? FileRead::Read : FileRead::Refused;
+    bytes.assign(read.begin(), read.end());
+    return FileRead::Read;
 }
 
 bool WriteText(const std::string& path, const std::string& bytes)
