@@ -42,8 +42,6 @@ std::string HeaderText(const devsim::SimFrame& f)
     return text;
 }
 
-// ---- view port
-
 // ---- link host
 
 void RigHost::MuteMasterDuringTransfer(int restore)
