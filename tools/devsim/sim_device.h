@@ -91,6 +91,7 @@ public:
     // --- what the device saw ---
     SimCounters Counters() const;
     std::vector<SimFrame> Log() const;  // every well-formed request, in order
+    std::vector<SimFrame> LogFrom(std::size_t first) const;  // the requests from index first on
     void ClearLog();
     std::vector<std::string> Violations() const;  // requests no correct program sends
     FirmwareReport Firmware() const;
