@@ -1,15 +1,12 @@
-// A firmware update through the whole program, as a user makes one: connected to the simulated
-// device (over USB and over the WIFI module's network link), the settings button's menu opens the
-// firmware dialog, the user types the path of a small update file and presses Update, watches the
-// bar fill and leaves. The device must hold exactly the file's image, the program must have closed
-// the link and said so once, and LINK must bring the device back with a full read.
-#include <gtest/gtest.h>
-
+// Journey j: a firmware update through the whole program, as a user makes one. The settings
+// button's menu opens the firmware dialog, the user types the path of a small update file, presses
+// Update, watches the bar fill and leaves. The device must hold exactly the file's image, the
+// program must have closed the link and said so once, and LINK must bring the device back with a
+// full read after which device and program agree again.
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,15 +22,13 @@
 #include "platform/gui/dialog_template.h"
 #include "shell/link_status_text.h"
 #include "shell/view_dialogs.h"
-#include "support/link_rig.h"
-#include "support/ui/app_rig.h"
+#include "support/ui/journey.h"
 #include "support/ui/modal_support.h"
-#include "support/ui/wire_options.h"
+
+namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-namespace {
 
 constexpr unsigned SettingsButton = 8802;
 constexpr unsigned FirmwareMenuItem = 727;
@@ -58,14 +53,15 @@ Bytes McuFile(std::size_t n) {
     return f;
 }
 
-class FirmwareJourney : public ::testing::TestWithParam<Wire>, protected WithControlsApp {
+class FirmwareJourney : public Journey {
 protected:
+    bool StartsItself() const override { return true; }
     void SetUp() override {
-        rig = std::make_unique<AppRig>(RigOptionsFor(GetParam()));
+        Journey::SetUp();
         ViewParts parts;
         parts.dialogs = std::make_unique<FirmwareDialogs>(rig->boxes);
-        ASSERT_TRUE(rig->Start(0x409, {}, std::move(parts)));
-        ASSERT_TRUE(rig->Connect());
+        Begin(std::move(parts));
+        if (HasFatalFailure()) return;
         char pattern[] = "/tmp/voxa-fw-journey-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir = pattern;
@@ -73,7 +69,7 @@ protected:
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
         // The settings button's popup: the user picks its firmware item.
-        rig->View().trackMenu = [](QMenu& menu, QPoint) -> QAction* {
+        View().trackMenu = [](QMenu& menu, QPoint) -> QAction* {
             for (QAction* a : menu.actions())
                 if (a->data().toUInt() == FirmwareMenuItem) return a;
             ADD_FAILURE() << "no firmware item in the settings menu";
@@ -81,22 +77,15 @@ protected:
         };
     }
     void TearDown() override {
-        if (rig) {
-            EXPECT_TRUE(rig->device.Violations().empty()) << rig->device.Violations().front();
-            rig->Stop();
-        }
-        fs::remove_all(dir);
+        Journey::TearDown();
+        if (!dir.empty()) fs::remove_all(dir);
     }
 
-    std::unique_ptr<AppRig> rig;
     Bytes file = McuFile(996);
     std::string dir, path;
 };
 
-}  // namespace
-
 TEST_P(FirmwareJourney, ASmallUpdateReachesTheDeviceAndTheLinkComesBack) {
-    rig->device.ClearLog();
     const std::size_t boxesBefore = rig->boxes.size();
     bool opened = false, finished = false;
     int barUpper = -1, barPos = -1;
@@ -105,19 +94,16 @@ TEST_P(FirmwareJourney, ASmallUpdateReachesTheDeviceAndTheLinkComesBack) {
         auto* dialog = dynamic_cast<CUpgradeDlg*>(modal);
         if (!dialog) return;
         opened = true;
-        QTest::mouseClick(dialog->PathEditor(), Qt::LeftButton);
-        dialog->PathEditor()->selectAll();
-        QTest::keyClicks(dialog->PathEditor(), QString::fromStdString(path));
-        auto* update = static_cast<QPushButton*>(GetDlgItem(dialog, CUpgradeDlg::UpdateButton));
-        QTest::mouseClick(update, Qt::LeftButton);
+        Type(dialog->PathEditor(), QString::fromStdString(path));
+        Click(GetDlgItem(dialog, CUpgradeDlg::UpdateButton));
         // The update ends with the device's confirmation; the program then closes the link.
         finished = rig->PumpUntil([&] { return rig->device.Firmware().finished && !DeviceConnected && FirmwareMode == 0; }, 60);
         barUpper = dialog->Bar()->GetRangeUpper();
         barPos = dialog->Bar()->GetPos();
         status = dialog->Status()->text();
-        QTest::mouseClick(static_cast<QPushButton*>(GetDlgItem(dialog, CUpgradeDlg::QuitButton)), Qt::LeftButton);
+        Click(GetDlgItem(dialog, CUpgradeDlg::QuitButton));
     });
-    QTest::mouseClick(rig->View().Button(SettingsButton), Qt::LeftButton);
+    Click(View().Button(SettingsButton));
     ASSERT_TRUE(opened) << "the firmware dialog never opened";
     ASSERT_TRUE(finished);
 
@@ -137,16 +123,18 @@ TEST_P(FirmwareJourney, ASmallUpdateReachesTheDeviceAndTheLinkComesBack) {
     EXPECT_EQ(rig->boxes.back().text, "Update successfully");
     EXPECT_EQ(FirmwareMode.load(), 0);
     EXPECT_EQ(LinkType.load(), LinkNone);
-    EXPECT_EQ(rig->View().LinkText()->Text(), QStringLiteral("Not connected devices"));
+    EXPECT_EQ(View().LinkText()->Text(), QStringLiteral("Not connected devices"));
     EXPECT_EQ(FirmwareFilePath.Get(), path);
 
-    // LINK reads the device again.
-    rig->device.ClearLog();
-    QTest::mouseClick(rig->View().Button(LinkButton), Qt::LeftButton);
+    // LINK reads the device again, and the two agree.
+    Activate();
+    Click(View().Button(LinkButton));
     ASSERT_TRUE(rig->PumpUntil([&] { return rig->Connected(); }));
-    EXPECT_EQ(rig->View().LinkText()->Text(), QStringLiteral("Connected device"));
+    EXPECT_TRUE(Settled("LINK after the update"));
+    EXPECT_EQ(View().LinkText()->Text(), QStringLiteral("Connected device"));
     EXPECT_EQ(rig->boxes.size(), boxesBefore + 1) << rig->boxes.back().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Wires, FirmwareJourney, ::testing::Values(Wire::Hid, Wire::Tcp),
-                         [](const auto& info) { return std::string(info.param == Wire::Hid ? "Usb" : "Network"); });
+INSTANTIATE_JOURNEY(FirmwareJourney);
+
+}  // namespace
