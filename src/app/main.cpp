@@ -4,12 +4,17 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "platform/os/adapter_list.h"
 #include "platform/os/hid_device.h"
 #include "platform/settings/ini_settings_store.h"
 #include "platform/os/system_pinger.h"
 #include "platform/os/tcp_socket.h"
 #include "platform/os/udev_monitor.h"
+#include "shell/command_line.h"
 #include "shell/language_rules.h"
 #include "shell/tuner_app.h"
 #include "shell/view_defaults.h"
@@ -17,6 +22,16 @@
 #include "shell/view_dialogs.h"
 
 int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // A command line that ends the program (a registration switch, a bad value) does so before
+    // anything of the window system starts.
+    const CommandLine line = ReadCommandLine(arguments);
+    if (line.action == CommandLineAction::Error) {
+        std::fprintf(stderr, "voxa218k: %s\n", line.error.c_str());
+        return 2;
+    }
+    if (line.action == CommandLineAction::EndProgram) return 0;
+
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("voxa218k"));
 
@@ -29,7 +44,7 @@ int main(int argc, char** argv) {
 
     AppEnvironment env;
     env.link = {&hid, &settings, &socket, &adapters, &pinger, &watch};
-    for (int i = 1; i < argc; ++i) env.arguments.emplace_back(argv[i]);
+    env.arguments = std::move(arguments);
     env.localeId = LocaleIdFromName(QLocale::system().name().toStdString());
     env.workingFolder = QDir::currentPath().toStdString();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -72,7 +72,7 @@ public:
     void RefreshCrossover() override;
     void RefreshEqBands() override;
     void RedrawGraphNoHighlight() override;
-    void FocusFirstBandEdit() override;
+    bool FocusFirstBandEdit() override;
     void SetPositionMarkerSelected(int position, bool selected) override;
     void HidePositionMarker(int position) override;
     void ShowPositionMarker(int position, bool selected, int channel) override;

@@ -136,10 +136,11 @@ void COutputDlg::OnEditFocusStep(int id, int dir) {
 
 void COutputDlg::OnEditFocusNext(int id) { ApplyFocusMove(FocusNext(id, GraphicMode())); }
 
-void COutputDlg::FocusFirstBandEdit() {
-    if (dynamic_cast<CNumEdit*>(QApplication::focusWidget())) return;
+bool COutputDlg::FocusFirstBandEdit() {
+    if (dynamic_cast<CNumEdit*>(QApplication::focusWidget())) return false;
     PostMessage(this, WM_EDIT_FOCUS_STEP, GraphicMode() ? 4999 : 5199, 39);
     HighlightBandEdit(0, 0, false);
+    return true;
 }
 
 // ---- link groups

@@ -14,7 +14,9 @@ public:
     virtual void RefreshCrossover() = 0;
     virtual void RefreshEqBands() = 0;
     virtual void RedrawGraphNoHighlight() = 0;
-    virtual void FocusFirstBandEdit() = 0;
+    // Tab in the view: moves the focus to the first band edit; false (nothing done) while a
+    // numeric edit has the focus, which steps by its own keys.
+    virtual bool FocusFirstBandEdit() = 0;
     virtual void FillLanguageLists() = 0;
 
     // Speaker-position markers on the car picture.

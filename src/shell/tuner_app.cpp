@@ -20,7 +20,13 @@ CTunerApp::CTunerApp() = default;
 CTunerApp::~CTunerApp() { ExitInstance(); }
 
 bool CTunerApp::InitInstance(AppEnvironment env) {
-    if (ParseCommandLine(env.arguments) == CommandLineAction::EndProgram) return false;
+    const CommandLine line = ReadCommandLine(env.arguments);
+    if (line.action != CommandLineAction::Run) return false;
+    if (line.device) {
+        // This run's device address: the network search and every connect use it.
+        DeviceIpAddress.Set(line.device->address);
+        DevicePort = line.device->port;
+    }
     ResetLinkGroups();
     BuildDefaultImage();
     ResetAllLinkFlags();

@@ -26,7 +26,8 @@ class CTunerApp {
 public:
     CTunerApp();
     ~CTunerApp();
-    // Start-up; false when the program ends without a window (a registration switch).
+    // Start-up; false when the program ends without a window (a registration switch or a bad
+    // command line). A --device address on the command line becomes the device's address.
     bool InitInstance(AppEnvironment env);
     // The end: the view's shut-down, then the frame goes. Once.
     int ExitInstance();

@@ -170,6 +170,7 @@ void CTunerView::OnInitialUpdate() {
     parts_.settings->ReadLineSetting();
     dragRect_ = rect();
     dragging_ = false;
+    qApp->installEventFilter(this);
     timers_.SetTimer(StartupConnectTimer, StartupConnectMs);
 }
 
@@ -354,29 +355,29 @@ void CTunerView::mouseReleaseEvent(QMouseEvent* e) {
     QWidget::mouseReleaseEvent(e);
 }
 
-void CTunerView::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
+bool CTunerView::eventFilter(QObject* watched, QEvent* event) {
+    // Installed on the application: it sees a key before the widget it is meant for and before
+    // Qt's focus chain, whichever widget of the view has the focus.
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || (target != this && !isAncestorOf(target))) return QWidget::eventFilter(watched, event);
+    const auto* k = static_cast<QKeyEvent*>(event);
+    switch (k->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
+        // Only the focus moves to the view; the key still reaches its widget.
         setFocus();
-        return;
+        return false;
     case Qt::Key_Tab:
-        if (currentPage_ == 1) parts_.output->FocusFirstBandEdit();
-        return;
+    case Qt::Key_Backtab:
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) break;
+        // On the output editor's page Tab leads into its band edits, where the editor's own keys
+        // take over; elsewhere the focus chain has it.
+        if (currentPage_ == 1 && parts_.output->FocusFirstBandEdit()) return true;
+        return false;
     default:
-        QWidget::keyPressEvent(e);
-    }
-}
-
-bool CTunerView::eventFilter(QObject* watched, QEvent* event) {
-    // Enter and Escape anywhere in the view only take the focus to the view.
-    if (event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape) {
-            setFocus();
-            return false;
-        }
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -392,6 +393,7 @@ void CTunerView::Shutdown() {
     if (shutdownDone_) return;
     shutdownDone_ = true;
     ++shutdownCount_;
+    qApp->removeEventFilter(this);
     timers_.KillAll();
     delete dataLog_.data();
     parts_.dialogs->DestroyProgress();

@@ -148,18 +148,24 @@ bool ShellViewDialogs::ChooseFirmwareFile()
     return true;
 }
 
-void ShellViewDialogs::OpenFirmwareDialog()
+void RunFirmwareDialog(std::function<bool()> chooseFile, std::function<int(const std::string&, unsigned, int)> messageBox)
 {
     CTunerView* view = MainView();
     if (!view) return;
     DeviceLink& link = view->Link();
     FirmwareCommands commands(
         {link.firmware, link.command, link.worker, link.devices, link.net, link.conn, link.transfers, nullptr});
-    commands.SetFileChooser([this] { return ChooseFirmwareFile(); });
-    commands.SetMessageBox([this](const std::string& text, unsigned style, int code) {
-        return MessageBox(text, std::string(), style, code);
-    });
+    commands.SetFileChooser(std::move(chooseFile));
+    commands.SetMessageBox(std::move(messageBox));
     CUpgradeDlg::OpenFirmwareDialog(commands, view);
+}
+
+void ShellViewDialogs::OpenFirmwareDialog()
+{
+    RunFirmwareDialog([this] { return ChooseFirmwareFile(); },
+                      [this](const std::string& text, unsigned style, int code) {
+                          return MessageBox(text, std::string(), style, code);
+                      });
 }
 
 void ShellViewDialogs::SetFirmwareStatus(const std::string& text) { ShowFirmwareStatus(text); }

@@ -5,6 +5,7 @@
 // firmware folder and the line setting in the settings store.
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,10 @@ public:
 private:
     RegistrySettings* settings_ = nullptr;
 };
+
+// The firmware dialog over the running view's link, modal. The file chooser and the message box
+// are the caller's: the program's own windows, or what a test answers with.
+void RunFirmwareDialog(std::function<bool()> chooseFile, std::function<int(const std::string&, unsigned, int)> messageBox);
 
 class ShellViewDialogs : public ViewDialogsPort {
 public:

@@ -41,6 +41,7 @@
 #include "support/link_rig.h"
 #include "support/ui/app_rig.h"
 #include "support/ui/controls_support.h"
+#include "support/ui/wire_options.h"
 #include "support/ui/output_editor_support.h"
 
 namespace {
@@ -62,12 +63,7 @@ std::string Describe(const std::set<Write>& writes) {
 class OutputEndToEnd : public ::testing::TestWithParam<Wire>, protected WithControlsApp {
 public:
     void SetUp() override {
-        AppRig::Options options;
-        if (GetParam() == Wire::Tcp) {
-            options.usbPlugged = false;
-            options.networkReachable = true;
-        }
-        rig = std::make_unique<AppRig>(options);
+        rig = std::make_unique<AppRig>(RigOptionsFor(GetParam()));
         // Speakers on the car, so that the markers show: channels 0..7 on row 6, 8..10 on row 7.
         rig->device.SetRow(6, {1, 7, 2, 8, 3, 9, 13, 16});
         rig->device.SetRow(7, {22, 23, 19, 0, 0, 0, 0, 0});

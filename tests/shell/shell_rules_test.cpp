@@ -57,6 +57,47 @@ TEST(CommandLine, OnlyRegistrationSwitchesToTheEndOfTheLineEndTheProgram) {
     }
 }
 
+TEST(CommandLine, DeviceOptionNamesTheDevicesAddressAndPort) {
+    const struct {
+        std::vector<std::string> args;
+        CommandLineAction action;
+        const char* address;  // null: no device given
+        int port;
+    } cases[] = {
+        {{"--device", "127.0.0.1:8899"}, CommandLineAction::Run, "127.0.0.1", 8899},
+        {{"--device=127.0.0.1:40000"}, CommandLineAction::Run, "127.0.0.1", 40000},
+        {{"--device", "127.0.0.1"}, CommandLineAction::Run, "127.0.0.1", 8899},
+        {{"x.qpjs", "--device", "192.0.2.7:1"}, CommandLineAction::Run, "192.0.2.7", 1},
+        {{"--device", "127.0.0.1:1", "--device", "127.0.0.2:2"}, CommandLineAction::Run, "127.0.0.2", 2},
+        {{}, CommandLineAction::Run, nullptr, 0},
+        {{"--device"}, CommandLineAction::Error, nullptr, 0},
+        {{"--device="}, CommandLineAction::Error, nullptr, 0},
+        {{"--device", "localhost:8899"}, CommandLineAction::Error, nullptr, 0},
+        {{"--device", "127.0.0.1:0"}, CommandLineAction::Error, nullptr, 0},
+        {{"--device", "127.0.0.1:65536"}, CommandLineAction::Error, nullptr, 0},
+        {{"--device", "127.0.0.1:"}, CommandLineAction::Error, nullptr, 0},
+        {{"--device", "127.0.0.1:88x"}, CommandLineAction::Error, nullptr, 0},
+        {{"--device", "127.0.0:8899"}, CommandLineAction::Error, nullptr, 0},
+        {{"--device", "256.0.0.1:8899"}, CommandLineAction::Error, nullptr, 0},
+        {{"--device", "127.0.0.1:-1"}, CommandLineAction::Error, nullptr, 0},
+        {{"--device", "/RegServer"}, CommandLineAction::EndProgram, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        const CommandLine got = ReadCommandLine(c.args);
+        EXPECT_EQ(got.action, c.action) << line;
+        EXPECT_EQ(got.action == CommandLineAction::Error, !got.error.empty()) << line;
+        if (got.action == CommandLineAction::Error) {
+            EXPECT_NE(got.error.find("--device"), std::string::npos) << got.error;
+        }
+        ASSERT_EQ(got.device.has_value(), c.address != nullptr) << line;
+        if (!c.address) continue;
+        EXPECT_EQ(got.device->address, c.address) << line;
+        EXPECT_EQ(got.device->port, c.port) << line;
+    }
+}
+
 TEST(ShellTexts, MenuItemsInThreeLanguages) {
     ResetAll();
     const struct { unsigned id; const char* en; const char* cn; const char* tw; } cases[] = {

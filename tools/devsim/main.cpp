@@ -1,11 +1,14 @@
 // voxa-devsim: the simulated device on 127.0.0.1, for manual runs and any client that wants a
 // device to talk to. Prints one line when it listens and runs until stopped (Ctrl-C, SIGTERM).
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "devsim/sim_device.h"
 #include "devsim/sim_tcp_server.h"
@@ -15,13 +18,15 @@ namespace {
 void Usage()
 {
     std::fprintf(stderr,
-                 "usage: voxa-devsim [--port N] [--delay MS] [--version TEXT] [--seed N] [--drop-after MS]\n"
+                 "usage: voxa-devsim [--port N] [--delay MS] [--version TEXT] [--seed N] [--drop-after MS] [--report]\n"
                  "  --port N       TCP port on 127.0.0.1 (0 picks a free one; default 8899)\n"
                  "  --delay MS     every reply waits MS milliseconds\n"
                  "  --version TEXT the version the device reports (default VURI-BV1.00)\n"
                  "  --seed N       makes another factory setting (default 218)\n"
                  "  --drop-after MS  drop a client that leaves an answer untaken this long\n"
-                 "                 (default 5000)\n");
+                 "                 (default 5000)\n"
+                 "  --report       print one line per request received on standard output:\n"
+                 "                 request read|write class C target T slot S item I bytes N\n");
 }
 
 bool ParseInt(const char* s, long lo, long hi, long& out)
@@ -34,6 +39,13 @@ bool ParseInt(const char* s, long lo, long hi, long& out)
     return true;
 }
 
+void PrintRequest(const devsim::SimFrame& f)
+{
+    std::printf("request %s class %d target %d slot %d item %d bytes %zu\n",
+                f.command == devsim::CmdRead ? "read" : "write", f.dataClass, f.target, f.slot, f.item,
+                f.payload.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -43,6 +55,7 @@ int main(int argc, char** argv)
     long seed = static_cast<long>(devsim::FactorySeed);
     long dropAfter = static_cast<long>(devsim::SimTcpServer::DefaultSendLimit.count());
     std::string version;
+    bool report = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -54,6 +67,8 @@ int main(int argc, char** argv)
             ++i;
         } else if (a == "--drop-after" && hasValue && ParseInt(argv[i + 1], 1, 86400000, dropAfter)) {
             ++i;
+        } else if (a == "--report") {
+            report = true;
         } else if (a == "--version" && hasValue) {
             version = argv[++i];
         } else {
@@ -85,9 +100,29 @@ int main(int argc, char** argv)
     std::printf("voxa-devsim listening on 127.0.0.1:%u\n", static_cast<unsigned>(bound));
     std::fflush(stdout);
 
+    // Whoever drives the device from outside (a test of the whole program) learns from these lines
+    // what reached it, as it happens.
+    std::atomic<bool> stopping{false};
+    std::thread reporter;
+    if (report) {
+        reporter = std::thread([&device, &stopping] {
+            std::size_t seen = 0;
+            while (!stopping) {
+                device.WaitForFrames(seen + 1, std::chrono::milliseconds(100));
+                for (const devsim::SimFrame& f : device.LogFrom(seen)) {
+                    PrintRequest(f);
+                    ++seen;
+                }
+                std::fflush(stdout);
+            }
+        });
+    }
+
     int sig = 0;
     sigwait(&stop, &sig);
     server.Stop();
+    stopping = true;
+    if (reporter.joinable()) reporter.join();
     const devsim::SimCounters c = device.Counters();
     std::fprintf(stderr, "voxa-devsim: stopped after %d connections, %d frames (%d bad), %d clients dropped\n",
                  server.Connections(), c.frames, c.badFrames, server.SlowClientsDropped());

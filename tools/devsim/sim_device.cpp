@@ -436,6 +436,13 @@ std::vector<SimFrame> SimDevice::Log() const
     return m_log;
 }
 
+std::vector<SimFrame> SimDevice::LogFrom(std::size_t first) const
+{
+    std::lock_guard lock(m_mutex);
+    if (first >= m_log.size()) return {};
+    return {m_log.begin() + static_cast<std::ptrdiff_t>(first), m_log.end()};
+}
+
 void SimDevice::ClearLog()
 {
     std::lock_guard lock(m_mutex);

@@ -91,6 +91,7 @@ public:
     // --- what the device saw ---
     SimCounters Counters() const;
     std::vector<SimFrame> Log() const;  // every well-formed request, in order
+    std::vector<SimFrame> LogFrom(std::size_t first) const;  // the requests from index first on
     void ClearLog();
     // Every request ever received has a number, 0 for the first, kept across ClearLog: LogEnd is
     // the number the next one gets, LogSince the ones still logged from number `from` on.

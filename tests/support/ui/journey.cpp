@@ -35,9 +35,9 @@ void Journey::SetUp()
     if (!StartsItself()) Begin();
 }
 
-void Journey::Begin()
+void Journey::Begin(ViewParts parts)
 {
-    ASSERT_TRUE(rig->Start());
+    ASSERT_TRUE(rig->Start(0x409, {}, std::move(parts)));
     ASSERT_TRUE(rig->ShowWindow());
     ASSERT_TRUE(rig->Connect());
     ASSERT_TRUE(Settled("connect and full read"));

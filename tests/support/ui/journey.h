@@ -58,8 +58,9 @@ protected:
     void TearDown() override;
     virtual void Prepare(devsim::SimDevice&) {}
     virtual bool StartsItself() const { return false; }
-    // Starts the program, shows the window, connects and settles.
-    void Begin();
+    // Starts the program (with parts given in place of the rig's), shows the window, connects and
+    // settles.
+    void Begin(ViewParts parts = {});
 
     // The oracle after a step (AppRig::Settle), as a gtest assertion naming the step.
     ::testing::AssertionResult Settled(const std::string& step, const OracleScope& scope = {});

@@ -1,0 +1,140 @@
+// Journey j: a firmware update through the whole program, as a user makes one. The settings
+// button's menu opens the firmware dialog, the user types the path of a small update file, presses
+// Update, watches the bar fill and leaves. The device must hold exactly the file's image, the
+// program must have closed the link and said so once, and LINK must bring the device back with a
+// full read after which device and program agree again.
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "controls/bit_button.h"
+#include "controls/transparent_static.h"
+#include "devsim/sim_firmware.h"
+#include "link/link_state.h"
+#include "link/ui/percent_progress.h"
+#include "link/ui/upgrade_dlg.h"
+#include "model/shared_state.h"
+#include "platform/gui/dialog_template.h"
+#include "shell/link_status_text.h"
+#include "shell/view_dialogs.h"
+#include "support/ui/journey.h"
+#include "support/ui/modal_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr unsigned SettingsButton = 8802;
+constexpr unsigned FirmwareMenuItem = 727;
+constexpr int LinkButton = 1413;
+
+// The view's windows as the rig answers them, but with the program's own firmware dialog and its
+// status line; its message boxes are recorded with the view's.
+class FirmwareDialogs : public RecordingDialogs {
+public:
+    using RecordingDialogs::RecordingDialogs;
+    void OpenFirmwareDialog() override {
+        RunFirmwareDialog([] { return false; },
+                          [this](const std::string& text, unsigned style, int code) { return MessageBox(text, {}, style, code); });
+    }
+    void SetFirmwareStatus(const std::string& text) override { ShowFirmwareStatus(text); }
+};
+
+// "WMCU" and an image of n bytes: an update for the microcontroller only.
+Bytes McuFile(std::size_t n) {
+    Bytes f = {'W', 'M', 'C', 'U'};
+    for (std::size_t i = 0; i < n; ++i) f.push_back(static_cast<std::uint8_t>(i * 7 + 3));
+    return f;
+}
+
+class FirmwareJourney : public Journey {
+protected:
+    bool StartsItself() const override { return true; }
+    void SetUp() override {
+        Journey::SetUp();
+        ViewParts parts;
+        parts.dialogs = std::make_unique<FirmwareDialogs>(rig->boxes);
+        Begin(std::move(parts));
+        if (HasFatalFailure()) return;
+        char pattern[] = "/tmp/voxa-fw-journey-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        path = dir + "/update.bin";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        // The settings button's popup: the user picks its firmware item.
+        View().trackMenu = [](QMenu& menu, QPoint) -> QAction* {
+            for (QAction* a : menu.actions())
+                if (a->data().toUInt() == FirmwareMenuItem) return a;
+            ADD_FAILURE() << "no firmware item in the settings menu";
+            return nullptr;
+        };
+    }
+    void TearDown() override {
+        Journey::TearDown();
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+
+    Bytes file = McuFile(996);
+    std::string dir, path;
+};
+
+TEST_P(FirmwareJourney, ASmallUpdateReachesTheDeviceAndTheLinkComesBack) {
+    const std::size_t boxesBefore = rig->boxes.size();
+    bool opened = false, finished = false;
+    int barUpper = -1, barPos = -1;
+    QString status;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<CUpgradeDlg*>(modal);
+        if (!dialog) return;
+        opened = true;
+        Type(dialog->PathEditor(), QString::fromStdString(path));
+        Click(GetDlgItem(dialog, CUpgradeDlg::UpdateButton));
+        // The update ends with the device's confirmation; the program then closes the link.
+        finished = rig->PumpUntil([&] { return rig->device.Firmware().finished && !DeviceConnected && FirmwareMode == 0; }, 60);
+        barUpper = dialog->Bar()->GetRangeUpper();
+        barPos = dialog->Bar()->GetPos();
+        status = dialog->Status()->text();
+        Click(GetDlgItem(dialog, CUpgradeDlg::QuitButton));
+    });
+    Click(View().Button(SettingsButton));
+    ASSERT_TRUE(opened) << "the firmware dialog never opened";
+    ASSERT_TRUE(finished);
+
+    // The device got the file's image, whole and in order.
+    const devsim::FirmwareReport r = rig->device.Firmware();
+    EXPECT_TRUE(r.good) << (r.errors.empty() ? "" : r.errors.front());
+    EXPECT_EQ(r.mcu, Bytes(file.begin() + 4, file.end()));
+    EXPECT_EQ(r.starts, 1);
+    EXPECT_EQ(r.ends, 1);
+    EXPECT_EQ(r.dataPackets, 21);
+    EXPECT_TRUE(r.dsp.empty());
+
+    // The program: the bar full, the status line and one box saying so, the link closed.
+    EXPECT_EQ(barPos, barUpper);
+    EXPECT_EQ(status, QStringLiteral("Update successfully"));
+    ASSERT_EQ(rig->boxes.size(), boxesBefore + 1);
+    EXPECT_EQ(rig->boxes.back().text, "Update successfully");
+    EXPECT_EQ(FirmwareMode.load(), 0);
+    EXPECT_EQ(LinkType.load(), LinkNone);
+    EXPECT_EQ(View().LinkText()->Text(), QStringLiteral("Not connected devices"));
+    EXPECT_EQ(FirmwareFilePath.Get(), path);
+
+    // LINK reads the device again, and the two agree.
+    Activate();
+    Click(View().Button(LinkButton));
+    ASSERT_TRUE(rig->PumpUntil([&] { return rig->Connected(); }));
+    EXPECT_TRUE(Settled("LINK after the update"));
+    EXPECT_EQ(View().LinkText()->Text(), QStringLiteral("Connected device"));
+    EXPECT_EQ(rig->boxes.size(), boxesBefore + 1) << rig->boxes.back().text;
+}
+
+INSTANTIATE_JOURNEY(FirmwareJourney);
+
+}  // namespace
