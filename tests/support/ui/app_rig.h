@@ -56,6 +56,8 @@ public:
         std::uint16_t externalPort = 0;
         // The link on the wall clock (benchmarks) instead of the stepped link clock.
         bool realLinkClock = false;
+        // The user's documents folder as the program finds it (it need not exist).
+        std::string documentsFolder;
     };
 
     AppRig() : AppRig(Options{}) {}
@@ -108,4 +110,5 @@ private:
     ViewDialogOps ops_;
     CGainDlg* gain_ = nullptr;
     bool external_ = false;
+    std::string documents_;
 };
