@@ -4,35 +4,19 @@
 // writes, and the dialogs open in a folder that exists with no name typed.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "controls/bit_button.h"
 #include "link/link_state.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
 #include "presets/folder_kinds.h"
-#include "presets/ui/preset_view_commands.h"
-#include "presets/ui/unencryption_dlg.h"
-#include "shell/tuner_view.h"
-#include "shell/view_presets.h"
-#include "support/ui/app_rig.h"
-#include "support/ui/controls_support.h"
-#include "support/ui/modal_support.h"
+#include "presets/ui/preset_driving.h"
 
 namespace {
 
@@ -40,54 +24,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int IdYes = 6;
 constexpr int IdNo = 7;
-
-void Click(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
-    ProcessEvents();
-}
-
-// Clicks the entry of the next popup menu that carries `command`.
-void WhenMenuOpens(unsigned command)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(0);
-    auto turns = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, command, turns] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu && ++*turns < 5000) return;
-        timer->stop();
-        timer->deleteLater();
-        if (!menu) return;
-        for (QAction* a : menu->actions())
-            if (a->data().toUInt() == command) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-                return;
-            }
-        menu->close();
-    });
-    timer->start();
-}
-
-QLineEdit* NameEdit(QFileDialog* d) { return d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
-
-// Puts a name into the file dialog's name field and presses its Save (or Open) button.
-void TypeNameAndSave(QFileDialog* d, const QString& name)
-{
-    QLineEdit* edit = NameEdit(d);
-    ASSERT_NE(edit, nullptr);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    // The name as it stands in the field: typing key by key would let the dialog's completion
-    // finish the name from the folder's listing, which it reads in the background.
-    edit->setText(name);
-    auto* box = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    ASSERT_NE(box, nullptr);
-    QPushButton* save = box->button(d->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
-                                                                               : QDialogButtonBox::Open);
-    ASSERT_NE(save, nullptr);
-    QTest::mouseClick(save, Qt::LeftButton);
-    ProcessEvents();
-}
 
 Bytes ReadFile(const QString& path)
 {
@@ -106,28 +42,7 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 
 class PresetFileRoads : public ::testing::Test, protected WithControlsApp {
 protected:
-    PresetViewCommands& Presets(AppRig& rig) { return static_cast<ViewPresetCommands&>(rig.View().Presets()).Presets(); }
-
-    // The lock button, its password dialog answered with `typed`.
-    static void LockButton(AppRig& rig, const std::string& typed)
-    {
-        bool answered = false;
-        WhenModalOpens([&](QWidget* w) {
-            auto* dialog = dynamic_cast<CUnEncryption*>(w);
-            if (!dialog) return static_cast<QDialog*>(w)->reject();
-            answered = true;
-            QTest::keyClicks(dialog->Edit(), QString::fromStdString(typed));
-            QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
-        });
-        Click(rig.View().Button(1415));
-        EXPECT_TRUE(answered);
-    }
-    // A preset-file menu entry through the preset-file button.
-    static void MenuCommand(AppRig& rig, unsigned command)
-    {
-        WhenMenuOpens(command);
-        Click(rig.View().Button(8801));
-    }
+    static PresetViewCommands& Presets(AppRig& rig) { return PresetsOf(rig); }
     static bool Settled(AppRig& rig) { return rig.PumpUntil([&] { return rig.Connected(); }); }
     static Bytes Password(const Bytes& image)
     {
@@ -163,12 +78,12 @@ TEST_P(LockedFileRead, PutsTheFilesPasswordOnTheDevice)
             chosen = path;
             return true;
         };
-        LockButton(rig, password);
+        ASSERT_TRUE(LockButton(rig, password));
         ASSERT_TRUE(Settled(rig));
         ASSERT_EQ(StateFlags[StateDataLockOn], 1);
-        MenuCommand(rig, GetParam().save);
+        MenuCommand(rig, 8801, GetParam().save);
         ASSERT_TRUE(rig.PumpUntil([&] { return QFile::exists(QString::fromStdString(path)) && rig.Connected(); }));
-        LockButton(rig, password);
+        ASSERT_TRUE(LockButton(rig, password));
         ASSERT_TRUE(Settled(rig));
         ASSERT_EQ(rig.device.Image(0)[LockMarkerOffset], 0x20);
     }
@@ -181,7 +96,7 @@ TEST_P(LockedFileRead, PutsTheFilesPasswordOnTheDevice)
         chosen = path;
         return true;
     };
-    MenuCommand(rig, GetParam().read);
+    MenuCommand(rig, 8801, GetParam().read);
     ASSERT_TRUE(Settled(rig));
     EXPECT_EQ(StateFlags[StateDataLockOn], 1);
     Bytes scrambled;
@@ -198,7 +113,7 @@ TEST_P(LockedFileRead, PutsTheFilesPasswordOnTheDevice)
     ASSERT_TRUE(Settled(rig));
     EXPECT_EQ(LockPassword.Get(), password);
     const std::size_t boxes = rig.boxes.size();
-    LockButton(rig, password);
+    ASSERT_TRUE(LockButton(rig, password));
     ASSERT_TRUE(Settled(rig));
     EXPECT_EQ(rig.boxes.size(), boxes) << rig.boxes.back().text;
     EXPECT_EQ(StateFlags[StateDataLockOn], 0);
