@@ -18,6 +18,7 @@
 #include "presets/file_bytes.h"
 #include "presets/preset_link_port.h"
 #include "presets/preset_names.h"
+#include "protocol/device_frame.h"
 
 namespace {
 
@@ -141,6 +142,10 @@ int PresetCommands::ReadSinglePresetFile()
     host_.SelectInputSource(CurrentInputSource.load(), false);
     NameFromFileTitle(title);
     link_.SendLiveImage(0, false);
+    // The file's input and option rows were taken as well: the device gets them too, as after a
+    // complete file, or the window would show levels the device does not have.
+    link_.SendSystemItem(SysInputRow, 0);
+    link_.SendSystemItem(SysOptionRow, 0);
     host_.FixSelectionAfterLoad();
     ChannelStateRecord::Reset();
     host_.PostLockStateChanged();
