@@ -1,12 +1,13 @@
 // The grid as a comma-separated text file: row 0 (the headings) as the first line, then one line
 // per further row; fields separated by ",", lines ended by "\n", texts in code page 936.
-#include <filesystem>
-#include <fstream>
-
 #include "controls/grid_model.h"
 #include "model/code_page.h"
+#include "presets/file_bytes.h"
 
 namespace {
+// A grid of the program's own lists is a few kilobytes; far beyond that is no grid file.
+constexpr std::size_t MaxGridFileSize = 16u << 20;
+
 std::vector<std::string> SplitFields(const std::string& line) {
     std::vector<std::string> fields;
     std::size_t start = 0;
@@ -34,32 +35,31 @@ bool GridModel::Save(const std::string& fileName) {
             out += col + 1 < colCount_ ? ',' : '\n';
         }
     }
-    std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-    if (!file) {
+    if (!WriteFileReplacing(fileName, reinterpret_cast<const std::uint8_t*>(out.data()), out.size())) {
         if (window_) window_->ShowFileError(fileName, true);
         return false;
     }
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    file.close();
-    return static_cast<bool>(file);
+    return true;
 }
 
 bool GridModel::Load(const std::string& fileName) {
-    // A folder opens like a file but reads as empty: it would clear the grid.
-    std::error_code error;
-    std::ifstream file;
-    if (!std::filesystem::is_directory(fileName, error)) file.open(fileName, std::ios::binary);
-    if (!file.is_open()) {
+    // Only a regular file: a folder would read as empty and clear the grid, a pipe would hold it.
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(fileName, bytes, MaxGridFileSize)) {
         if (window_) window_->ShowFileError(fileName, false);
         return false;
     }
     // Whole lines, however long; the grid changes only once the file has been read.
     std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
+    const std::string text(bytes.begin(), bytes.end());
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(GbkToUtf8(line));
+        start = end + 1;
     }
-    if (file.bad()) return false;
     if (!lines.empty() && !CountsFit(static_cast<long long>(lines.size()), static_cast<long long>(SplitFields(lines.front()).size())))
         return false;
 

@@ -23,6 +23,7 @@
 #include "model/shared_state.h"
 #include "platform/gui/control_messages.h"
 #include "platform/gui/dialog_template.h"
+#include "platform/gui/print_file.h"
 #include "platform/gui/resources.h"
 
 namespace {
@@ -322,6 +323,7 @@ bool CGridCtrl::PrintTo(QPrinter& printer) {
     info.dateText = QDateTime::currentDateTime().toString(Qt::TextDate).toStdString();
 
     if (printer.docName().isEmpty()) printer.setDocName(QGuiApplication::applicationDisplayName());
+    PrintFileRedirect toFile(printer);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     QtGridPainter grid(painter, QRect(QPoint(0, 0), page.size()), true);
@@ -337,8 +339,8 @@ bool CGridCtrl::PrintTo(QPrinter& printer) {
     }
     OnEndPrinting(grid, info);
     if (!ok) printer.abort();
-    painter.end();
-    return ok;
+    ok = painter.end() && ok;
+    return toFile.Finish(ok);
 }
 
 // ---- messages and events ----

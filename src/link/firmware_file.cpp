@@ -1,7 +1,8 @@
 #include "link/firmware_file.h"
 
 #include <cstring>
-#include <fstream>
+
+#include "presets/file_bytes.h"
 
 namespace {
 
@@ -57,15 +58,10 @@ FirmwareParseResult ParseFirmwareBytes(const std::uint8_t* data, std::size_t len
 FirmwareParseResult LoadFirmwareFile(const std::string& path, FirmwareUpdateFile& out)
 {
     out = FirmwareUpdateFile{};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return FirmwareParseResult::CannotOpen;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return FirmwareParseResult::CannotOpen;
-    if (static_cast<std::uint64_t>(size) > FirmwareMaxFileSize) return FirmwareParseResult::BadLayout;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0, std::ios::beg);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return FirmwareParseResult::CannotOpen;
+    std::vector<std::uint8_t> bytes;
+    FileReadError error = FileReadError::None;
+    if (!ReadWholeFile(path, bytes, FirmwareMaxFileSize, error))
+        return error == FileReadError::TooLarge ? FirmwareParseResult::BadLayout : FirmwareParseResult::CannotOpen;
     return ParseFirmwareBytes(bytes.data(), bytes.size(), out);
 }
 

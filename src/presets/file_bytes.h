@@ -1,20 +1,37 @@
 #pragma once
-// Whole-file reads and writes for the preset side, with every failure reported.
+// The one way the program reads and writes a whole file. Reads take nothing but a regular file
+// (a pipe, a device or a folder is refused at once instead of blocking or reading for ever) and
+// stop at a size limit that the kind of file sets. Writes never touch the file until the new
+// content is whole on disk: a fresh file beside it takes the bytes, is synced and closed, and then
+// replaces the file in one rename; any failure leaves the earlier file as it was.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Files larger than this are not preset files; the reader refuses them before reading.
+// Size limits per kind of file; anything larger is refused before it is read.
 constexpr std::size_t MaxPresetFileSize = 8u << 20;
+constexpr std::size_t MaxDefaultDataFileSize = MaxPresetFileSize;  // a complete preset file
+constexpr std::size_t MaxSettingsFileSize = 1u << 20;
 
-// Reads the whole file into bytes. False when it cannot be opened or read, or is larger than
-// maxSize; bytes is then empty.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes,
-                   std::size_t maxSize = MaxPresetFileSize);
+enum class FileReadError {
+    None,
+    CannotOpen,  // missing, unreadable or a folder that is not there
+    NotRegular,  // a folder, a pipe, a device: never read
+    TooLarge,    // beyond the limit of its kind
+    ReadFailed,  // the read itself failed
+};
 
-// Writes size bytes as the file's whole content, creating or replacing it. The bytes go to a
-// companion file first, which replaces the file only once every byte is written and the file is
-// closed: a failed write (no such folder, a full disk, a short write) returns false and leaves an
-// existing file as it was.
+// Reads the whole file into bytes. False when it cannot be opened or read, is not a regular file,
+// or is larger than maxSize; bytes is then empty.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxSize = MaxPresetFileSize);
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxSize, FileReadError& error);
+
+// Writes size bytes as the file's whole content, creating or replacing it. The bytes go to a new
+// file created beside it (never through a link), which is synced and renamed over the file once
+// whole, and the folder is synced after. False when the file is read-only or not a regular file,
+// the folder is missing, or any step fails (a full disk, a failing sync); an existing file is then
+// left as it was and no companion file stays behind.
 bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size);
+// The same, with a short reason for the user when it fails.
+bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& reason);

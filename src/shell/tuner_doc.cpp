@@ -1,9 +1,7 @@
 #include "shell/tuner_doc.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include "model/model_archive.h"
+#include "presets/file_bytes.h"
 
 namespace {
 const char* MagicOf(CTunerDoc::Format format) {
@@ -39,26 +37,16 @@ ArchiveResult CTunerDoc::LoadFile(Format format, const QString& path) { return L
 ArchiveResult StoreArchiveFile(CTunerDoc::Format format, CKTV_Data& model, const QString& path) {
     ModelArchive archive;
     if (const ArchiveResult r = Run(format, model, archive); r != ArchiveResult::Done) return r;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return ArchiveResult::Unwritable;
     const auto& bytes = archive.Bytes();
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-        file.cancelWriting();
-        file.commit();
-        return ArchiveResult::Unwritable;
-    }
-    return file.commit() ? ArchiveResult::Done : ArchiveResult::Unwritable;
+    return WriteFileReplacing(path.toStdString(), bytes.data(), bytes.size()) ? ArchiveResult::Done : ArchiveResult::Unwritable;
 }
 
 ArchiveResult LoadArchiveFile(CTunerDoc::Format format, CKTV_Data& model, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return ArchiveResult::Unreadable;
-    const auto whole = static_cast<qint64>(ArchiveFileSize(MagicOf(format)));
-    // One byte past the format is enough to know the file is not one.
-    if (file.size() > whole) return ArchiveResult::Oversized;
-    const QByteArray data = file.read(whole + 1);
-    if (file.error() != QFileDevice::NoError) return ArchiveResult::Unreadable;
-    ModelArchive archive(std::vector<std::uint8_t>(data.begin(), data.end()));
+    // A file longer than its format is not one: it is refused before it is read.
+    std::vector<std::uint8_t> bytes;
+    FileReadError error = FileReadError::None;
+    if (!ReadWholeFile(path.toStdString(), bytes, ArchiveFileSize(MagicOf(format)), error))
+        return error == FileReadError::TooLarge ? ArchiveResult::Oversized : ArchiveResult::Unreadable;
+    ModelArchive archive(std::move(bytes));
     return Run(format, model, archive);
 }

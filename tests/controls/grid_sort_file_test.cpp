@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "support/file_cases.h"
 #include "support/ui/grid_fakes.h"
 
 namespace {
@@ -222,6 +223,24 @@ TEST_F(TempDir, FilesThatCannotBeOpenedAreReportedAndTheGridKept) {
     Write(empty, "");
     EXPECT_TRUE(t.grid.Load(empty));
     EXPECT_EQ(t.grid.GetRowCount(), 0);
+}
+
+// The grid's file on the one file road: a failed save keeps the earlier file and is reported; a
+// pipe, a device, a folder or an unreadable file is refused at once and the grid kept.
+TEST(GridFile, ASaveThatFailsKeepsTheEarlierFileAndAReadRefusesWhatIsNoFile) {
+    GridUnderTest t(3, 2, 1, 1);
+    t.grid.SetItemText(1, 1, "kept");
+    ExpectWriterKeepsEarlierFile("grid.csv", [&](const std::string& path) {
+        const std::size_t errors = t.window.fileErrors.size();
+        const bool saved = t.grid.Save(path);
+        EXPECT_EQ(t.window.fileErrors.size(), errors + (saved ? 0 : 1));
+        return saved;
+    });
+    ExpectReaderRefusesOddFiles([&](const std::string& path) {
+        const bool loaded = t.grid.Load(path);
+        EXPECT_EQ(t.grid.GetItemText(1, 1), "kept");
+        return loaded;
+    });
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/reset_all.h"
 #include "model/shared_state.h"
 #include "platform/gui/control_messages.h"
+#include "support/file_cases.h"
 #include "platform/gui/dialog_template.h"
 #include "resources/skin.h"
 #include "support/ui/controls_support.h"
@@ -212,6 +213,21 @@ TEST_F(PresetGridWidget, PrintsTheListOnOnePage) {
     ASSERT_TRUE(grid_.PrintTo(printer));
     EXPECT_EQ(grid_.CountPrintPages(grid_.PrintBodyHeight()), 1);
     EXPECT_EQ(PdfPages(printer.outputFileName()), 1);
+}
+
+// Printing to a file on the one file road: a print that cannot be written keeps the earlier file.
+TEST_F(PresetGridWidget, APrintToAFileThatFailsKeepsTheEarlierFile) {
+    ExpectWriterKeepsEarlierFile("presets.pdf", [&](const std::string& path) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(path));
+        const bool printed = grid_.PrintTo(printer);
+        EXPECT_EQ(printer.outputFileName().toStdString(), path);
+        if (printed) {
+            EXPECT_EQ(PdfPages(printer.outputFileName()), 1);
+        }
+        return printed;
+    });
 }
 
 // A grid of many rows in a dialog-sized window.

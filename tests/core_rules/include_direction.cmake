@@ -20,6 +20,10 @@ set(allow_platform/settings protocol)
 set(os_interfaces
   link/hid_backend.h link/link_clock.h link/net_probe.h link/serial_device.h link/serial_scan.h
   link/settings_store.h link/transport.h)
+# The one whole-file module (reads that never block, writes that never leave a file half made)
+# includes nothing of the core; every layer that keeps a file of its own uses it.
+set(file_module presets/file_bytes.h)
+set(file_module_users link platform/os platform/settings)
 # The simulated device speaks the protocol and starts from a model image.
 set(allow_devsim protocol model link)
 
@@ -82,6 +86,9 @@ foreach(f IN LISTS files)
         set(ok FALSE)
       endif()
       if(from MATCHES "^platform/(os|settings)$" AND header IN_LIST os_interfaces)
+        set(ok TRUE)
+      endif()
+      if(from IN_LIST file_module_users AND header IN_LIST file_module)
         set(ok TRUE)
       endif()
     elseif(DEFINED deny_${from})

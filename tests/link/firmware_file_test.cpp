@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "link/firmware_file.h"
+#include "support/file_cases.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -113,6 +114,19 @@ TEST(FirmwareFile, LoadsFromDiskAndTellsAMissingFile)
     std::filesystem::remove(path);
     EXPECT_EQ(LoadFirmwareFile(path.string(), f), FirmwareParseResult::CannotOpen);
     EXPECT_FALSE(f.HasMcu());
+}
+
+// A pipe chosen in the file dialog used to hold the dialog for ever; a device or a folder is no
+// update file either.
+TEST(FirmwareFile, RefusesWhatIsNoFileAtOnce)
+{
+    ExpectReaderRefusesOddFiles([](const std::string& path) {
+        FirmwareUpdateFile f;
+        const FirmwareParseResult r = LoadFirmwareFile(path, f);
+        EXPECT_EQ(r, FirmwareParseResult::CannotOpen);
+        EXPECT_FALSE(f.HasDsp() || f.HasMcu());
+        return r == FirmwareParseResult::Ok;
+    });
 }
 
 TEST(FirmwareFile, TakesOnlyTheBinExtension)

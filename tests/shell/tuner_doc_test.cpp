@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "shell/tuner_doc.h"
+#include "support/file_cases.h"
 #include "support/model_world.h"
 
 namespace {
@@ -98,6 +99,27 @@ TEST_F(Document, AStoreThatCannotBeWrittenLeavesNoFileAndARefusedStoreKeepsTheOl
     EXPECT_EQ(doc.StoreFile(Format::Mode, mode), ArchiveResult::BadModeRow);
     EXPECT_EQ(Read(mode), first);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no part file left behind";
+}
+
+}  // namespace
+
+namespace {
+
+// Every archive format on the one file road: a failed store keeps the earlier file, and a reader
+// refuses a pipe, a device, a folder and an unreadable file at once.
+TEST_F(Document, EveryFormatKeepsTheEarlierFileAndRefusesWhatIsNoFile) {
+    SystemRows.modeTable[96] = 2;
+    for (const Format format : {Format::AllPresets, Format::Preset, Format::Mode, Format::OutputMap}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        ExpectWriterKeepsEarlierFile("archive", [&](const std::string& path) {
+            return StoreArchiveFile(format, doc.Model(), QString::fromStdString(path)) == ArchiveResult::Done;
+        });
+        ExpectReaderRefusesOddFiles([&](const std::string& path) {
+            const ArchiveResult r = LoadArchiveFile(format, doc.Model(), QString::fromStdString(path));
+            EXPECT_EQ(r, ArchiveResult::Unreadable);
+            return r == ArchiveResult::Done;
+        });
+    }
 }
 
 }  // namespace

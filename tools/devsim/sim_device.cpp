@@ -439,7 +439,22 @@ std::vector<SimFrame> SimDevice::Log() const
 void SimDevice::ClearLog()
 {
     std::lock_guard lock(m_mutex);
+    m_logBase += m_log.size();
     m_log.clear();
+}
+
+std::uint64_t SimDevice::LogEnd() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_logBase + m_log.size();
+}
+
+std::vector<SimFrame> SimDevice::LogSince(std::uint64_t from) const
+{
+    std::lock_guard lock(m_mutex);
+    const std::uint64_t first = std::max(from, m_logBase) - m_logBase;
+    if (first >= m_log.size()) return {};
+    return {m_log.begin() + static_cast<std::ptrdiff_t>(first), m_log.end()};
 }
 
 std::vector<std::string> SimDevice::Violations() const

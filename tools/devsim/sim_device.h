@@ -92,6 +92,10 @@ public:
     SimCounters Counters() const;
     std::vector<SimFrame> Log() const;  // every well-formed request, in order
     void ClearLog();
+    // Every request ever received has a number, 0 for the first, kept across ClearLog: LogEnd is
+    // the number the next one gets, LogSince the ones still logged from number `from` on.
+    std::uint64_t LogEnd() const;
+    std::vector<SimFrame> LogSince(std::uint64_t from) const;
     std::vector<std::string> Violations() const;  // requests no correct program sends
     FirmwareReport Firmware() const;
     void ResetFirmware();
@@ -143,6 +147,7 @@ private:
     FaultSwitches m_faults;
     SimCounters m_counters;
     std::vector<SimFrame> m_log;
+    std::uint64_t m_logBase = 0;  // the number of m_log's first frame
     std::vector<std::string> m_violations;
     FirmwareReceiver m_firmware;
 };

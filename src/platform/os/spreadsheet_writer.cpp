@@ -1,8 +1,14 @@
 #include "platform/os/spreadsheet_writer.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <xlsxwriter.h>
 
+#include <filesystem>
 #include <string>
+
+#include "presets/file_bytes.h"
 
 namespace {
 
@@ -19,6 +25,29 @@ std::string ColumnName(std::size_t col)
     return name;
 }
 
+// A workbook of the program's tables is a few hundred kilobytes at most.
+constexpr std::size_t MaxWorkbookSize = 64u << 20;
+
+// A private folder in the temporary folder, removed with everything in it at the end of the scope.
+class PrivateFolder {
+public:
+    PrivateFolder() {
+        std::error_code error;
+        path_ = (std::filesystem::temp_directory_path(error) / "voxa-workbook-XXXXXX").string();
+        if (error || ::mkdtemp(path_.data()) == nullptr) path_.clear();
+    }
+    ~PrivateFolder() {
+        std::error_code error;
+        if (!path_.empty()) std::filesystem::remove_all(path_, error);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 }  // namespace
 
 bool SpreadsheetWriter::WriteTable(const std::string& path, const std::string& sheet, const std::vector<std::string>& headings,
@@ -29,7 +58,13 @@ bool SpreadsheetWriter::WriteTable(const std::string& path, const std::string& s
         return false;
     };
     if (headings.empty()) return fail("no columns");
-    lxw_workbook* book = workbook_new(path.c_str());
+    // The library writes only to a file of its own naming: the workbook is made whole in a private
+    // folder first and then replaces the chosen file in one step, so a failed export never leaves
+    // a broken workbook where a good one was.
+    const PrivateFolder scratch;
+    if (scratch.Path().empty()) return fail("no temporary folder");
+    const std::string made = scratch.Path() + "/book.xlsx";
+    lxw_workbook* book = workbook_new(made.c_str());
     if (book == nullptr) return fail("the workbook cannot be created");
     lxw_worksheet* ws = workbook_add_worksheet(book, sheet.c_str());
     lxw_format* heading = workbook_add_format(book);
@@ -50,5 +85,9 @@ bool SpreadsheetWriter::WriteTable(const std::string& path, const std::string& s
     const lxw_error closed = workbook_close(book);
     if (!ok) return fail("a cell could not be written");
     if (closed != LXW_NO_ERROR) return fail(lxw_strerror(closed));
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(made, bytes, MaxWorkbookSize)) return fail("the workbook cannot be read back");
+    std::string reason;
+    if (!WriteFileReplacing(path, bytes.data(), bytes.size(), reason)) return fail(reason);
     return true;
 }

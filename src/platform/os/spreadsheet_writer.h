@@ -2,7 +2,8 @@
 // Writes a table as a new spreadsheet workbook (.xlsx): one sheet whose first row holds the
 // headings and whose following rows hold the texts, every cell a text, in order. The sheet's name
 // is also defined as a workbook name over the table, so that readers that look for a table by name
-// find it. Texts are UTF-8.
+// find it. Texts are UTF-8. The file is replaced only by a whole workbook: a failed write leaves
+// an earlier file as it was.
 #include <string>
 #include <vector>
 

@@ -1,7 +1,6 @@
 #include "presets/ui/data_view_dlg.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -141,10 +140,10 @@ bool CDataViewDlg::ChooseExportFile(std::string& path)
 
 bool CDataViewDlg::PrepareExportPath(const std::string& path)
 {
+    // An earlier file of the name stays until the new workbook replaces it whole: deleting it first
+    // would lose it to any failure of the export.
     const QFileInfo file(Qs(path));
-    if (!QDir().mkpath(file.absolutePath())) return false;
-    if (file.exists() && !QFile::remove(file.absoluteFilePath())) return false;
-    return true;
+    return QDir().mkpath(file.absolutePath());
 }
 
 void CDataViewDlg::ExportToExcel(QTableWidget& list, const std::string& table)

@@ -36,7 +36,8 @@ public:
     // Writes the list into a new workbook; nothing happens for an empty list or a cancelled file.
     void ExportToExcel(QTableWidget& list, const std::string& table);
     bool ChooseExportFile(std::string& path);
-    // Creates the folders along the path and removes a file already there; false when it cannot.
+    // Creates the folders along the path; false when it cannot. A file already there stays until
+    // the export replaces it.
     static bool PrepareExportPath(const std::string& path);
 
     CKTV_Data* m_pData = nullptr;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/gui/print_file.h"
+
 CPrinterJob::CPrinterJob() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 
 CPrinterJob::~CPrinterJob() = default;
@@ -39,12 +41,15 @@ void CPrinterJob::OnPrepareDC(PrintInfo& info)
 void CPrinterJob::Print()
 {
     pagesPrinted_ = 0;
+    failed_ = false;
     PrintInfo info;
     if (!OnPreparePrinting(info, false)) return;
     printer_->setDocName(jobName);
+    PrintFileRedirect toFile(*printer_);
     QPainter painter;
     if (!painter.begin(printer_.get())) {
         // The document cannot be started: nothing prints.
+        failed_ = true;
         OnEndPrinting(nullptr, info);
         return;
     }
@@ -71,6 +76,7 @@ void CPrinterJob::Print()
         ++pagesPrinted_;
     }
     if (error) printer_->abort();
-    painter.end();
+    const bool ended = painter.end() && !error;
+    failed_ = !toFile.Finish(ended);
     OnEndPrinting(&painter, info);
 }

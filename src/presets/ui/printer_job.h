@@ -43,6 +43,9 @@ public:
     QPrinter& Printer() { return *printer_; }
     const QPrinter& Printer() const { return *printer_; }
     int PagesPrinted() const { return pagesPrinted_; }
+    // Whether the last run that got past the dialog failed: the document could not be started, a
+    // page failed, or the chosen file could not be written (it then stays as it was).
+    bool Failed() const { return failed_; }
 
     // The document name the print queue shows.
     QString jobName = QStringLiteral("senza nome");
@@ -52,4 +55,5 @@ public:
 private:
     std::unique_ptr<QPrinter> printer_;
     int pagesPrinted_ = 0;
+    bool failed_ = false;
 };

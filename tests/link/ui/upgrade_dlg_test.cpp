@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -191,13 +193,19 @@ TEST_F(UpgradeDialogTest, AFileThatIsNoUpdateSendsNothing)
         std::string path;
         bool forgotten;  // the path is cleared (the file could not be opened)
     };
+    // What is no file cannot be opened as one: a pipe that no one writes into used to hold the
+    // dialog for ever.
+    const std::string pipe = dir + "/pipe.bin";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const Case cases[] = {
         {"text", Write("notes.bin", Bytes{'h', 'e', 'l', 'l', 'o'}), false},
         {"empty", Write("empty.bin", Bytes{}), false},
         {"marker only", Write("marker.bin", Bytes{'W', 'M', 'C', 'U'}), false},
         {"large without markers", Write("large.bin", Bytes(0x40010, 0x5A)), false},
         {"missing", dir + "/missing.bin", true},
-        {"a folder", dir, false},
+        {"a folder", dir, true},
+        {"a pipe", pipe, true},
+        {"an endless device", "/dev/zero", true},
     };
     Open(firmwarePath);
     rig.net.SetReachable(false);

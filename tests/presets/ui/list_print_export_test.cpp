@@ -2,6 +2,8 @@
 // parameter table with its spreadsheet export (read back from the workbook's XML).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -19,6 +21,7 @@
 #include "presets/ui/data_view_dlg.h"
 #include "presets/ui/list_ctrl_cl.h"
 #include "presets/ui/list_ctrl_print.h"
+#include "support/file_cases.h"
 #include "support/recording_view_port.h"
 #include "support/ui/controls_support.h"
 
@@ -357,6 +360,60 @@ TEST_F(ListsAndPrinting, TheExportWritesAWorkbookWithTheSameCells)
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[0], starts[1]);
     EXPECT_EQ(starts[0], StartupDirectory() + "/MusicFile/VOXA218K");
+}
+
+// The export and the print to a file on the one file road: a failed write (full disk, failing
+// sync, read-only file, missing folder) keeps the earlier file whole; the export says so, the
+// print job records it.
+TEST_F(ListsAndPrinting, AFailedExportKeepsTheEarlierWorkbookAndSaysSo)
+{
+    StartupDirectory() = TempPath(QStringLiteral("start")).toStdString();
+    CDataViewDlg dialog;
+    dialog.OnInitDialog();
+    FillList(*dialog.List(), 3);
+    ExpectWriterKeepsEarlierFile(
+        "table.xlsx",
+        [&](const std::string& path) {
+            dialog.exportChooser = [&](const std::string&, std::string& chosen) {
+                chosen = path;
+                return true;
+            };
+            port.Clear();
+            const std::vector<unsigned char> before = FileContent(path);
+            QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
+            const bool written = FileContent(path) != before && !FileContent(path).empty();
+            // A folder that cannot be made stops the export before it starts, as a cancelled
+            // dialog does; every other failure is told.
+            const bool started = std::filesystem::is_directory(std::filesystem::path(path).parent_path());
+            const auto notices = port.Notices();
+            EXPECT_EQ(notices.size(), written || !started ? 0u : 1u);
+            if (!written && !notices.empty()) {
+                EXPECT_EQ(notices.front().first.rfind("Export error! ", 0), 0u) << notices.front().first;
+            }
+            return written;
+        },
+        MissingFolder::IsMade);
+}
+
+TEST_F(ListsAndPrinting, AFailedPrintToAFileKeepsTheEarlierFile)
+{
+    QTableWidget list;
+    FillList(list, 30);
+    ExpectWriterKeepsEarlierFile("list.pdf", [&](const std::string& path) {
+        CListCtrlPrint job;
+        job.list = &list;
+        job.printDialog = [&](QPrinter& printer, PrintInfo&) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(path));
+            return true;
+        };
+        job.Print();
+        EXPECT_EQ(job.Printer().outputFileName().toStdString(), path);
+        if (!job.Failed()) {
+            EXPECT_GT(PdfPages(QString::fromStdString(path)), 0);
+        }
+        return !job.Failed();
+    });
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ class CGainDlg;
 #include "shell/tuner_app.h"
 #include "shell/view_defaults.h"
 #include "shell/view_dialogs.h"
+#include "support/device_oracle.h"
 #include "support/hid_fakes.h"
 #include "support/link_fakes.h"
 #include "support/stepped_clock.h"
@@ -58,6 +59,9 @@ public:
         bool realLinkClock = false;
         // The user's documents folder as the program finds it (it need not exist).
         std::string documentsFolder;
+        // The machine preset (1..6) the device last recalled: its live data are that preset's and
+        // its current-preset number says so. 0: the device's live data belong to no preset.
+        int currentPreset = 0;
     };
 
     AppRig() : AppRig(Options{}) {}
@@ -87,6 +91,22 @@ public:
     bool Connect();
     // Connected, synced, nothing queued and the device polled a few times (the rig's own device).
     bool Connected();
+    // Shows the main window and makes it the active one, as the user finds it.
+    bool ShowWindow();
+
+    // The check after each step of a journey; empty when all is well, else what went wrong:
+    // 1. the window timers run on (a second of stepped time), then the link goes idle: the queue
+    //    empty, no transfer, and the device has seen several idle polls in a row; a link that
+    //    keeps writing without an idle poll fails here at once, its frames counted by kind;
+    // 2. the model holds what the live image holds (an edit that never marked its item shows);
+    // 3. the device's live image, six preset images, system rows and mode table equal the
+    //    program's, byte by byte; a difference is named by its field (device_oracle.h);
+    // 4. the link stays at idle polling over a stretch of link time: any other frame fails.
+    std::string Settle(const OracleScope& scope = {});
+    // Only step 1: the window timers run on and the link goes idle; empty or what went wrong.
+    std::string WaitLinkIdle();
+    // Only step 4.
+    std::string ExpectQuietLink();
 
     std::unique_ptr<SteppedTimerClock> timers;
     // Null on the wall clock. Made before every object that starts a link thread.

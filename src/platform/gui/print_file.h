@@ -1,0 +1,30 @@
+#pragma once
+// Printing to a file on the program's one file road. The printer writes its file in place as it
+// goes, so a print that fails half-way (a full disk, an aborted job) would leave a broken file where
+// an earlier one was. While this object lives, a printer that prints to a file prints into a
+// private copy instead; Finish hands the whole copy over, replacing the chosen file in one step.
+#include <QString>
+
+#include <memory>
+
+class QPrinter;
+class QTemporaryDir;
+
+class PrintFileRedirect {
+public:
+    explicit PrintFileRedirect(QPrinter& printer);
+    // Gives the printer its chosen file name back; the private copy goes.
+    ~PrintFileRedirect();
+    PrintFileRedirect(const PrintFileRedirect&) = delete;
+    PrintFileRedirect& operator=(const PrintFileRedirect&) = delete;
+
+    // Call once the painter has ended. printed says whether the job ended well. True when the job
+    // printed to no file, or the chosen file now holds the whole print; false (the earlier file
+    // kept) when the job failed or the file cannot be written.
+    bool Finish(bool printed);
+
+private:
+    QPrinter& printer_;
+    QString target_;
+    std::unique_ptr<QTemporaryDir> scratch_;
+};

@@ -1,0 +1,208 @@
+#include "support/file_cases.h"
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "presets/file_fault.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string EarlierContent = "the earlier file, which must survive every failed write\n";
+
+std::vector<std::string> Companions(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().filename().string().find(".~part") != std::string::npos) names.push_back(entry.path().filename().string());
+    return names;
+}
+
+void ExpectEarlierFileWhole(const std::string& path) {
+    EXPECT_EQ(FileContent(path), std::vector<unsigned char>(EarlierContent.begin(), EarlierContent.end()));
+    EXPECT_TRUE(Companions(fs::path(path).parent_path().string()).empty()) << "a companion file stayed behind";
+}
+
+// A small file system of its own that the test can fill, where the test may mount one.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& folder) : folder_(folder) {
+        fs::create_directories(folder_);
+        mounted_ = ::geteuid() == 0 && ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=256k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool Mounted() const { return mounted_; }
+    // Takes every free byte.
+    void Fill() const {
+        const int fd = ::open((folder_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        const std::vector<char> block(4096, 'f');
+        for (std::size_t size = block.size(); size > 0;) {
+            if (::write(fd, block.data(), size) < 0) {
+                if (errno != ENOSPC) break;
+                size /= 2;
+            }
+        }
+        ::close(fd);
+    }
+
+private:
+    std::string folder_;
+    bool mounted_ = false;
+};
+
+}  // namespace
+
+std::string FreshFolder(const std::string& tag) {
+    std::string pattern = ::testing::TempDir() + "/" + tag + "-XXXXXX";
+    const char* made = ::mkdtemp(pattern.data());
+    EXPECT_NE(made, nullptr);
+    return pattern;
+}
+
+std::vector<unsigned char> FileContent(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void PutFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+void ExpectWriterKeepsEarlierFile(const std::string& fileName, const FileWriterUnderTest& write, MissingFolder missingFolder) {
+    const std::string folder = FreshFolder("writes");
+    const std::string path = folder + "/" + fileName;
+
+    struct FaultCase {
+        const char* name;
+        FileFault fault;
+    };
+    const FaultCase faults[] = {
+        {"a full disk at the first byte", {FileFault::Step::Write, 0, ENOSPC}},
+        {"a full disk after one byte", {FileFault::Step::Write, 1, ENOSPC}},
+        {"a full disk after 4 KB", {FileFault::Step::Write, 4096, ENOSPC}},
+        {"a write error", {FileFault::Step::Write, 0, EIO}},
+        {"a failing sync", {FileFault::Step::Sync, 0, EIO}},
+    };
+    for (const FaultCase& c : faults) {
+        SCOPED_TRACE(c.name);
+        PutFile(path, EarlierContent);
+        bool wrote = false;
+        {
+            FileFaultScope scope(c.fault);
+            wrote = write(path);
+        }
+        // A file shorter than the cut fits on the disk: that write rightly succeeds.
+        if (wrote && c.fault.step == FileFault::Step::Write && c.fault.afterBytes > 0 && FileContent(path).size() <= c.fault.afterBytes)
+            continue;
+        EXPECT_FALSE(wrote);
+        ExpectEarlierFileWhole(path);
+    }
+    {
+        SCOPED_TRACE("a read-only file");
+        PutFile(path, EarlierContent);
+        ::chmod(path.c_str(), 0444);
+        EXPECT_FALSE(write(path));
+        ExpectEarlierFileWhole(path);
+        ::chmod(path.c_str(), 0644);
+    }
+    {
+        SCOPED_TRACE("a missing folder");
+        const std::string missing = folder + "/no such folder/" + fileName;
+        if (missingFolder == MissingFolder::Fails) {
+            EXPECT_FALSE(write(missing));
+            EXPECT_FALSE(fs::exists(fs::path(missing).parent_path()));
+        } else {
+            EXPECT_TRUE(write(missing));
+            EXPECT_TRUE(fs::is_regular_file(missing));
+        }
+    }
+    {
+        SCOPED_TRACE("a folder that cannot be made (a file holds its name)");
+        PutFile(folder + "/a file", EarlierContent);
+        EXPECT_FALSE(write(folder + "/a file/" + fileName));
+        ExpectEarlierFileWhole(folder + "/a file");
+    }
+    {
+        SCOPED_TRACE("a link planted under the companion's name");
+        PutFile(path, EarlierContent);
+        const std::string victim = folder + "/victim";
+        PutFile(victim, "someone else's file\n");
+        fs::create_symlink(victim, path + ".~part");
+        EXPECT_TRUE(write(path));
+        const std::vector<unsigned char> kept = FileContent(victim);
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), "someone else's file\n");
+        EXPECT_TRUE(fs::is_symlink(path + ".~part"));
+        EXPECT_FALSE(fs::is_symlink(path));
+        EXPECT_NE(FileContent(path), std::vector<unsigned char>(EarlierContent.begin(), EarlierContent.end()));
+        fs::remove(path + ".~part");
+        EXPECT_TRUE(Companions(folder).empty());
+    }
+    {
+        SCOPED_TRACE("a small disk that is full");
+        const SmallDisk disk(folder + "/small");
+        if (!disk.Mounted()) {
+            std::cout << "[   NOTE   ] no small disk could be mounted (needs root); its case is skipped\n";
+        } else {
+            const std::string onDisk = folder + "/small/" + fileName;
+            PutFile(onDisk, EarlierContent);
+            disk.Fill();
+            EXPECT_FALSE(write(onDisk));
+            ExpectEarlierFileWhole(onDisk);
+            fs::remove(folder + "/small/filler");
+        }
+    }
+    std::error_code error;
+    fs::remove_all(folder, error);
+}
+
+void ExpectReaderRefusesOddFiles(const FileReaderUnderTest& read) {
+    const std::string folder = FreshFolder("reads");
+    {
+        // No one ever opens the pipe for writing: a reader that waits for one never returns.
+        SCOPED_TRACE("a pipe");
+        const std::string pipe = folder + "/pipe";
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        EXPECT_FALSE(read(pipe));
+    }
+    {
+        SCOPED_TRACE("an endless device");
+        EXPECT_FALSE(read("/dev/zero"));
+    }
+    {
+        SCOPED_TRACE("a folder");
+        EXPECT_FALSE(read(folder));
+    }
+    {
+        SCOPED_TRACE("a missing file");
+        EXPECT_FALSE(read(folder + "/missing"));
+    }
+    if (::geteuid() != 0) {
+        SCOPED_TRACE("an unreadable file");
+        const std::string locked = folder + "/locked";
+        PutFile(locked, "secret");
+        ::chmod(locked.c_str(), 0);
+        EXPECT_FALSE(read(locked));
+    } else {
+        std::cout << "[   NOTE   ] running as root, which reads every file: the unreadable-file case is skipped\n";
+    }
+    std::error_code error;
+    fs::remove_all(folder, error);
+}

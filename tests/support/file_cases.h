@@ -1,0 +1,30 @@
+#pragma once
+// The cases every file writer and every file reader of the program must survive, run against one
+// writer or reader at a time. A writer must leave the earlier file byte for byte as it was and
+// report the failure on a full disk, a failing sync, a read-only file and a missing folder, and
+// must never write through a link planted under the name of its companion file. A reader must
+// refuse a pipe without a writer, an endless device, a folder and an unreadable file at once.
+#include <functional>
+#include <string>
+#include <vector>
+
+// Writes the writer's file at path; true when the writer reported success.
+using FileWriterUnderTest = std::function<bool(const std::string& path)>;
+// Reads the file at path; true when the reader took it.
+using FileReaderUnderTest = std::function<bool(const std::string& path)>;
+
+// How a writer treats its folder: some make a missing one first (and then write).
+enum class MissingFolder { Fails, IsMade };
+
+// Runs every write case against the writer with a file of the given name (its extension matters
+// to some writers).
+void ExpectWriterKeepsEarlierFile(const std::string& fileName, const FileWriterUnderTest& write,
+                                  MissingFolder folder = MissingFolder::Fails);
+
+// Runs every read case against the reader.
+void ExpectReaderRefusesOddFiles(const FileReaderUnderTest& read);
+
+// A fresh empty folder for one test.
+std::string FreshFolder(const std::string& tag);
+std::vector<unsigned char> FileContent(const std::string& path);
+void PutFile(const std::string& path, const std::string& content);
