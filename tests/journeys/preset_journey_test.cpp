@@ -70,7 +70,7 @@ protected:
         scope.presets = OracleScope::Presets::Whole;
         return scope;
     }
-    // After a single save has stored the model into the live image: an input row's name is then
+    // After a save or a store has put the model into the live image: an input row's name is then
     // the model's own, while the device keeps its own until a row send carries the name.
     static OracleScope InputNamesOwn(bool whole = false)
     {
@@ -211,7 +211,7 @@ TEST_P(PresetJourney, MemoriesStoredRecalledAndEdited)
         ::Click(memory->CloseButton());
     });
     Click(View().Button(4704));
-    ASSERT_TRUE(Settled("stored into memory 2"));
+    ASSERT_TRUE(Settled("stored into memory 2", InputNamesOwn()));
     EXPECT_EQ(rig->device.CurrentPreset(), 2);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(rig->device.Image(2).data())), "Stage two");
     EXPECT_EQ(FirstDifference(FileRows(rig->device.Image(2)), DeviceRows()), "");
