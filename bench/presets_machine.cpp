@@ -67,11 +67,11 @@ void BM_MachinePreset(benchmark::State& state)
         slot = slot % 6 + 1;
         const std::size_t from = rig.device.Log().size();
         const int steps = rig.CountMessages(WM_TRANSFER_STEP);
-        const int loaded = rig.rowsLoaded.load();
+        const int loaded = rig.shown.rowsLoaded.load();
         const auto start = Clock::now();
         presets.RecallOrStoreMachinePreset(store ? 0 : 1, slot);
         const bool done = store ? rig.PumpUntil([&] { return rig.CountMessages(WM_TRANSFER_STEP) > steps; }, 30s)
-                                : rig.PumpUntil([&] { return rig.rowsLoaded.load() > loaded; }, 30s);
+                                : rig.PumpUntil([&] { return rig.shown.rowsLoaded.load() > loaded; }, 30s);
         if (!done) {
             state.SkipWithError("the transfer did not end");
             return;

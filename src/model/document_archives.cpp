@@ -1,5 +1,6 @@
 #include "model/document_archives.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -79,8 +80,11 @@ void LiveImageForStore(CKTV_Data& model, int from, Image& image)
     std::lock_guard hold(ModelLock());
     model.StoreToImage();
     if (StateFlags[StateDataLockOn] != 0) {
+        // The password's bytes as they are, like every other writer of the lock record: one read
+        // from a record written elsewhere need not be text that converts.
         std::uint8_t field[16] = {};
-        StringToField(field, sizeof field, LockPassword.Get());
+        const std::string password = LockPassword.Get();
+        std::memcpy(field, password.data(), std::min(password.size(), sizeof field));
         LiveParameterImage[LockMarkerOffset] = LockedMarker;
         std::memcpy(LiveParameterImage + PasswordOffset, field, OutRow::PasswordSize);
         std::memcpy(image.data(), LiveParameterImage, ImageSize);

@@ -15,3 +15,9 @@ void WriteSpeakerRowByte(int channel, int position) {
     std::uint8_t* row = channel < 8 ? SystemRows.speakerRow1 : SystemRows.speakerRow2;
     row[channel % 8] = static_cast<std::uint8_t>(position);
 }
+
+std::uint8_t SpeakerRowByte(int channel) {
+    if (channel < 0 || channel > 11) return 0;
+    const std::uint8_t* row = channel < 8 ? SystemRows.speakerRow1 : SystemRows.speakerRow2;
+    return row[channel % 8];
+}

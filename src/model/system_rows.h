@@ -54,6 +54,8 @@ extern int PollStatusBlock[PollStatusSize];
 // Stores output channel c's (0..11) speaker position in its byte of the speaker rows (items 6, 7);
 // other channels change nothing.
 void WriteSpeakerRowByte(int channel, int position);
+// Output channel c's (0..11) speaker position from the speaker rows; 0 for other channels.
+std::uint8_t SpeakerRowByte(int channel);
 
 // Zeroes SystemRows and PollStatusBlock (start-up values come from the default image builder).
 void ResetSystemRows();

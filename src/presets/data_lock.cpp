@@ -20,8 +20,6 @@ constexpr int TimedPrompt = 2000;
 
 bool Chinese() { return LanguageFlag.load() != 0; }
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
 }  // namespace
 
 bool PasswordEntryAccepted(int mode, const std::string& typed)
@@ -46,13 +44,7 @@ std::string PasswordMismatchText()
 
 std::string PasswordFromLockBytes(const std::uint8_t* six)
 {
-    std::size_t n = 0;
-    while (n < LockPasswordLength && six[n] != 0) ++n;
-    std::string text(reinterpret_cast<const char*>(six), n);
-    while (!text.empty() && IsWhite(text.back())) text.pop_back();
-    std::size_t first = 0;
-    while (first < text.size() && IsWhite(text[first])) ++first;
-    return text.substr(first);
+    return std::string(reinterpret_cast<const char*>(six), LockPasswordLength);
 }
 
 bool ResetButtonResets() { return StateFlags[StateDataLockOn].load() == 1 && StateFlags[StateLockCommand].load() != 0; }

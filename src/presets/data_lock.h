@@ -17,16 +17,16 @@ constexpr int PasswordModeLock = 0;
 constexpr int PasswordModeUnlock = 1;
 
 // Whether the password dialog takes the typed text. Both modes want exactly six characters; a new
-// password must also be printable ASCII without blanks, since a password read back from the device
-// or a file loses blanks at its ends and could then never be typed again.
+// password must also be printable ASCII without blanks, six bytes that any keyboard types again.
 bool PasswordEntryAccepted(int mode, const std::string& typed);
 // The dialog's refusal of a text it does not take, by language.
 std::string PasswordFormatText();
 // The unlock refusal of a wrong password, by language.
 std::string PasswordMismatchText();
 
-// The password of a lock record's six bytes: up to the first zero, without white space at
-// either end.
+// The password of a lock record: its six bytes as they are stored. A record written elsewhere
+// (another program, a file edited by hand) may hold blanks or zeros; cutting them off would leave
+// a password that no six typed characters match.
 std::string PasswordFromLockBytes(const std::uint8_t* six);
 
 // What the password dialog answered.

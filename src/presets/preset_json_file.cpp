@@ -3,6 +3,7 @@
 #include <cjson/cJSON.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -44,7 +45,8 @@ cJSON* IntArray(const std::array<int, 16>& values) { return cJSON_CreateIntArray
 
 // Stores the elements of `array` into field[0..n): an array longer than its field, or one holding
 // anything but numbers, is refused. A number is stored as the low 8 bits of its integer value.
-PresetFileError StoreArray(const cJSON* array, std::uint8_t* field, int n)
+// `stored` (when given) receives how many bytes the array carried.
+PresetFileError StoreArray(const cJSON* array, std::uint8_t* field, int n, int* stored = nullptr)
 {
     if (!cJSON_IsArray(array)) return PresetFileError::MissingData;
     int j = 0;
@@ -52,19 +54,27 @@ PresetFileError StoreArray(const cJSON* array, std::uint8_t* field, int n)
         if (j >= n) return PresetFileError::Oversized;
         if (!cJSON_IsNumber(e)) return PresetFileError::BadElement;
         field[j] = static_cast<std::uint8_t>(e->valueint & 0xFF);
+        if (stored != nullptr) *stored = j + 1;
     }
     return PresetFileError::None;
 }
 
+// How many bytes of each output row a file carried: a short row or a missing one leaves the
+// rest of the image as it was, and that rest was never scrambled.
+using RowBytesCarried = std::array<int, OutputRowCount>;
+
 // Rows of `rowSize` bytes, row i at image + first + i * rowSize. More than `rowCount` rows are
-// skipped when skipExtra is set and refused otherwise.
-PresetFileError StoreRows(const cJSON* rows, std::uint8_t* image, int first, int rowSize, int rowCount, bool skipExtra)
+// skipped when skipExtra is set and refused otherwise. `carried` (when given) receives each row's
+// byte count.
+PresetFileError StoreRows(const cJSON* rows, std::uint8_t* image, int first, int rowSize, int rowCount, bool skipExtra,
+                          int* carried = nullptr)
 {
     if (!cJSON_IsArray(rows)) return PresetFileError::MissingData;
     int i = 0;
     for (const cJSON* row = rows->child; row != nullptr; row = row->next, ++i) {
         if (i >= rowCount) return skipExtra ? PresetFileError::None : PresetFileError::Oversized;
-        const PresetFileError e = StoreArray(row, image + first + i * rowSize, rowSize);
+        const PresetFileError e =
+            StoreArray(row, image + first + i * rowSize, rowSize, carried != nullptr ? carried + i : nullptr);
         if (e != PresetFileError::None) return e;
     }
     return PresetFileError::None;
@@ -78,19 +88,22 @@ const cJSON* NestedRows(const cJSON* group, const char* key)
 
 // The name and rows of a group into `image`. Extra input rows are skipped in the live group of a
 // complete file and refused elsewhere; extra output rows are always skipped.
-PresetFileError StoreGroup(const cJSON* group, std::uint8_t* image, bool skipExtraInputs)
+PresetFileError StoreGroup(const cJSON* group, std::uint8_t* image, bool skipExtraInputs,
+                           RowBytesCarried* carried = nullptr)
 {
     if (!cJSON_IsObject(group)) return PresetFileError::MissingData;
     PresetFileError e = StoreArray(cJSON_GetObjectItem(group, "group_name"), image + PresetNameOffset, PresetNameSize);
     if (e == PresetFileError::None)
         e = StoreRows(NestedRows(group, "music"), image, InputRowOffset, InputRowSize, InputRowCount, skipExtraInputs);
     if (e == PresetFileError::None)
-        e = StoreRows(NestedRows(group, "output"), image, OutputRowOffset, OutputRowSize, OutputRowCount, true);
+        e = StoreRows(NestedRows(group, "output"), image, OutputRowOffset, OutputRowSize, OutputRowCount, true,
+                      carried != nullptr ? carried->data() : nullptr);
     return e;
 }
 
-// The reader's side of the lock: a marker other than "open" means the rows came XORed.
-void ApplyLockTest(PresetFileData& data)
+// The reader's side of the lock: a marker other than "open" means the rows came XORed; only the
+// bytes the file carried did.
+void ApplyLockTest(PresetFileData& data, const RowBytesCarried& carried)
 {
     std::uint8_t* live = data.live.data();
     if (live[LockMarkerOffset] == LockMarkerOpen) {
@@ -100,7 +113,8 @@ void ApplyLockTest(PresetFileData& data)
     data.lockOn = 1;
     const std::uint8_t marker = live[LockMarkerOffset];
     const std::uint8_t link = live[LrLinkFlagOffset];
-    XorLockBytes(live + OutputRowOffset, OutputRowCount * OutputRowSize);
+    for (int j = 0; j < OutputRowCount; ++j)
+        XorLockBytes(live + OutputRowStart(j), static_cast<std::size_t>(carried[static_cast<std::size_t>(j)]));
     live[LockMarkerOffset] = marker;
     live[LrLinkFlagOffset] = link;
 }
@@ -315,10 +329,11 @@ unsigned CPresetJsonFile::ParseGroup(const cJSON* dataArray, int group, PresetFi
     if (group < 0 || group >= FileGroupCount) return Refuse(PresetFileError::Oversized);
     const cJSON* object = cJSON_GetArrayItem(dataArray, group);
     std::uint8_t* image = group == 0 ? data.live.data() : data.Preset(group);
-    const PresetFileError e = StoreGroup(object, image, group == 0);
+    RowBytesCarried carried{};
+    const PresetFileError e = StoreGroup(object, image, group == 0, &carried);
     if (e != PresetFileError::None) return Refuse(e);
     if (group != 0) return PresetPart::PresetGroup(group);
-    ApplyLockTest(data);
+    ApplyLockTest(data, carried);
     return PresetPart::LiveGroup;
 }
 
@@ -364,14 +379,15 @@ unsigned CPresetJsonFile::ParseLiveGroupWithSystem(const cJSON* array, int n, Pr
 
 unsigned CPresetJsonFile::ParseLiveObject(const cJSON* object, PresetFileData& data)
 {
-    PresetFileError e = StoreGroup(object, data.live.data(), false);
+    RowBytesCarried carried{};
+    PresetFileError e = StoreGroup(object, data.live.data(), false, &carried);
     if (e != PresetFileError::None) return Refuse(e);
     const cJSON* system = cJSON_GetObjectItem(object, "system");
     if (!cJSON_IsObject(system)) return Refuse(PresetFileError::MissingData);
     unsigned parts = PresetPart::LiveGroup;
     e = StoreSystemObject(system, data.tables, false, parts);
     if (e != PresetFileError::None) return Refuse(e);
-    ApplyLockTest(data);
+    ApplyLockTest(data, carried);
     return parts;
 }
 

@@ -98,6 +98,7 @@ CTunerView::CTunerView(CKTV_Data& model, const LinkEnvironment& env, ViewParts p
     // The view owns the link; the network socket starts its reachability thread here, idle
     // until the start-up connect.
     link_ = std::make_unique<DeviceLink>(env, model_);
+    replies_ = std::make_unique<DeviceReplies>(*this, link_->conn, link_->command, link_->transfers, model_);
 }
 
 CTunerView::~CTunerView() {
@@ -107,6 +108,7 @@ CTunerView::~CTunerView() {
     for (QWidget* w : {parts_.output->Widget(), parts_.mix->Widget(), parts_.lockOverlay.get(),
                        parts_.tiles->Widget(), parts_.gain->Widget()})
         if (w) w->setParent(nullptr);
+    replies_.reset();
     link_.reset();
     if (TheView == this) TheView = nullptr;
     SetLinkHost(nullptr);
@@ -452,14 +454,7 @@ void CTunerView::ShowNotice(const std::string& text, int kind) {
 
 void CTunerView::MuteMasterDuringTransfer(int restore) {
     StartEchoHold();
-    if (restore == 0) {
-        savedMaster_ = SystemRows.levelRow[6];
-        SystemRows.levelRow[6] = 0;
-    } else {
-        SystemRows.levelRow[6] = static_cast<std::uint8_t>(savedMaster_);
-    }
-    if (DeviceConnected)
-        if (SendItemPtr frame = BuildSystemWriteFrame(SysLevelRow, 0)) link_->command.PushSendItem(std::move(frame));
+    masterMute_.Apply(restore, link_->command);
 }
 
 void CTunerView::ShowProgress(int which) { parts_.dialogs->ShowProgress(which); }

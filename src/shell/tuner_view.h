@@ -14,7 +14,9 @@
 #include <memory>
 #include <string>
 
+#include "core/device_replies.h"
 #include "link/link_host.h"
+#include "link/master_mute.h"
 #include "protocol/view_port.h"
 #include "platform/gui/messages.h"
 #include "platform/gui/timers.h"
@@ -53,7 +55,7 @@ struct ViewParts {
     std::string workingFolder = ".";
 };
 
-class CTunerView : public MessageTarget, public QWidget, public LinkHost, public ViewPort {
+class CTunerView : public MessageTarget, public QWidget, public LinkHost, public ViewPort, public DeviceReplyHost {
 public:
     // Form template 101 at 96 DPI.
     static constexpr int Width = 1284, Height = 732;
@@ -92,6 +94,14 @@ public:
     void PumpSentMessages() override;
     void TransferRunningChanged(bool running) override;
 
+    // ---- DeviceReplyHost (what the window shows of the device's reports).
+    void VersionChecked(bool accepted) override;
+    void ShowFullRead(int slot) override;
+    void AfterFullRead() override;
+    void WritePresetsFile() override;
+    void ShowSpeakerRows(int which) override;
+    void ShowInputSource() override;
+
     // ---- Layout, refresh, pages (construction and initial update).
     void SelectPage(int page, bool uncheckOld);
     void RefreshGainPanel();
@@ -100,9 +110,7 @@ public:
 
     // ---- Device state (timers and device messages).
     void OnStartupConnect();
-    void OnVersionReceived();
     void OnRowsReadDone(int slot);
-    void OnSystemRowsChanged(int which);
     void OnSystemBlockReceived();
     void SendSystemItem(int item, int argument);
     void ApplySpeakerPositionChange(int channel, int mode);
@@ -173,7 +181,6 @@ public:
     void OnStereoButton();
     void ApplyStereoMode();
     void OnGainChanged();
-    void UnscrambleLockedImage(int slot);
     void OnLockStateChanged();
     void OnDeviceItemResult(int ok);
     void AfterImageLoaded() {}
@@ -229,6 +236,7 @@ private:
     std::unique_ptr<DialogViewOps> gainOps_;
     ViewParts parts_;
     std::unique_ptr<DeviceLink> link_;
+    std::unique_ptr<DeviceReplies> replies_;
     WindowTimers timers_;
     int localeId_ = 0x409;
     std::string helpChinese_, helpEnglish_;
@@ -250,7 +258,7 @@ private:
     std::vector<LinkMenuItem> linkMenuItems_;
 
     int currentPage_ = CurrentPageStart;
-    int savedMaster_ = 0;
+    MasterMute masterMute_;
     bool lrLinkActive_ = false;
     int shutdownCount_ = 0;
     bool shutdownDone_ = false;

@@ -1,5 +1,5 @@
-// The main view's message dispatch, its start-up connect and the device's messages: version
-// check, end of a full read, speaker rows, level echoes, and the view's system-item sends.
+// The main view's message dispatch, its start-up connect, what it shows of the device's reports
+// (the core answers them: core/device_replies.h), level echoes, and the view's system-item sends.
 #include <cstring>
 
 #include "controls/bit_button.h"
@@ -27,43 +27,21 @@
 #include "shell/view_messages.h"
 #include "shell/view_state.h"
 
-namespace {
-constexpr char ExpectedVersion[] = "VURI-BV1.00";
-
-// Byte c (0..11) of the twelve speaker-type bytes: the 8 of the first row, then the first 4 of the
-// second.
-std::uint8_t& SpeakerRowByte(int c) {
-    std::uint8_t* row = c < 8 ? SystemRows.speakerRow1 : SystemRows.speakerRow2;
-    return row[c % 8];
-}
-}
-
 std::intptr_t CTunerView::OnMessage(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) {
+    // The device's reports are answered in the core, which asks this view to show them.
+    if (replies_->Handle(msg, wParam, lParam)) return 0;
     const int w = static_cast<int>(wParam), l = static_cast<int>(lParam);
     switch (msg) {
     case WM_STARTUP_CONNECT: OnStartupConnect(); break;
-    case WM_VERSION_RECEIVED: OnVersionReceived(); break;
-    case WM_ROWS_READ_DONE: OnRowsReadDone(w); break;
-    case WM_PRESETS_READ_DONE:
-        parts_.presets->WriteAllPresetsFile();
-        TransferBusy = 0;
-        break;
-    case WM_SYSTEM_ROWS_CHANGED: OnSystemRowsChanged(w); break;
     case WM_SYSTEM_BLOCK_RECEIVED: OnSystemBlockReceived(); break;
     case WM_EFFECT_DATA_RECEIVED:
         model_.GetEffect().LoadFromRecord(LiveParameterImage + EffectOffset);
         break;
     case WM_NET_DATA_ARRIVED: break;  // nothing posts it; the network reader feeds itself
-    case WM_TRANSFER_STEP: link_->conn.OnTransferStep(); break;
     case WM_TRANSFER_PROGRESS:
         parts_.dialogs->SetProgressPos(w);
         break;
-    case WM_LINK_FAILED: link_->conn.OnLinkFailed(l); break;
-    case WM_FIRMWARE_UPDATE_DONE: link_->conn.OnFirmwareUpdateDone(l); break;
     case WM_FIRMWARE_PROGRESS: HandleFirmwareProgress(wParam, lParam); break;
-    case WM_NET_REACHABLE: link_->conn.OnNetReachable(); break;
-    case WM_NET_CONNECTED: link_->conn.OnNetConnected(); break;
-    case WM_RECONNECT_RETRY: link_->conn.OnReconnectRetry(); break;
     case WM_HID_DEVICE_CHANGE: link_->usb.OnHidDeviceChangeMessage(); break;
     case WM_CLOSE_USB_HANDLES: link_->usb.OnCloseUsbHandles(); break;
     case WM_PRESET_NAME_CHANGED: parts_.presets->ShowPresetName(); break;
@@ -97,26 +75,13 @@ void CTunerView::OnStartupConnect() {
     link_->net.StartPing();
 }
 
-void CTunerView::OnVersionReceived() {
-    if (std::memcmp(SystemRows.versionText, ExpectedVersion, 6) != 0) {
-        // Not our device: closed without a word, and the version reads as blanks.
-        link_->conn.ToggleConnection();
-        link_->command.ClearSendQueue();
-        std::memset(SystemRows.versionText, ' ', VersionTextSize);
-        return;
-    }
-    ModelVariant = 2;
-    {
-        std::lock_guard lock(SendLock);
-        link_->transfers.QueueStartupReads(1);
-        link_->transfers.ReadLiveImage(0);
-    }
-    SyncedFlag = 1;
+void CTunerView::VersionChecked(bool accepted) {
+    if (accepted) ModelVariant = 2;
 }
 
-void CTunerView::OnRowsReadDone(int slot) {
-    StateFlags[StateLastReadSlot] = slot;
-    UnscrambleLockedImage(slot);
+void CTunerView::OnRowsReadDone(int slot) { replies_->OnRowsReadDone(slot); }
+
+void CTunerView::ShowFullRead(int) {
     if (StateFlags[StateDataLockOn] == 1) {
         StateFlags[StateLockOverlayShown] = 1;
         Button(1415)->SetCheck(true);
@@ -131,8 +96,6 @@ void CTunerView::OnRowsReadDone(int slot) {
         parts_.mix->Widget()->setVisible(mix);
         parts_.lockOverlay->hide();
     }
-    model_.LoadFromImage(LiveParameterImage, slot);
-    ImageChangedFlag = 0;
     RefreshAllPanels();
     AfterImageLoaded();
     ApplyLinkStateFromImage();
@@ -142,47 +105,32 @@ void CTunerView::OnRowsReadDone(int slot) {
     InputSourceType = SecondSourceFromValue(SystemRows.optionRow[4]);
     SelectInputSource(SystemRows.inputRow[0], 0);
     parts_.presets->ShowPresetName();
-    SyncedFlag = 1;
-    TransferBusy = 0;
-    ChannelStateRecord::Reset();
+}
+
+void CTunerView::AfterFullRead() {
     ApplyStereoMode();
     Button(4700)->SetCheck(SystemRows.optionRow[2] != 0);
     update();
 }
 
-void CTunerView::OnSystemRowsChanged(int which) {
-    SystemRows.levelRow[4] = 0;
+void CTunerView::WritePresetsFile() { parts_.presets->WriteAllPresetsFile(); }
+
+void CTunerView::ShowSpeakerRows(int which) {
     InputSourceType = SecondSourceFromValue(SystemRows.optionRow[4]);
-    InitSpeakerPositions();
-    // The twelve assignments: the 8 bytes of the first row, then the first 4 of the second.
-    const int count = which == 0 ? 8 : 12;
-    for (int c = 0; c < count; ++c)
-        SpeakerAssignment(c) = SpeakerRowByte(c);
-    if (RemoveInvalidPositions() | RemoveDuplicatePositions()) {
-        for (int c = 0; c < count; ++c) SpeakerRowByte(c) = SpeakerAssignment(c);
-        SendSystemItem(which == 0 ? SysSpeakerTypes1 : SysSpeakerTypes2, 0);
-    }
-    for (int c = which == 0 ? 0 : 8; c < count; ++c) parts_.tiles->ShowPositionName(c);
-    for (int c = 0; c < 12; ++c)
-        if (CKTV_OutData* out = model_.GetOutput(c)) out->SetSpeakerType(SpeakerAssignment(c));
-    ApplyAssignedSpeakerPositions();
+    for (int c = which == 0 ? 0 : 8; c < (which == 0 ? 8 : 12); ++c) parts_.tiles->ShowPositionName(c);
     if (lrLinkActive_) {
         lrLinkActive_ = false;
         ApplyLrLinkLock();
     }
-    CurrentInputSource = InputSourceFromByte(SystemRows.inputRow[0]);
-    SelectInputSource(SystemRows.inputRow[0], 0);
-    if (DeviceConnected) {
-        std::lock_guard lock(SendLock);
-        if (SendItemPtr frame = BuildSystemWriteFrame(SysPresetName, 0)) link_->command.PushSendItem(std::move(frame));
-    }
 }
+
+void CTunerView::ShowInputSource() { SelectInputSource(SystemRows.inputRow[0], 0); }
 
 void CTunerView::RebuildSpeakerPositions(int keepLink) {
     InitSpeakerPositions();
     for (int c = 0; c < 12; ++c) SpeakerAssignment(c) = SpeakerRowByte(c);
     if (RemoveInvalidPositions() | RemoveDuplicatePositions()) {
-        for (int c = 0; c < 12; ++c) SpeakerRowByte(c) = SpeakerAssignment(c);
+        for (int c = 0; c < 12; ++c) WriteSpeakerRowByte(c, SpeakerAssignment(c));
         SendSystemItem(SysSpeakerTypes1, 0);
         SendSystemItem(SysSpeakerTypes2, 0);
     }

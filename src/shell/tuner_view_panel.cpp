@@ -159,12 +159,6 @@ void CTunerView::OnGainChanged() {
     SendSystemItem(SysInputRow, 0);
 }
 
-void CTunerView::UnscrambleLockedImage(int) {
-    // Every byte the lock scrambled on the way out comes back unscrambled, the names of output
-    // rows 2..12 included.
-    ::UnscrambleLockedImage(LiveParameterImage);
-}
-
 void CTunerView::OnLockStateChanged() {
     if (StateFlags[StateDataLockOn] == 1) {
         TakeLockPasswordFromImage(LiveParameterImage);

@@ -24,6 +24,8 @@ set(os_interfaces
 # includes nothing of the core; every layer that keeps a file of its own uses it.
 set(file_module presets/file_bytes.h)
 set(file_module_users link platform/os platform/settings)
+# The settings file's text is read and printed by the core, so that the fuzz targets reach it.
+set(settings_interfaces link/settings_text.h)
 # The simulated device speaks the protocol and starts from a model image.
 set(allow_devsim protocol model link)
 
@@ -89,6 +91,9 @@ foreach(f IN LISTS files)
         set(ok TRUE)
       endif()
       if(from IN_LIST file_module_users AND header IN_LIST file_module)
+        set(ok TRUE)
+      endif()
+      if(from STREQUAL "platform/settings" AND header IN_LIST settings_interfaces)
         set(ok TRUE)
       endif()
     elseif(DEFINED deny_${from})

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "link/link_state.h"
@@ -13,6 +14,7 @@
 #include "model/music_in_data.h"
 #include "model/names.h"
 #include "model/shared_state.h"
+#include "model/speaker_positions.h"
 #include "model/system_rows.h"
 #include "protocol/device_frame.h"
 #include "protocol/firmware_messages.h"
@@ -151,6 +153,7 @@ TEST_P(LinkEndToEnd, ConnectReadsTheDeviceAndLoadsTheModel)
     const Bytes live = MadeImage(3, "Stage");
     rig.device.SetImage(0, live);
     rig.device.SetRow(SysLevelRow, {1, 2, 3, 4, 5, 6, 1, 0});
+    const std::array<std::uint8_t, 8> speakers = rig.device.Row(SysSpeakerTypes1);
     ASSERT_TRUE(Connect());
     ASSERT_TRUE(rig.Settle());
 
@@ -158,17 +161,21 @@ TEST_P(LinkEndToEnd, ConnectReadsTheDeviceAndLoadsTheModel)
     for (int s = 1; s <= 6; ++s) expected.push_back(Read(s, ClassSystem, SysPresetName));
     for (int item : {0, 52, 2, 5, 6, 7, 8}) expected.push_back(Read(0, ClassSystem, item));
     Append(expected, Rows(true, 0, 0x77));
+    // The first speaker row comes alone: the position rules clear the channels it does not carry
+    // yet, which counts as a correction, so the row goes back to the device as it came.
+    expected.push_back(Write(0, ClassSystem, SysSpeakerTypes1));
     // Each speaker row makes the view send the live preset name again.
     expected.push_back(Write(0, ClassSystem, SysPresetName));
     expected.push_back(Write(0, ClassSystem, SysPresetName));
     EXPECT_EQ(Lines(WithoutPolls(rig.Headers())), Lines(expected));
 
-    EXPECT_EQ(rig.versionsAccepted.load(), 1);
-    EXPECT_EQ(rig.rowsLoaded.load(), 1);
+    EXPECT_EQ(rig.shown.versionsAccepted.load(), 1);
+    EXPECT_EQ(rig.shown.rowsLoaded.load(), 1);
     EXPECT_EQ(SyncedFlag.load(), 1);
     EXPECT_EQ(TransferBusy.load(), 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(SystemRows.versionText), 11), "VURI-BV1.00");
     EXPECT_EQ(SystemRows.levelRow[5], 6);
+    EXPECT_EQ(rig.device.Row(SysSpeakerTypes1), speakers);
     EXPECT_EQ(rig.model.GetOutput(4)->GetGain(), 100 + 13 * 4 + 3);
     EXPECT_EQ(rig.model.GetMusicInput(2)->GetGain(), 200 + 22 + 3);
     EXPECT_TRUE(rig.DeviceDiffersFromModel(true).empty());
@@ -205,12 +212,31 @@ TEST_P(LinkEndToEnd, ConnectReadsTheFactorySettingWhole)
     EXPECT_EQ(rig.model.GetMusicInput(3)->GetLevelDbu(), factory.Image(0)[InputRowStart(3) + InRow::Level]);
 }
 
+TEST_P(LinkEndToEnd, APositionTakenTwiceOnTheDeviceIsClearedThereToo)
+{
+    // Channel 5 repeats channel 2's position in the first row, channel 10 repeats channel 1's
+    // across the rows: the later channel of each loses it, and the device is told both rows.
+    rig.device.SetRow(SysSpeakerTypes1, {1, 7, 5, 11, 7, 16, 14, 17});
+    rig.device.SetRow(SysSpeakerTypes2, {19, 1, 22, 23, 0, 0, 0, 0});
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(rig.Settle());
+    const std::array<std::uint8_t, 8> first = {1, 7, 5, 11, 0, 16, 14, 17};
+    const std::array<std::uint8_t, 8> second = {19, 0, 22, 23, 0, 0, 0, 0};
+    EXPECT_EQ(rig.device.Row(SysSpeakerTypes1), first);
+    EXPECT_EQ(rig.device.Row(SysSpeakerTypes2), second);
+    EXPECT_EQ(Bytes(SystemRows.speakerRow1, SystemRows.speakerRow1 + 8), Bytes(first.begin(), first.end()));
+    EXPECT_EQ(Bytes(SystemRows.speakerRow2, SystemRows.speakerRow2 + 8), Bytes(second.begin(), second.end()));
+    EXPECT_EQ(SpeakerAssignment(4), 0);
+    EXPECT_EQ(SpeakerAssignment(9), 0);
+    EXPECT_EQ(SpeakerAssignment(1), 7);
+}
+
 TEST_P(LinkEndToEnd, WrongVersionClosesTheLinkQuietly)
 {
     const std::string wrong = "VURI-XV1.00";
     rig.device.SetVersion(Bytes(wrong.begin(), wrong.end()));
     ASSERT_TRUE(rig.OpenLink(wire()));
-    ASSERT_TRUE(rig.PumpUntil([&] { return rig.versionsRefused.load() == 1 && !DeviceConnected; }, 10s));
+    ASSERT_TRUE(rig.PumpUntil([&] { return rig.shown.versionsRefused.load() == 1 && !DeviceConnected; }, 10s));
     EXPECT_EQ(LinkType.load(), LinkNone);
     EXPECT_FALSE(rig.worker.Exists());
     EXPECT_EQ(rig.command.Count(), 0);
@@ -254,9 +280,9 @@ TEST_P(LinkEndToEnd, PresetRecallLoadsThePresetIntoTheLiveData)
     ASSERT_TRUE(Connect());
     ASSERT_TRUE(rig.Settle());
     const std::size_t from = rig.device.Log().size();
-    const int loaded = rig.rowsLoaded.load();
+    const int loaded = rig.shown.rowsLoaded.load();
     rig.Ui([&] { rig.transfers.ReadLiveImage(3); });
-    ASSERT_TRUE(rig.PumpUntil([&] { return rig.rowsLoaded.load() > loaded; }, 10s));
+    ASSERT_TRUE(rig.PumpUntil([&] { return rig.shown.rowsLoaded.load() > loaded; }, 10s));
     ASSERT_TRUE(FinishBatch());
 
     Headers expected = {Write(0, ClassSystem, SysLevelRow)};  // master muted
@@ -347,7 +373,7 @@ TEST_P(LinkEndToEnd, ReadAllPresetsFillsThePresetImages)
     ASSERT_TRUE(rig.Settle());
     const std::size_t from = rig.device.Log().size();
     rig.Ui([&] { rig.transfers.ReadAllPresets(); });
-    ASSERT_TRUE(rig.PumpUntil([&] { return rig.presetsRead.load() == 1; }, 10s));
+    ASSERT_TRUE(rig.PumpUntil([&] { return rig.shown.presetsRead.load() == 1; }, 10s));
     ASSERT_TRUE(FinishBatch());
 
     Headers expected;

@@ -180,7 +180,7 @@ TEST_P(LinkFaults, OutcomeIsReportedAsItHappenedAndTheDeviceEndsInStep)
     ASSERT_TRUE(rig.Settle());
 
     Bytes sentImage;
-    const int loaded = rig.rowsLoaded.load();
+    const int loaded = rig.shown.rowsLoaded.load();
     const int steps = rig.CountMessages(WM_TRANSFER_STEP);
     if (op() == Operation::FullRead) {
         // The device's live data differ from the model's in one channel.
@@ -209,7 +209,7 @@ TEST_P(LinkFaults, OutcomeIsReportedAsItHappenedAndTheDeviceEndsInStep)
     auto succeeded = [&] {
         switch (op()) {
         case Operation::Edits: return false;  // edits have no end message: the settle below decides
-        case Operation::FullRead: return rig.rowsLoaded.load() > loaded;
+        case Operation::FullRead: return rig.shown.rowsLoaded.load() > loaded;
         case Operation::ImageSend: return rig.CountMessages(WM_TRANSFER_STEP) > steps;
         case Operation::Firmware: return rig.CountMessages(WM_FIRMWARE_UPDATE_DONE) > 0;
         }

@@ -130,6 +130,16 @@ TEST_F(Archives, ALockedPresetFileRoundTripsByteForByteWithTwoBytesPlain)
     EXPECT_EQ(model.GetOutput(3)->GetGain(), 432);
 }
 
+// A password taken from a lock record written elsewhere is six bytes, not text: stored as they are.
+TEST_F(Archives, ALockedStoreKeepsThePasswordsSixBytes)
+{
+    const std::string password(" a\xB0\0c ", 6);
+    StateFlags[StateDataLockOn] = 1;
+    LockPassword.Set(password);
+    Store(Preset());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(LiveParameterImage) + PasswordOffset, 6), password);
+}
+
 TEST_F(Archives, APlainPresetFileIsTheImageAsItIs)
 {
     model.GetOutput(3)->SetGain(250);

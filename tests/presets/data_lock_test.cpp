@@ -168,17 +168,6 @@ TEST(DataLockPassword, EntryRules)
     }
 }
 
-TEST(DataLockPassword, ReadBackPasswordsLoseTheirBlanks)
-{
-    const struct {
-        const char bytes[6];
-        const char* password;
-    } cases[] = {{{'a', 'b', 'c', 'd', 'e', 'f'}, "abcdef"}, {{' ', 'a', 'b', ' ', ' ', ' '}, "ab"},
-                 {{'a', 'b', 0, 'c', 'd', 'e'}, "ab"},        {{' ', ' ', ' ', ' ', ' ', ' '}, ""}};
-    for (const auto& c : cases)
-        EXPECT_EQ(PasswordFromLockBytes(reinterpret_cast<const std::uint8_t*>(c.bytes)), c.password);
-}
-
 TEST(DataLockPassword, TheResetButtonResetsOnlyWhileLockedAfterALockCommand)
 {
     ResetPresetWorld();
@@ -231,7 +220,38 @@ TEST_F(DataLockTest, AFileBroughtLockTakesThePasswordFromTheImage)
     EXPECT_EQ(LockPassword.Get(), "");
     StateFlags[StateDataLockOn] = 1;
     TakeLockPasswordFromImage(LiveParameterImage);
-    EXPECT_EQ(LockPassword.Get(), "q1w2");
+    EXPECT_EQ(LockPassword.Get(), " q1w2 ");
+}
+
+// A lock record written elsewhere (another program, a file edited by hand) keeps all six bytes:
+// typing those six unlocks it, and five of them do not.
+TEST_F(DataLockTest, APasswordReadBackKeepsItsSixBytesAndUnlocks)
+{
+    const std::string records[] = {"abcdef", " abcde", "abcde ", "      ", std::string("ab\0cde", 6),
+                                   std::string("abcde\0", 6)};
+    for (const std::string& record : records) {
+        SCOPED_TRACE(record);
+        SetUp();
+        host = FakeLockHost();
+        // As the device holds it: the password XORed, the marker locked.
+        LiveParameterImage[LockMarkerOffset] = 0x21;
+        for (int k = 0; k < 6; ++k) LiveParameterImage[PasswordOffset + k] = static_cast<std::uint8_t>(record[k]) ^ 0x83;
+        UnscrambleLockedImage(LiveParameterImage);
+        EXPECT_EQ(StateFlags[StateDataLockOn], 1);
+        EXPECT_EQ(LockPassword.Get(), record);
+
+        std::string trimmed = record;
+        trimmed.erase(trimmed.find_last_not_of(std::string(" \0", 2)) + 1);
+        if (trimmed != record) {
+            Answer(PasswordDialogResult::Ok, trimmed);
+            lock.OnDataLockCommand(true);
+            EXPECT_EQ(StateFlags[StateDataLockOn], 1);
+        }
+        Answer(PasswordDialogResult::Ok, record);
+        lock.OnDataLockCommand(true);
+        EXPECT_EQ(StateFlags[StateDataLockOn], 0);
+        EXPECT_EQ(Record().substr(2), record);  // the record written back is the one read
+    }
 }
 
 }  // namespace

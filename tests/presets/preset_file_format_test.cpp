@@ -339,9 +339,11 @@ TEST_F(PresetFileFormat, AHandMadeLockedSingleFileReads)
     EXPECT_EQ(data->live[LockMarkerOffset], 0x21);
     EXPECT_EQ(data->live[LrLinkFlagOffset], 1);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(data->live.data()) + PasswordOffset, 6), "P4ss!w");
-    // A short locked row: its own bytes come back plain, the rest of the row is XORed like all rows.
+    // A short locked row: its own bytes come back plain, and the rest of the row, which the file
+    // never carried, keeps what it held.
     EXPECT_EQ(data->live[OutputRowStart(5) + 19], (5 * 11 + 19) & 0xFF);
-    EXPECT_EQ(data->live[OutputRowStart(5) + 20], before.live[OutputRowStart(5) + 20] ^ 0x83);
+    for (int k : {20, 21, 200, 295})
+        EXPECT_EQ(data->live[OutputRowStart(5) + k], before.live[OutputRowStart(5) + k]) << k;
     EXPECT_EQ(data->tables.currentPresetRow, (std::array<std::uint8_t, 8>{4, 0, 0, 0, 0, 0, 0, 9}));
     EXPECT_EQ(data->tables.speakerRow2, (std::array<std::uint8_t, 8>{9, 10, 11, 12, 13, 14, 15, 16}));
     EXPECT_EQ(data->tables.modeTable[49], (49 * 5) % 256);

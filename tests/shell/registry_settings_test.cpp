@@ -236,6 +236,54 @@ TEST_F(RegistrySettingsTest, GarbageAndMissingKeysGiveDefaultsAndTheFileStaysUsa
     }
 }
 
+// The start-up writes replace a damaged file: everything but the damaged line is still there
+// afterwards (the folders, the line option, the in-use marks), and the file as it was is kept.
+TEST_F(RegistrySettingsTest, StartingOnADamagedFileKeepsEverythingButTheDamagedLine)
+{
+    const std::string presets = root + "/home/Presets";
+    fs::create_directories(presets);
+    const std::string good = "[DspMcu]\n.=\nLanguage=Chinese\nName=/fw/a.bin\n\n[PC_File]\n.=\nFile_Path=" + presets +
+                             "\n\n[Line_Set]\n.=\nLine_Set=0\n\n[USB]\n.=\n%252Fdev%252Fhidraw0=0\n";
+    std::string noise(64 * 1024, '\0');
+    unsigned seed = 7;
+    for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    const struct {
+        const char* what;
+        std::string text;
+        const char* language;  // what the damaged line leaves
+    } cases[] = {
+        {"a stray quote", "[DspMcu]\n.=\nLanguage=\"English\nName=/fw/a.bin\n" + good.substr(good.find("\n[PC_File]")),
+         "English"},
+        {"random bytes before the file", noise + good, "Chinese"},
+        {"a typed value", "[DspMcu]\n.=\nLanguage=@Variant(\\0\\0\\0\\v\\xff\\xff\\xff\\xff)\nName=/fw/a.bin\n" +
+                              good.substr(good.find("\n[PC_File]")),
+         "English"},  // no stored language: the locale's
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAll();
+        fs::remove(path + ".bak");
+        WriteFile(c.text);
+        {
+            IniSettingsStore store(path);
+            RegistrySettings s(store, documents);
+            StartUp(s, store);
+            s.ReadFolderSetting(FolderSingleFiles);
+            EXPECT_EQ(LanguageName.Get(), c.language);
+            EXPECT_EQ(FirmwareFilePath.Get(), "/fw/a.bin");
+            EXPECT_EQ(*s.Folder(FolderSingleFiles), presets);
+            EXPECT_EQ(s.LineSetting, 0);
+            s.SaveDspMcuSettings();  // as every language application does
+        }
+        EXPECT_TRUE(Slurp(path + ".bak") == c.text);
+        IniSettingsStore store(path);
+        EXPECT_EQ(Value(store, UsbMarkKey, "/dev/hidraw0"), "0");
+        EXPECT_EQ(Value(store, RegistryKey::LineSet, "Line_Set"), "0");
+        EXPECT_EQ(Value(store, RegistryKey::PcFile, "File_Path"), presets);
+        EXPECT_EQ(Value(store, RegistryKey::DspMcu, "Name"), "/fw/a.bin");
+    }
+}
+
 TEST_F(RegistrySettingsTest, AHugeFileIsNeitherReadNorWrittenOver)
 {
     std::string text = "[DspMcu]\nLanguage=Chinese\nPath=" + std::string(IniSettingsStore::MaxFileBytes, 'p') + "\n";

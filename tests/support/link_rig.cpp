@@ -10,21 +10,17 @@
 
 #include "core/reset_all.h"
 #include "link/link_state.h"
-#include "model/frame_builders.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
 #include "model/system_rows.h"
+#include "protocol/device_frame.h"
 #include "protocol/firmware_messages.h"
-#include "protocol/link_messages.h"
 #include "protocol/worker_messages.h"
-#include "presets/data_lock.h"
 #include "support/model_world.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr char ExpectedVersionPrefix[] = "VURI-B";
 
 // How often (link milliseconds) a pump looks at its condition when nothing is posted.
 constexpr std::int64_t PumpSliceMs = 5;
@@ -46,20 +42,12 @@ std::string HeaderText(const devsim::SimFrame& f)
     return text;
 }
 
-// ---- view port
-
 // ---- link host
 
 void RigHost::MuteMasterDuringTransfer(int restore)
 {
     RecordingLinkHost::MuteMasterDuringTransfer(restore);
-    if (restore == 0) {
-        rememberedMaster_ = SystemRows.levelRow[6];
-        SystemRows.levelRow[6] = 0;
-    } else {
-        SystemRows.levelRow[6] = rememberedMaster_;
-    }
-    rig_.command.PushSendItem(BuildSystemWriteFrame(SysLevelRow, 0));
+    rig_.masterMute.Apply(restore, rig_.command);
 }
 
 void RigHost::PumpSentMessages()
@@ -141,64 +129,11 @@ void LinkRig::Ui(const std::function<void()>& fn, bool stops)
 void LinkRig::Handle(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
 {
     const std::int64_t start = LinkTime().NowMs();
-    bool stops = false;
-    switch (msg) {
-    case WM_VERSION_RECEIVED:
-        if (std::memcmp(SystemRows.versionText, ExpectedVersionPrefix, 6) != 0) {
-            ++versionsRefused;
-            stops = true;
-            conn.ToggleConnection();
-            command.ClearSendQueue();
-            std::memset(SystemRows.versionText, ' ', VersionTextSize);
-        } else {
-            ++versionsAccepted;
-            {
-                std::lock_guard lock(SendLock);
-                transfers.QueueStartupReads(1);
-                transfers.ReadLiveImage(0);
-            }
-            SyncedFlag = 1;
-        }
-        break;
-    case WM_ROWS_READ_DONE:
-        StateFlags[StateLastReadSlot] = static_cast<int>(wParam);
-        // A locked image comes back scrambled as it was sent.
-        UnscrambleLockedImage(LiveParameterImage);
-        model.LoadFromImage(LiveParameterImage, static_cast<int>(wParam));
-        ImageChangedFlag = 0;
-        SyncedFlag = 1;
-        TransferBusy = 0;
-        ++rowsLoaded;
-        break;
-    case WM_PRESETS_READ_DONE:
-        TransferBusy = 0;
-        ++presetsRead;
-        break;
-    case WM_SYSTEM_ROWS_CHANGED:
-        // The speaker rows arrived: the view re-sends the live preset name.
-        transfers.SendSystemItem(SysPresetName, 0);
-        break;
-    case WM_TRANSFER_STEP:
-        conn.OnTransferStep();
-        break;
-    case WM_LINK_FAILED:
-        stops = true;
-        conn.OnLinkFailed(static_cast<int>(lParam));
-        break;
-    case WM_FIRMWARE_UPDATE_DONE:
-        stops = true;
-        conn.OnFirmwareUpdateDone(static_cast<int>(lParam));
-        break;
-    case WM_NET_REACHABLE:
-        conn.OnNetReachable();
-        break;
-    case WM_NET_CONNECTED:
-        conn.OnNetConnected();
-        break;
-    default:
-        break;
-    }
+    const int refused = shown.versionsRefused.load();
+    replies.Handle(msg, wParam, lParam);
     if (onMessage) onMessage(msg, wParam, lParam);
+    // These close the link, waiting for the worker's transaction by design.
+    const bool stops = msg == WM_LINK_FAILED || msg == WM_FIRMWARE_UPDATE_DONE || shown.versionsRefused.load() != refused;
     NoteUiTime(LinkTime().NowMs() - start, stops);
 }
 
@@ -224,9 +159,9 @@ bool LinkRig::OpenLink(Wire wire)
 
 bool LinkRig::Connect(Wire wire, std::chrono::milliseconds timeout)
 {
-    const int loaded = rowsLoaded.load();
+    const int loaded = shown.rowsLoaded.load();
     if (!OpenLink(wire)) return false;
-    return PumpUntil([&] { return rowsLoaded.load() > loaded; }, timeout);
+    return PumpUntil([&] { return shown.rowsLoaded.load() > loaded; }, timeout);
 }
 
 bool LinkRig::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)

@@ -2,8 +2,10 @@
 // A whole link as the program runs it, minus the windows: the model, the send queue with its reply
 // path, the transfer worker, the network socket, connection management and the firmware update,
 // wired to the simulated device over its fake HID front end (through the program's own USB link)
-// and over its WIFI module. The test thread plays the UI thread: Pump() runs the view's handlers of
-// what the link posted or sent, in order, the way the main view does.
+// and over its WIFI module. The test thread plays the UI thread: Pump() answers what the link posted
+// or sent, in order, with the program's own answers to the device's reports (core/device_replies.h);
+// what a window would show of them is only recorded. A test that needs the window's part runs the
+// real view (support/ui/app_rig.h).
 //
 // Two ways to run it:
 // - RigTime::Stepped (the tests): the link, the simulated device and the test thread share a
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "core/device_replies.h"
 #include "devsim/sim_device.h"
 #include "devsim/sim_hid.h"
 #include "devsim/sim_stream.h"
@@ -35,6 +38,7 @@
 #include "link/ktv_command.h"
 #include "link/link_clock.h"
 #include "link/link_host.h"
+#include "link/master_mute.h"
 #include "link/net_socket.h"
 #include "link/parameter_transfers.h"
 #include "link/settings_store.h"
@@ -62,7 +66,23 @@ public:
 
 private:
     LinkRig& rig_;
-    std::uint8_t rememberedMaster_ = 0;
+};
+
+// What the view shows of the device's reports, counted.
+class RigReplyHost : public DeviceReplyHost {
+public:
+    void VersionChecked(bool accepted) override { ++(accepted ? versionsAccepted : versionsRefused); }
+    void ShowFullRead(int) override {}
+    void AfterFullRead() override { ++rowsLoaded; }
+    void WritePresetsFile() override { ++presetsRead; }
+    void ShowSpeakerRows(int) override {}
+    void ShowInputSource() override {}
+
+    // Version checks decided, whole reads loaded into the model, reads of every preset ended.
+    std::atomic<int> versionsAccepted{0};
+    std::atomic<int> versionsRefused{0};
+    std::atomic<int> rowsLoaded{0};
+    std::atomic<int> presetsRead{0};
 };
 
 class RigFirmwareOps : public FirmwareLinkOps {
@@ -139,7 +159,7 @@ public:
     // Requests on the wire, reduced to their header, from index `from` of the device's log.
     std::vector<std::string> Headers(std::size_t from = 0) const;
 
-    // The view's handlers (UI thread).
+    // The UI thread's answer to a message of the link: the program's own, then the test's.
     void Handle(unsigned msg, std::intptr_t wParam, std::intptr_t lParam);
     // Runs after the handlers above for every message (a test's own windows).
     std::function<void(unsigned msg, std::intptr_t wParam, std::intptr_t lParam)> onMessage;
@@ -178,13 +198,10 @@ public:
     FirmwareUpdate firmware{firmwareOps};
     CNet_Socket net{time == RigTime::Stepped ? static_cast<StreamSocket&>(stream) : socket, adapters, pinger};
     ConnectionManager conn{command, model, worker, transfers, net, usb};
+    MasterMute masterMute;
+    RigReplyHost shown;
+    DeviceReplies replies{shown, conn, command, transfers, model};
     std::uint16_t tcpPort = 0;
-
-    // Version checks seen by the view, whole reads loaded into the model, preset reads ended.
-    std::atomic<int> versionsAccepted{0};
-    std::atomic<int> versionsRefused{0};
-    std::atomic<int> rowsLoaded{0};
-    std::atomic<int> presetsRead{0};
 
 private:
     void NoteUiTime(std::int64_t ms, bool stop);

@@ -2,47 +2,74 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QStringList>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "link/settings_text.h"
+#include "presets/file_bytes.h"
 
 namespace {
 
-// The value that marks an existing key (a key may hold no value at all).
-const QString KeyMark = QStringLiteral(".");
+// The value name that marks an existing key (a key may hold no value at all).
+const std::string KeyMark = ".";
 
-// The section path of a key: below the program's own key the path itself, anything else whole.
-QString GroupOf(const std::string& key)
+// The path of a key in the file: below the program's own key the path itself, anything else whole.
+std::string GroupOf(const std::string& key)
 {
     const std::string app = SettingsAppKey;
-    if (key == app) return QString();
+    if (key == app) return std::string();
     if (key.size() > app.size() && key.compare(0, app.size(), app) == 0 && key[app.size()] == '/')
-        return QString::fromStdString(key.substr(app.size() + 1));
-    return QString::fromStdString(key);
+        return key.substr(app.size() + 1);
+    return key;
 }
 
-QString Join(const QString& group, const QString& name) { return group.isEmpty() ? name : group + u'/' + name; }
+std::string Join(const std::string& group, const std::string& name) { return group.empty() ? name : group + '/' + name; }
 
-bool KeyIn(QSettings& s, const QString& group)
+bool KeyIn(const SettingsText& s, const std::string& group)
 {
-    if (group.isEmpty()) return !s.allKeys().isEmpty();
-    s.beginGroup(group);
-    const bool found = s.contains(KeyMark) || !s.childKeys().isEmpty() || !s.childGroups().isEmpty();
-    s.endGroup();
-    return found;
+    if (group.empty()) return !s.Empty();
+    return s.Find(Join(group, KeyMark)) != nullptr || s.HasBelow(group);
 }
 
-std::string Text(const QVariant& value)
+enum class FileRead { Missing, Read, Refused };
+
+// The whole file, read only when it is a plain file of at most limit bytes (a pipe or a device
+// is refused at once, never waited on). A file that is not there reads as empty.
+FileRead ReadSettingsFile(const std::string& path, std::int64_t limit, std::string& bytes)
 {
-    // A hand-written value with commas in it reads back as a list; it was one text.
-    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QStringLiteral(", ")).toStdString();
-    return value.toString().toStdString();
+    std::vector<std::uint8_t> read;
+    FileReadError error = FileReadError::None;
+    if (!ReadWholeFile(path, read, static_cast<std::size_t>(limit), error)) {
+        bytes.clear();
+        struct stat st {};
+        return error == FileReadError::CannotOpen && ::lstat(path.c_str(), &st) != 0 && errno == ENOENT
+                   ? FileRead::Missing
+                   : FileRead::Refused;
+    }
+    bytes.assign(read.begin(), read.end());
+    return FileRead::Read;
+}
+
+bool WriteText(const std::string& path, const std::string& bytes)
+{
+    return WriteFileReplacing(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+// Where the file really lives: a link to it (a settings folder kept elsewhere) stays a link.
+std::string RealPath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(path, error);
+    return error ? path : real.string();
 }
 
 // The other copies' lock: held while the object lives.
@@ -119,37 +146,42 @@ template <class Op>
 bool IniSettingsStore::Run(bool write, Op op)
 {
     std::lock_guard guard(mutex_);
-    const QString file = QString::fromStdString(path_);
-    const QFileInfo info(file);
-    if (info.exists() && info.size() > MaxFileBytes) return false;
-    if (write && !QDir().mkpath(info.absolutePath())) return false;
+    std::error_code error;
     // Nothing stored yet: a mere look makes no file, no lock file and no folder.
-    if (!write && !info.exists()) return false;
+    if (!write && !std::filesystem::exists(std::filesystem::symlink_status(path_, error))) return false;
+    if (write) {
+        const std::filesystem::path folder = std::filesystem::absolute(path_, error).parent_path();
+        if (error || (!std::filesystem::create_directories(folder, error) && error)) return false;
+    }
     CopyLock lock(path_, write);
     if (!lock.Held()) return false;
-    QSettings s(file, QSettings::IniFormat);
-    s.sync();  // read what the other copies wrote, whatever this process saw before
+    // Read afresh under the lock: what the other copies wrote, whatever this process saw before.
+    const std::string file = RealPath(path_);
+    std::string bytes;
+    const FileRead read = ReadSettingsFile(file, MaxFileBytes, bytes);
+    if (read == FileRead::Refused) return false;
+    SettingsText text = SettingsText::Parse(bytes);
     bool changed = false;
-    const bool result = op(s, changed);
-    if (changed) {
-        s.sync();
-        if (s.status() == QSettings::AccessError) return false;
-    }
+    const bool result = op(text, changed);
+    if (!changed) return result;
+    // What did not read cleanly is kept before anything replaces it.
+    if (read == FileRead::Read && !text.Clean() && !WriteText(file + ".bak", bytes)) return false;
+    if (!WriteText(file, text.Print())) return false;
     return result;
 }
 
 bool IniSettingsStore::KeyExists(const std::string& key)
 {
-    return Run(false, [&](QSettings& s, bool&) { return KeyIn(s, GroupOf(key)); });
+    return Run(false, [&](SettingsText& s, bool&) { return KeyIn(s, GroupOf(key)); });
 }
 
 bool IniSettingsStore::CreateKey(const std::string& key)
 {
     if (key.empty()) return false;
-    return Run(true, [&](QSettings& s, bool& changed) {
-        const QString group = GroupOf(key);
-        if (!s.contains(Join(group, KeyMark))) {
-            s.setValue(Join(group, KeyMark), QString());
+    return Run(true, [&](SettingsText& s, bool& changed) {
+        const std::string mark = Join(GroupOf(key), KeyMark);
+        if (!s.Find(mark)) {
+            s.Set(mark, std::string());
             changed = true;
         }
         return true;
@@ -158,14 +190,15 @@ bool IniSettingsStore::CreateKey(const std::string& key)
 
 bool IniSettingsStore::DeleteKey(const std::string& key)
 {
-    const QString group = GroupOf(key);
-    if (!QFileInfo::exists(QString::fromStdString(path_))) return true;
-    return Run(true, [&](QSettings& s, bool& changed) {
-        if (group.isEmpty()) {
-            changed = !s.allKeys().isEmpty();
-            s.clear();
+    const std::string group = GroupOf(key);
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path_, error))) return true;
+    return Run(true, [&](SettingsText& s, bool& changed) {
+        if (group.empty()) {
+            changed = !s.Empty();
+            s.Clear();
         } else if (KeyIn(s, group)) {
-            s.remove(group);
+            s.RemoveTree(group);
             changed = true;
         }
         return true;
@@ -174,21 +207,21 @@ bool IniSettingsStore::DeleteKey(const std::string& key)
 
 bool IniSettingsStore::ReadValue(const std::string& key, const std::string& name, std::string& data)
 {
-    return Run(false, [&](QSettings& s, bool&) {
-        const QString group = GroupOf(key);
-        const QString at = Join(group, QString::fromStdString(EncodeName(name)));
-        if (!KeyIn(s, group) || !s.contains(at)) return false;
-        data = Text(s.value(at));
+    return Run(false, [&](SettingsText& s, bool&) {
+        const std::string group = GroupOf(key);
+        const std::string* value = s.Find(Join(group, EncodeName(name)));
+        if (!KeyIn(s, group) || !value) return false;
+        data = *value;
         return true;
     });
 }
 
 bool IniSettingsStore::WriteValue(const std::string& key, const std::string& name, const std::string& data)
 {
-    return Run(true, [&](QSettings& s, bool& changed) {
-        const QString group = GroupOf(key);
+    return Run(true, [&](SettingsText& s, bool& changed) {
+        const std::string group = GroupOf(key);
         if (!KeyIn(s, group)) return false;
-        s.setValue(Join(group, QString::fromStdString(EncodeName(name))), QString::fromStdString(data));
+        s.Set(Join(group, EncodeName(name)), data);
         changed = true;
         return true;
     });
@@ -196,11 +229,9 @@ bool IniSettingsStore::WriteValue(const std::string& key, const std::string& nam
 
 bool IniSettingsStore::DeleteValue(const std::string& key, const std::string& name)
 {
-    return Run(true, [&](QSettings& s, bool& changed) {
-        const QString group = GroupOf(key);
-        const QString at = Join(group, QString::fromStdString(EncodeName(name)));
-        if (!KeyIn(s, group) || !s.contains(at)) return false;
-        s.remove(at);
+    return Run(true, [&](SettingsText& s, bool& changed) {
+        const std::string group = GroupOf(key);
+        if (!KeyIn(s, group) || !s.Remove(Join(group, EncodeName(name)))) return false;
         changed = true;
         return true;
     });

@@ -5,8 +5,14 @@
 // against the other copies, reads it afresh and, when it changes something, writes it back, so
 // copies writing at the same time lose nothing.
 //
-// A file that is unreasonably large is not read (every read fails, so callers fall back to their
-// defaults) and not written over.
+// The file is plain text read line by line (link/settings_text.h): a damaged line costs that line
+// only. A file that did not read cleanly is copied beside it with a ".bak" suffix before the first
+// write replaces it. Every write goes to a new file that replaces the old one only when complete;
+// a write that fails (a full disk, a missing folder) returns false and leaves the file as it was.
+//
+// A file that is unreasonably large, or is not a plain file at all (a pipe, a device, a folder),
+// is not read (every read fails at once, so callers fall back to their defaults) and not written
+// over.
 #include <cstdint>
 #include <mutex>
 #include <string>

@@ -265,14 +265,14 @@ TEST_P(PresetsEndToEnd, RecallingASlotReadsItsSixteenRowsIntoTheLiveData)
     rig.device.SetImage(2, preset);
     ASSERT_TRUE(Connect());
     const std::size_t from = rig.device.Log().size();
-    const int loaded = rig.rowsLoaded.load();
+    const int loaded = rig.shown.rowsLoaded.load();
     {
         MemoryDialogDriver driver(2, "");
         rig.Ui([&] { presets.OnRecallMemory(); });
         // The mark moves at once, before any answer.
         EXPECT_TRUE(MemoryDialogDriver::checks[1]);
     }
-    ASSERT_TRUE(rig.PumpUntil([&] { return rig.rowsLoaded.load() > loaded; }, 10s));
+    ASSERT_TRUE(rig.PumpUntil([&] { return rig.shown.rowsLoaded.load() > loaded; }, 10s));
     ASSERT_TRUE(FinishBatch());
     std::vector<std::string> reads;
     for (const std::string& h : WithoutPolls(rig.Headers(from)))

@@ -1,0 +1,298 @@
+// The settings file on disk: files of earlier versions (written by Qt's INI writer, which those
+// versions used) read the same and read ours the same; a damaged file loses no more than its
+// damaged lines and is kept as .bak before it is replaced; a pipe, a device or a folder in its
+// place is refused at once; a write that cannot complete fails and leaves the file whole.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "link/hid_devices.h"
+#include "platform/settings/ini_settings_store.h"
+#include "support/file_cases.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* DspMcu = "Software/VOXT218K_ZAZO-AV1.00_GB2312.exe/DspMcu";
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Spill(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// Values as the program stores them: folders and file names with blanks, commas and Chinese,
+// languages, numbers, a device path, and the odd characters a hand or a device may bring.
+struct Stored {
+    const char* name;
+    std::string value;
+};
+const Stored Values[] = {
+    {"Path", "/home/user/My Documents/\xE5\x9B\xBA\xE4\xBB\xB6"},
+    {"Name", "/home/user/fw/update, v2.bin"},
+    {"File_Path", " /leading and trailing blank "},
+    {"Language", "TradChinese"},
+    {"Line_Set", "-7"},
+    {"Quote", "say \"hi\"; a=b \\ back"},
+    {"At", "@Variant(\\0\\0\\0\\x7f)"},
+    {"Control", "tab\there\nline\x01\x7f"},
+    {"Empty", ""},
+    {"/dev/hid\traw\n1\\x", "0"},
+    {"\xE5\x90\x8D\xE5\xAD\x97 a", "\xC3\xA9t\xC3\xA9"},
+};
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/voxa-settings-file-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        path = dir + "/voxa218k.ini";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The name the store keeps a value under, in Qt's key path.
+    static QString QtKey(const char* name)
+    {
+        return QStringLiteral("DspMcu/") + QString::fromStdString(IniSettingsStore::EncodeName(name));
+    }
+    // A file as an earlier version of the program left it.
+    void WriteWithQt()
+    {
+        QSettings s(QString::fromStdString(path), QSettings::IniFormat);
+        s.setValue(QStringLiteral("DspMcu/."), QString());
+        for (const Stored& v : Values) s.setValue(QtKey(v.name), QString::fromStdString(v.value));
+        s.setValue(QStringLiteral("USB/."), QString());
+        s.setValue(QStringLiteral("USB/%2Fdev%2Fhidraw0"), QStringLiteral("0"));
+        s.sync();
+        ASSERT_EQ(s.status(), QSettings::NoError);
+    }
+    // Runs op in a child process whose files may grow to at most limit bytes, as on a full disk;
+    // answers what op returned.
+    static bool WithFileLimit(rlim_t limit, const std::function<bool()>& op)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit r{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+            ::_exit(op() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    // Nothing but the settings file, its lock and its .bak may be left in the folder.
+    void ExpectNoLeftovers()
+    {
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "voxa218k.ini" || name == "voxa218k.ini.lck" || name == "voxa218k.ini.bak") << name;
+        }
+    }
+
+    std::string dir;
+    std::string path;
+};
+
+TEST_F(SettingsFileTest, AFileOfAnEarlierVersionReadsTheSame)
+{
+    WriteWithQt();
+    IniSettingsStore store(path);
+    for (const Stored& v : Values) {
+        std::string data = "<missing>";
+        EXPECT_TRUE(store.ReadValue(DspMcu, v.name, data)) << v.name;
+        EXPECT_EQ(data, v.value) << v.name;
+    }
+    std::string mark;
+    EXPECT_TRUE(store.ReadValue(UsbMarkKey, "/dev/hidraw0", mark));
+    EXPECT_EQ(mark, "0");
+}
+
+TEST_F(SettingsFileTest, AnEarlierVersionReadsOurFileTheSame)
+{
+    {
+        IniSettingsStore store(path);
+        ASSERT_TRUE(store.CreateKey(DspMcu));
+        for (const Stored& v : Values) ASSERT_TRUE(store.WriteValue(DspMcu, v.name, v.value)) << v.name;
+    }
+    QSettings s(QString::fromStdString(path), QSettings::IniFormat);
+    EXPECT_EQ(s.status(), QSettings::NoError);
+    for (const Stored& v : Values) {
+        const QVariant value = s.value(QtKey(v.name));
+        EXPECT_EQ(value.typeId(), QMetaType::QString) << v.name;
+        EXPECT_EQ(value.toString().toStdString(), v.value) << v.name;
+    }
+    EXPECT_TRUE(s.contains(QStringLiteral("DspMcu/.")));
+}
+
+// A stray quote, random bytes, a typed value: the damaged line goes, every other value stays, the
+// file as it was is kept beside it and the next write leaves a clean file.
+TEST_F(SettingsFileTest, ADamagedFileLosesOnlyItsDamagedLinesAndIsKept)
+{
+    WriteWithQt();
+    const std::string good = Slurp(path);
+    std::mt19937 random(2026);
+    std::string noise(64 * 1024, '\0');
+    for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+    const auto replaced = [&](const std::string& line, const std::string& by) {
+        std::string text = good;
+        const std::size_t at = text.find(line);
+        EXPECT_NE(at, std::string::npos) << line;
+        return text.replace(at, line.size(), by);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        const char* lost;  // the value on the damaged line
+    } cases[] = {
+        {"a stray quote", replaced("Language=TradChinese\n", "Language=TradChinese\nStray=\"English\n"), nullptr},
+        {"random bytes", noise + good, nullptr},
+        {"a typed value",
+         replaced("Language=TradChinese\n", "Language=@Variant(\\0\\0\\0\\v\\xff\\xff\\xff\\xff)\n"), "Language"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spill(path, c.text);
+        fs::remove(path + ".bak");
+        IniSettingsStore store(path);
+        std::string data;
+        for (const Stored& v : Values) {
+            if (c.lost && std::string(v.name) == c.lost) {
+                EXPECT_FALSE(store.ReadValue(DspMcu, v.name, data));
+                continue;
+            }
+            EXPECT_TRUE(store.ReadValue(DspMcu, v.name, data)) << v.name;
+            EXPECT_EQ(data, v.value) << v.name;
+        }
+        EXPECT_FALSE(fs::exists(path + ".bak"));  // reading writes nothing
+
+        ASSERT_TRUE(store.WriteValue(UsbMarkKey, "/dev/hidraw3", "0"));
+        EXPECT_EQ(Slurp(path + ".bak"), c.text);
+        for (const Stored& v : Values) {
+            if (!(c.lost && std::string(v.name) == c.lost)) {
+                EXPECT_TRUE(store.ReadValue(DspMcu, v.name, data)) << v.name;
+            }
+        }
+        EXPECT_TRUE(store.ReadValue(UsbMarkKey, "/dev/hidraw0", data));
+        // The file is clean now: the next write keeps no second copy over the first.
+        fs::remove(path + ".bak");
+        ASSERT_TRUE(store.WriteValue(UsbMarkKey, "/dev/hidraw4", "0"));
+        EXPECT_FALSE(fs::exists(path + ".bak"));
+        ExpectNoLeftovers();
+    }
+}
+
+// Anything but a plain file where the settings file belongs is neither read nor replaced, and
+// nothing waits on it.
+TEST_F(SettingsFileTest, APipeADeviceOrAFolderIsRefusedAtOnce)
+{
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        bool (*still)(const fs::path&);
+    } cases[] = {
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         [](const fs::path& p) { return fs::is_fifo(p); }},
+        {"a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         [](const fs::path& p) { return fs::is_symlink(p) && fs::is_character_file(p); }},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); },
+         [](const fs::path& p) { return fs::is_directory(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path);
+        c.make(path);
+        IniSettingsStore store(path);
+        std::string data;
+        EXPECT_FALSE(store.KeyExists(DspMcu));
+        EXPECT_FALSE(store.ReadValue(DspMcu, "Language", data));
+        EXPECT_FALSE(store.CreateKey(DspMcu));
+        EXPECT_FALSE(store.WriteValue(DspMcu, "Language", "English"));
+        EXPECT_TRUE(c.still(path));
+    }
+}
+
+// A disk that fills up under the write: the write says it failed and the file is as it was, with
+// a damaged file's copy too (no .bak, no write over the file).
+TEST_F(SettingsFileTest, AFullDiskFailsTheWriteAndLeavesTheFileWhole)
+{
+    WriteWithQt();
+    const std::string good = Slurp(path);
+    const struct {
+        const char* what;
+        std::string before;
+        rlim_t room;
+        std::string value;
+    } cases[] = {
+        {"no room at all", good, 0, "English"},
+        {"room for 4 KB, a 20,000-character value", good, 4096, std::string(20000, 'v')},
+        {"room for the copy of a damaged file, not for the file", "x\x01\"\n" + good, good.size() + 8,
+         std::string(200, 'v')},
+        {"no room for the copy of a damaged file", "x\x01\"\n" + good, 64, "English"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spill(path, c.before);
+        fs::remove(path + ".bak");
+        const bool written = WithFileLimit(c.room, [&] { return IniSettingsStore(path).WriteValue(DspMcu, "Language", c.value); });
+        EXPECT_FALSE(written);
+        EXPECT_EQ(Slurp(path), c.before);
+        ExpectNoLeftovers();
+    }
+    // With room enough the same writes succeed.
+    Spill(path, good);
+    EXPECT_TRUE(WithFileLimit(RLIM_INFINITY, [&] { return IniSettingsStore(path).WriteValue(DspMcu, "Language", "English"); }));
+}
+
+// The cases every writer and reader of the program survives, through the store: faults of the
+// one file writer (a full disk, a failing write or sync), a read-only file, a link planted under
+// the companion's name; a pipe, a device, a folder, an unreadable file refused at once.
+TEST_F(SettingsFileTest, TheStoreSurvivesEveryFileCase)
+{
+    ExpectWriterKeepsEarlierFile(
+        "voxa218k.ini",
+        // One write of more than 4 KB.
+        [](const std::string& at) { return IniSettingsStore(at).CreateKey(std::string(DspMcu) + "/" + std::string(20000, 'k')); },
+        MissingFolder::IsMade);
+    ExpectReaderRefusesOddFiles([](const std::string& at) {
+        std::string data;
+        IniSettingsStore store(at);
+        return store.KeyExists(DspMcu) || store.ReadValue(DspMcu, "Language", data);
+    });
+}
+
+// A settings file kept elsewhere behind a link: the link stays and the file it names changes.
+TEST_F(SettingsFileTest, ALinkedFileIsWrittenWhereItLies)
+{
+    const std::string real = dir + "/kept.ini";
+    Spill(real, "[DspMcu]\n.=\nLanguage=Chinese\n");
+    fs::create_symlink(real, path);
+    IniSettingsStore store(path);
+    ASSERT_TRUE(store.WriteValue(DspMcu, "Language", "English"));
+    EXPECT_TRUE(fs::is_symlink(path));
+    std::string data;
+    EXPECT_TRUE(store.ReadValue(DspMcu, "Language", data));
+    EXPECT_EQ(data, "English");
+    EXPECT_NE(Slurp(real).find("Language=English"), std::string::npos);
+}
+
+}  // namespace
