@@ -44,6 +44,17 @@ std::size_t BoundedLength(const char* p, const char* end) {
 
 }  // namespace
 
+QString ExistingFolder(const QString& folder) {
+    if (folder.isEmpty()) return QDir::homePath();
+    QFileInfo at(QDir::cleanPath(QDir(folder).absolutePath()));
+    while (!at.isDir()) {
+        const QString parent = at.absolutePath();
+        if (parent == at.absoluteFilePath()) return QDir::homePath();
+        at = QFileInfo(parent);
+    }
+    return at.absoluteFilePath();
+}
+
 CFileDialogST::CFileDialogST() {
     open_ = true;
     ofn_.file = file_.data();
@@ -91,7 +102,7 @@ int CFileDialogST::DoModal() {
     const QString filter = ToQtFilter(ofn_.filter);
     if (!filter.isEmpty()) dialog.setNameFilter(filter);
     if (!ofn_.title.empty()) dialog.setWindowTitle(QString::fromStdString(ofn_.title));
-    if (!ofn_.initialDir.empty()) dialog.setDirectory(QString::fromStdString(ofn_.initialDir));
+    if (!ofn_.initialDir.empty()) dialog.setDirectory(ExistingFolder(QString::fromStdString(ofn_.initialDir)));
     const std::size_t given = BoundedLength(ofn_.file, ofn_.file + ofn_.fileSize);
     if (given > 0) dialog.selectFile(QString::fromLocal8Bit(ofn_.file, qsizetype(given)));
     if (dialog.exec() != QDialog::Accepted) return DialogCancelled;

@@ -21,6 +21,11 @@ constexpr int FileDialogBufferSize = 260;
 constexpr int DialogChosen = 1;
 constexpr int DialogCancelled = 2;
 
+// The folder a file dialog starts in: the given one when it is there, else the nearest of its
+// parents that is, else the home folder. A dialog handed a folder that is missing would offer its
+// last part as the file name instead.
+QString ExistingFolder(const QString& folder);
+
 class CFileDialogST {
 public:
     // What the dialog is asked to do; the constructor fills it.

@@ -13,10 +13,12 @@
 #include "model/ktv_data.h"
 #include "model/names.h"
 #include "model/parameter_image.h"
+#include "presets/data_lock.h"
 #include "presets/default_data.h"
 #include "presets/file_bytes.h"
 #include "presets/preset_link_port.h"
 #include "presets/preset_names.h"
+#include "protocol/device_frame.h"
 
 namespace {
 
@@ -90,6 +92,14 @@ bool PresetCommands::FileRoad(const Road& road, const std::function<bool(const s
     return false;
 }
 
+bool PresetCommands::Took(bool loaded)
+{
+    // The output rows are sent from the image at once, and a locked image's frames carry
+    // LockPassword: it must be the file's before anything is queued.
+    if (loaded) TakeLockPasswordFromImage(LiveParameterImage);
+    return loaded;
+}
+
 void PresetCommands::TakeCompleteImage()
 {
     host_.LoadModelFromImage();
@@ -121,7 +131,7 @@ int PresetCommands::ReadSinglePresetFile()
 {
     std::string title;
     const Road road{FolderSingleFiles, false, SingleFileExt, true, "Read presets file  error!", "读场景文件错误!"};
-    if (!FileRoad(road, [this](const std::string& path) { return file_.LoadSingle(path); }, title)) return 0;
+    if (!FileRoad(road, [this](const std::string& path) { return Took(file_.LoadSingle(path)); }, title)) return 0;
     host_.StartEchoHold();
     host_.LoadModelFromImage();
     host_.ApplyLinkStateFromImage();
@@ -132,6 +142,10 @@ int PresetCommands::ReadSinglePresetFile()
     host_.SelectInputSource(CurrentInputSource.load(), false);
     NameFromFileTitle(title);
     link_.SendLiveImage(0, false);
+    // The file's input and option rows were taken as well: the device gets them too, as after a
+    // complete file, or the window would show levels the device does not have.
+    link_.SendSystemItem(SysInputRow, 0);
+    link_.SendSystemItem(SysOptionRow, 0);
     host_.FixSelectionAfterLoad();
     ChannelStateRecord::Reset();
     host_.PostLockStateChanged();
@@ -142,7 +156,7 @@ int PresetCommands::ReadAllPresetsFile()
 {
     std::string title;
     const Road road{FolderCompleteFiles, false, CompleteFileExt, true, "Read all presets file error!", "读整机场景文件错误!"};
-    if (!FileRoad(road, [this](const std::string& path) { return file_.LoadComplete(path); }, title)) return 0;
+    if (!FileRoad(road, [this](const std::string& path) { return Took(file_.LoadComplete(path)); }, title)) return 0;
     // Values from a file are only taken within their ranges.
     CurrentInputSource = InputSourceFromByte(SystemRows.inputRow[0]);
     SetInputChoiceFromOptionByte(SystemRows.optionRow[4]);
@@ -232,7 +246,7 @@ void PresetCommands::LoadDefaultDataFile()
     std::error_code ignored;
     if (defaultDataPath_.empty() || !std::filesystem::exists(defaultDataPath_, ignored)) WriteDefaultDataFile();
     host_.StartEchoHold();
-    if (defaultDataPath_.empty() || !file_.LoadComplete(defaultDataPath_)) return;
+    if (defaultDataPath_.empty() || !Took(file_.LoadComplete(defaultDataPath_))) return;
     TakeCompleteImage();
     ImageChangedFlag = 1;
     // The default data may end a lock the program was in: the view shows the state it now has.

@@ -102,6 +102,8 @@ private:
     };
     bool Choose(int kind, bool save, const char* extension, bool rememberFolder, std::string& path, std::string& title);
     void Fail(const char* english, const char* chinese);
+    // A read's result; a read image that is locked brings its password along.
+    bool Took(bool loaded);
     // The road's dialog, then work on the chosen path; a failed work shows the road's message.
     // False when cancelled or failed; title is the chosen file's title.
     bool FileRoad(const Road& road, const std::function<bool(const std::string&)>& work, std::string& title);

@@ -72,7 +72,7 @@ private:
 // Settings that live as long as the view (tests, a program without a settings file).
 class MemoryViewSettings : public StoreViewSettings {
 public:
-    MemoryViewSettings() : StoreViewSettings(memory_, std::string()) {}
+    explicit MemoryViewSettings(std::string documentsFolder = {}) : StoreViewSettings(memory_, std::move(documentsFolder)) {}
     MemorySettingsStore& Store() { return memory_; }
 
 private:

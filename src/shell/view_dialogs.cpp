@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "controls/file_dialog.h"
 #include "controls/gradient_progress.h"
 #include "input/input_noise.h"
 #include "link/firmware_commands.h"
@@ -136,7 +137,7 @@ bool ShellViewDialogs::ChooseFirmwareFile()
 {
     // The dialog starts where the last firmware file was taken from, as stored.
     if (settings_) settings_->ReadDspMcuSettings();
-    const QString start = settings_ ? QString::fromStdString(settings_->FirmwareFolder) : QString();
+    const QString start = ExistingFolder(settings_ ? QString::fromStdString(settings_->FirmwareFolder) : QString());
     const QString path = QFileDialog::getOpenFileName(MainView(), QString(), start, QStringLiteral(".bin (*.bin)"));
     // Only a file whose extension is exactly "bin" is taken.
     if (path.isEmpty() || QFileInfo(path).suffix() != QStringLiteral("bin")) return false;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -33,6 +35,28 @@ TEST(FileDialogPaths, SplitLikeTheRuntime) {
         EXPECT_EQ(p.name, c.name) << c.path;
         EXPECT_EQ(p.ext, c.ext) << c.path;
     }
+}
+
+TEST(FileDialogPaths, StartFolderIsOneThatExists) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path();
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("a/b")));
+    QFile file(root + QStringLiteral("/a/file.qpjs"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        QString given;
+        QString start;
+    } cases[] = {
+        {root + QStringLiteral("/a/b"), root + QStringLiteral("/a/b")},
+        {root + QStringLiteral("/a/b/"), root + QStringLiteral("/a/b")},
+        {root + QStringLiteral("/a/Documents"), root + QStringLiteral("/a")},
+        {root + QStringLiteral("/x/y/z"), root},
+        {root + QStringLiteral("/a/file.qpjs"), root + QStringLiteral("/a")},
+        {QString(), QDir::homePath()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExistingFolder(c.given).toStdString(), c.start.toStdString()) << c.given.toStdString();
 }
 
 TEST(FileDialogPaths, MultipleChoiceJoinsFolderAndNamesOnce) {

@@ -138,7 +138,8 @@ TEST_F(PresetCommandsTest, ASingleReadLoadsTheModelNamesItAndSendsTheImage)
               (std::vector<std::string>{"Folder 1 " + dir, "EchoHold", "Load", "LinkState", "Speakers", "AfterLoad",
                                         "Source " + std::to_string(InputSourceFromByte(SystemRows.inputRow[0])),
                                         "FixSelection", "LockStateChanged"}));
-    EXPECT_EQ(link.calls, std::vector<std::string>{"SendLiveImage 0 mute"});
+    // The input and option rows the file brought go to the device with the image.
+    EXPECT_EQ(link.calls, (std::vector<std::string>{"SendLiveImage 0 mute", "SendSystemItem 2 0", "SendSystemItem 8 0"}));
     EXPECT_EQ(LiveName(), "Tuned");
     EXPECT_EQ(PresetNameSendPending, 1);
 }

@@ -1,6 +1,6 @@
 #include "presets/ui/preset_view_commands.h"
 
-#include <QFileDialog>
+#include <QFileInfo>
 
 #include "model/shared_state.h"
 #include "model/ui_text.h"
@@ -8,6 +8,7 @@
 #include "presets/slot_echo.h"
 #include "presets/ui/dialog_support.h"
 #include "presets/ui/load_save_dlg.h"
+#include "presets/ui/preset_file_dialog.h"
 #include "presets/ui/preset_view_ops.h"
 #include "presets/ui/program_dlg.h"
 #include "presets/ui/save_dlg.h"
@@ -53,14 +54,18 @@ bool PresetViewCommands::ChooseFile(int kind, bool save, const std::string& fold
                                     std::string& path)
 {
     if (fileChooser) return fileChooser(kind, save, folder, extension, path);
-    const QString ext = Qs(extension);
-    const QString filter = QStringLiteral(".%1 (*.%1)").arg(ext);
-    // Saves ask before they replace a file; the chosen file need not exist yet.
-    const QString chosen = save ? QFileDialog::getSaveFileName(view_.ViewWindow(), QString(), Qs(folder), filter)
-                                : QFileDialog::getOpenFileName(view_.ViewWindow(), QString(), Qs(folder), filter);
-    if (chosen.isEmpty()) return false;
-    path = chosen.toStdString();
-    return true;
+    PresetFileDialog dialog(view_.ViewWindow(), save, folder, extension, [this](const std::string& existing) {
+        return AskReplace(existing);
+    });
+    return dialog.Choose(path);
+}
+
+bool PresetViewCommands::AskReplace(const std::string& path)
+{
+    const std::string name = QFileInfo(Qs(path)).fileName().toStdString();
+    const bool chinese = LanguageFlag.load() != 0;
+    const std::string text = chinese ? name + UiText("已存在。\n要替换它吗?") : name + " already exists.\nDo you want to replace it?";
+    return view_.MessageBox(text, 4 /* yes and no */, chinese ? -2 : -3) == IDYES;
 }
 
 std::string PresetViewCommands::ReadFolderSetting(int kind) { return view_.ReadFolderSetting(kind); }

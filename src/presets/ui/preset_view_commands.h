@@ -48,6 +48,9 @@ public:
     std::function<bool(int kind, bool save, const std::string& folder, const std::string& extension, std::string& path)>
         fileChooser;
 
+    // The question before a save replaces an existing file: true to replace it.
+    bool AskReplace(const std::string& path);
+
     // ---- PresetCommandHost
     bool ChooseFile(int kind, bool save, const std::string& folder, const std::string& extension,
                     std::string& path) override;

@@ -20,7 +20,7 @@
 
 AppRig::AppRig(Options options)
     : linkClock(options.realLinkClock ? nullptr : std::make_unique<SteppedLinkClock>(SteppedLinkClock::TestThread::Free)),
-      external_(options.externalPort != 0) {
+      external_(options.externalPort != 0), documents_(std::move(options.documentsFolder)) {
     ResetAll();
     BuildDefaultImage();
     ResetAllLinkFlags();
@@ -49,7 +49,7 @@ bool AppRig::Start(int locale, const std::string& storedLanguage, ViewParts part
     AppEnvironment env;
     env.link = {&bus, &marks, &socket, &adapters, &pinger, &watch};
     env.localeId = locale;
-    auto settings = std::make_unique<MemoryViewSettings>();
+    auto settings = std::make_unique<MemoryViewSettings>(documents_);
     if (!storedLanguage.empty()) settings->SaveLanguageName(storedLanguage);
     settings_ = settings.get();
     auto dialogs = std::make_unique<RecordingDialogs>(boxes);

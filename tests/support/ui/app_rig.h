@@ -57,6 +57,8 @@ public:
         std::uint16_t externalPort = 0;
         // The link on the wall clock (benchmarks) instead of the stepped link clock.
         bool realLinkClock = false;
+        // The user's documents folder as the program finds it (it need not exist).
+        std::string documentsFolder;
         // The machine preset (1..6) the device last recalled: its live data are that preset's and
         // its current-preset number says so. 0: the device's live data belong to no preset.
         int currentPreset = 0;
@@ -128,4 +130,5 @@ private:
     ViewDialogOps ops_;
     CGainDlg* gain_ = nullptr;
     bool external_ = false;
+    std::string documents_;
 };

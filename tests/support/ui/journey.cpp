@@ -30,6 +30,7 @@ void Journey::SetUp()
         options.usbPlugged = false;
         options.networkReachable = true;
     }
+    Configure(options);
     rig = std::make_unique<AppRig>(options);
     Prepare(rig->device);
     if (!StartsItself()) Begin();

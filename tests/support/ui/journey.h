@@ -14,7 +14,8 @@
 //     }
 //     INSTANTIATE_JOURNEY(PresetJourney);                // every case of JourneyCases()
 //
-// - Change the device before the start by overriding Prepare(device); a journey that starts the
+// - Change the device before the start by overriding Prepare(device), the rig's options by
+//   overriding Configure(options); a journey that starts the
 //   program itself overrides StartsItself() and calls Begin() when ready.
 // - Settled(step) waits (never sleeps) until the window timers and the link are done, then
 //   compares the device's live image, preset images and system rows with the program's copies and
@@ -57,6 +58,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     virtual void Prepare(devsim::SimDevice&) {}
+    // Changes the rig's options (the user's documents folder, ...) before the rig is made.
+    virtual void Configure(AppRig::Options&) {}
     virtual bool StartsItself() const { return false; }
     // Starts the program (with parts given in place of the rig's), shows the window, connects and
     // settles.
