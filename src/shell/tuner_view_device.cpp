@@ -63,6 +63,7 @@ std::intptr_t CTunerView::OnMessage(unsigned msg, std::intptr_t wParam, std::int
     case WM_FIRMWARE_PROGRESS: HandleFirmwareProgress(wParam, lParam); break;
     case WM_NET_REACHABLE: link_->conn.OnNetReachable(); break;
     case WM_NET_CONNECTED: link_->conn.OnNetConnected(); break;
+    case WM_NET_CONNECT_DONE: link_->conn.OnNetConnectDone(wParam, lParam); break;
     case WM_RECONNECT_RETRY: link_->conn.OnReconnectRetry(); break;
     case WM_HID_DEVICE_CHANGE: link_->usb.OnHidDeviceChangeMessage(); break;
     case WM_CLOSE_USB_HANDLES: link_->usb.OnCloseUsbHandles(); break;
