@@ -82,8 +82,10 @@ public:
     GraphRect PlotRect() const { return plot_; }
     int GridX(int i) const { return (i >= 0 && i < GridLineCount) ? gridX_[std::size_t(i)] : 0; }
     Qt::CursorShape CursorShapeNow() const;
-    // The picture as last drawn (scale and plot).
-    const QImage& Surface() const { return surface_; }
+    // The picture (scale and plot), with a plot change not yet painted drawn in.
+    const QImage& Surface();
+    // How many times the graph has painted itself on the screen.
+    int PaintCount() const { return paints_; }
     // Draws scale and plot into the surface without showing it (for pictures and benchmarks).
     void RenderAll();
 
@@ -153,5 +155,7 @@ private:
     QImage surface_;
     QImage logo_;
     QFont font_;
-    bool blitOnly_ = false;
+    // A change of the plot waits for the next paint: several changes in one pass draw once.
+    bool plotPending_ = false;
+    int paints_ = 0;
 };
