@@ -186,7 +186,6 @@ void CFStatic::RenderAll() {
 }
 
 void CFStatic::paintEvent(QPaintEvent* event) {
-    ++paints_;
     RenderAll();
     QPainter p(this);
     if (surface_.isNull())

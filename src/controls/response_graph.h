@@ -84,8 +84,6 @@ public:
     Qt::CursorShape CursorShapeNow() const;
     // The picture (scale and plot), with a plot change not yet painted drawn in.
     const QImage& Surface();
-    // How many times the graph has painted itself on the screen.
-    int PaintCount() const { return paints_; }
     // Draws scale and plot into the surface without showing it (for pictures and benchmarks).
     void RenderAll();
 
@@ -157,5 +155,4 @@ private:
     QFont font_;
     // A change of the plot waits for the next paint: several changes in one pass draw once.
     bool plotPending_ = false;
-    int paints_ = 0;
 };
