@@ -34,16 +34,24 @@ private:
     std::vector<std::pair<std::string, double>> stepMs_;
 };
 
-inline int RunWithFrameRatios(int argc, char** argv) {
+// Runs the benchmarks on the offscreen platform (unless another is set) in one application, through
+// reporter (the console's when null), then prints the program's own summary.
+template <class Summary>
+int RunInApplication(int argc, char** argv, benchmark::BenchmarkReporter* reporter, Summary summary) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    FrameRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    if (reporter) benchmark::RunSpecifiedBenchmarks(reporter);
+    else benchmark::RunSpecifiedBenchmarks();
+    summary();
     benchmark::Shutdown();
     return 0;
+}
+
+inline int RunWithFrameRatios(int argc, char** argv) {
+    FrameRatioReporter reporter;
+    return RunInApplication(argc, argv, &reporter, [&] { reporter.PrintRatios(); });
 }
 
 }  // namespace ui_bench

@@ -31,6 +31,7 @@
 #include "shell/tuner_view.h"
 #include "support/ui/app_rig.h"
 #include "link_floor.h"
+#include "ui_frame.h"
 
 namespace {
 
@@ -169,15 +170,14 @@ BENCHMARK(BM_OutputEditToDevice)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf("\nUser edit to the bytes the link writes (%d samples each), and as a ratio to the floor of that write:\n", Samples);
-    for (const auto& [name, f] : results)
-        std::printf("  %-30s median %7.2f ms  p99 %7.2f ms   floor %5.2f ms   ratio median x%.2f  p99 x%.2f\n", name.c_str(),
-                    f.medianMs, f.p99Ms, f.floorMs, f.medianRatio, f.p99Ratio);
-    benchmark::Shutdown();
-    return 0;
+    return ui_bench::RunInApplication(argc, argv, nullptr, [] {
+        std::printf("\nUser edit to the bytes the link writes (%d samples each), and as a ratio to the floor of that write:\n", Samples);
+        for (const auto& [name, f] : results)
+            std::printf("  %-30s median %7.2f ms  p99 %7.2f ms   floor %5.2f ms   ratio median x%.2f  p99 x%.2f\n", name.c_str(),
+                        f.medianMs, f.p99Ms, f.floorMs, f.medianRatio, f.p99Ratio);
+        // The typed value's tail against the goal of three floors of one write.
+        for (const auto& [name, f] : results)
+            if (name.find("typed value") != std::string::npos)
+                std::printf("  %s: p99 x%.2f of the floor (goal x3.00 or less)\n", name.c_str(), f.p99Ratio);
+    });
 }

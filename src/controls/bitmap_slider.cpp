@@ -134,8 +134,7 @@ void CBitmapSlider::SetValue(int value) {
     case 34: pos_ = value - 20; break;
     default: pos_ = max_ - value; break;
     }
-    if (isVisible()) repaint();
-    else update();
+    update();
 }
 
 int CBitmapSlider::GetValue() const {

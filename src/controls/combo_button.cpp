@@ -94,7 +94,7 @@ void CComBoxBtn::SetCurSel(int index) {
     index = std::clamp(index, 0, last);
     list->SetCurSel(index);
     setText(list->GetText(index));
-    repaint();
+    update();
 }
 
 int CComBoxBtn::GetCurSel() const {

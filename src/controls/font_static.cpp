@@ -33,15 +33,13 @@ void CFontStatic::SetText(const QString& text) {
 
 void CFontStatic::SetTextColor(std::uint32_t colour) {
     colour_ = colour;
-    if (isVisible()) repaint();
-    else update();
+    update();
 }
 
 void CFontStatic::SetBkColor(std::uint32_t colour) {
     background_ = colour;
     filled_ = true;
-    if (isVisible()) repaint();
-    else update();
+    update();
 }
 
 void CFontStatic::SetFontSize(int height) {

@@ -150,13 +150,8 @@ void CFStatic::Enable(bool enable) {
 
 void CFStatic::EnableGraph(bool enable) {
     currentBand_ = nullptr;
+    plotPending_ = true;
     Enable(enable);
-    RenderAll();
-    if (isVisible()) {
-        blitOnly_ = true;
-        repaint();
-        blitOnly_ = false;
-    }
 }
 
 bool CFStatic::EnsureSurface() {
@@ -170,12 +165,16 @@ bool CFStatic::EnsureSurface() {
 
 void CFStatic::Redraw(int bandIndex) {
     selectedBand_ = bandIndex;
-    DrawPlot();
-    if (isVisible() && !surface_.isNull()) {
-        blitOnly_ = true;
-        repaint(ToQRect(plot_));
-        blitOnly_ = false;
-    }
+    // The selection takes effect at once (a later Redraw(-1) keeps this band highlighted); the
+    // pixels follow with the next paint, so that the changes of one refresh pass draw once.
+    if (mode_ != ModeNone && bandSet_) ApplySelectionRule();
+    plotPending_ = true;
+    if (isVisible()) update(ToQRect(plot_));
+}
+
+const QImage& CFStatic::Surface() {
+    if (plotPending_) DrawPlot();
+    return surface_;
 }
 
 void CFStatic::RenderAll() {
@@ -187,7 +186,7 @@ void CFStatic::RenderAll() {
 }
 
 void CFStatic::paintEvent(QPaintEvent* event) {
-    if (!blitOnly_) RenderAll();
+    RenderAll();
     QPainter p(this);
     if (surface_.isNull())
         p.fillRect(event->rect(), ScaleBackground);
@@ -240,6 +239,7 @@ void CFStatic::ApplySelectionRule() {
 void CFStatic::DrawPlot() {
     if (mode_ != ModeNone && bandSet_) ApplySelectionRule();
     if (!EnsureSurface()) return;
+    plotPending_ = false;
     QPainter p(&surface_);
     p.setClipRect(ToQRect(plot_));
     p.setFont(font_);

@@ -82,8 +82,8 @@ public:
     GraphRect PlotRect() const { return plot_; }
     int GridX(int i) const { return (i >= 0 && i < GridLineCount) ? gridX_[std::size_t(i)] : 0; }
     Qt::CursorShape CursorShapeNow() const;
-    // The picture as last drawn (scale and plot).
-    const QImage& Surface() const { return surface_; }
+    // The picture (scale and plot), with a plot change not yet painted drawn in.
+    const QImage& Surface();
     // Draws scale and plot into the surface without showing it (for pictures and benchmarks).
     void RenderAll();
 
@@ -153,5 +153,6 @@ private:
     QImage surface_;
     QImage logo_;
     QFont font_;
-    bool blitOnly_ = false;
+    // A change of the plot waits for the next paint: several changes in one pass draw once.
+    bool plotPending_ = false;
 };

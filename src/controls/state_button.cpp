@@ -100,7 +100,7 @@ void CStateButton::Redraw() {
             if (image.size() != size()) resize(image.size());
         }
     }
-    repaint();
+    update();
     if (!text().isEmpty() && companion_) companion_->update();
 }
 

@@ -45,6 +45,7 @@ bool DeviceReplies::Handle(unsigned msg, std::intptr_t wParam, std::intptr_t lPa
     case WM_FIRMWARE_UPDATE_DONE: conn_.OnFirmwareUpdateDone(l); return true;
     case WM_NET_REACHABLE: conn_.OnNetReachable(); return true;
     case WM_NET_CONNECTED: conn_.OnNetConnected(); return true;
+    case WM_NET_CONNECT_DONE: conn_.OnNetConnectDone(wParam, lParam); return true;
     case WM_RECONNECT_RETRY: conn_.OnReconnectRetry(); return true;
     default: return false;
     }

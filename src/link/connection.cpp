@@ -31,7 +31,7 @@ std::string Localised(const char* english, const char* chinese)
 
 ConnectionManager::ConnectionManager(CKTVCommand& command, CKTV_Data& model, TransferWorker& worker,
                                      ParameterTransfers& transfers, CNet_Socket& net, UsbLinkOps& usb)
-    : command_(command), model_(model), worker_(worker), transfers_(transfers), net_(net), usb_(usb)
+    : command_(command), model_(model), worker_(worker), transfers_(transfers), net_(net), usb_(usb), attempt_(net)
 {
 }
 
@@ -86,6 +86,9 @@ void ConnectionManager::CloseByLinkType()
 
 void ConnectionManager::ToggleConnection()
 {
+    // A network connect under way answers soon; the button waits for it rather than opening a
+    // second link beside it.
+    if (attempt_.Pending()) return;
     StateFlags[StateHandshakePending] = 0;
     if (DeviceConnected) {
         worker_.StopTransfer(StopMode::Full);
@@ -119,6 +122,7 @@ void ConnectionManager::OnDeviceMenuItem(unsigned id)
     if (id < DeviceMenuFirst || id > DeviceMenuLast) return;
     const std::size_t index = id - DeviceMenuFirst;
     if (index >= deviceListB_.size()) return;  // a stale menu: the list changed since
+    if (attempt_.Pending()) return;            // the network link is being opened
     if (!usb_.ConnectUsbDevice(deviceListB_[index])) ShowText(UsbFailTextEn, UsbFailTextCn, 2000);
 }
 
@@ -187,18 +191,36 @@ void ConnectionManager::ConnectAndStart()
             transfers_.QueueStartupReads(0);
         }
     } else if (LinkType == LinkNetwork) {
-        if (!ConnectNetwork()) return;
+        // The network connect starts the worker itself once the link is open.
+        ConnectNetwork();
+        return;
     } else {
         return;
     }
     worker_.StartTransfer();
 }
 
-bool ConnectionManager::ConnectNetwork()
+bool ConnectionManager::ConnectNetwork() { return StartNetworkConnect(false); }
+
+bool ConnectionManager::StartNetworkConnect(bool automatic)
 {
     if (LinkType != LinkNone) return false;
     LinkType = LinkNetwork;
-    if (net_.IsDeviceInSubnet() && net_.Connect()) {
+    automaticConnect_ = automatic;
+    if (!attempt_.Background()) return FinishNetworkConnect(attempt_.RunHere());
+    attempt_.Start();
+    return true;
+}
+
+void ConnectionManager::OnNetConnectDone(std::intptr_t wParam, std::intptr_t lParam)
+{
+    bool opened = false;
+    if (attempt_.Take(wParam, lParam, opened)) FinishNetworkConnect(opened);
+}
+
+bool ConnectionManager::FinishNetworkConnect(bool opened)
+{
+    if (opened) {
         command_.SetOwner(nullptr);
         command_.ClearSendQueue();
         model_.SetAllDirty(0);
@@ -212,6 +234,7 @@ bool ConnectionManager::ConnectNetwork()
         }
         worker_.StartTransfer();
         ShowLinkState(true);
+        if (automaticConnect_) MainViewPort().PostToView(WM_NET_CONNECTED, 0, 0);
         return true;
     }
     ShowText(WifiFailTextEn, WifiFailTextCn, 2000);
@@ -227,10 +250,7 @@ bool ConnectionManager::CloseNetworkLink()
     return true;
 }
 
-void ConnectionManager::OnNetReachable()
-{
-    if (ConnectNetwork()) MainViewPort().PostToView(WM_NET_CONNECTED, 0, 0);
-}
+void ConnectionManager::OnNetReachable() { StartNetworkConnect(true); }
 
 void ConnectionManager::OnNetConnected() { net_.StopPing(1); }
 

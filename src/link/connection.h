@@ -4,10 +4,12 @@
 // display, the ends of block transfers and firmware updates, and the factory reset's connection
 // test. Everything here runs on the UI thread; the worker reports only by posted messages, so a
 // close always runs after the worker has been stopped.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "link/link_host.h"
+#include "link/net_connect_attempt.h"
 
 class CKTVCommand;
 class CKTV_Data;
@@ -62,8 +64,18 @@ public:
     // Closes the link by LinkType; every caller has stopped the worker before.
     void CloseByLinkType();
 
-    // The network link.
+    // The network link. ConnectNetwork answers whether the link opened; with connects in the
+    // background it answers whether an attempt started, and WM_NET_CONNECT_DONE finishes it.
     bool ConnectNetwork();
+    // The program runs the ping and the TCP connect on a thread of their own (see
+    // net_connect_attempt.h); by default they run in the caller.
+    void RunConnectsInBackground(bool on) { attempt_.SetBackground(on); }
+    // Handler of WM_NET_CONNECT_DONE: finishes the attempt in progress as the connect always did.
+    void OnNetConnectDone(std::intptr_t wParam, std::intptr_t lParam);
+    // A network connect has started and not yet finished.
+    bool NetConnectPending() const { return attempt_.Pending(); }
+    // Ends a connect in progress without finishing it (the program's shut-down).
+    void EndNetConnect() { attempt_.End(); }
     bool CloseNetworkLink();
     void OnNetReachable();
     void OnNetConnected();
@@ -79,6 +91,8 @@ public:
 
 private:
     void ShowText(const char* english, const char* chinese, int kind);
+    bool StartNetworkConnect(bool automatic);
+    bool FinishNetworkConnect(bool opened);
 
     CKTVCommand& command_;
     CKTV_Data& model_;
@@ -88,4 +102,6 @@ private:
     UsbLinkOps& usb_;
     std::vector<std::string> deviceListB_;
     int reconnectRetries_ = 0;
+    NetConnectAttempt attempt_;
+    bool automaticConnect_ = false;  // the attempt in progress answers WM_NET_REACHABLE
 };

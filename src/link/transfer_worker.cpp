@@ -1,6 +1,7 @@
 #include "link/transfer_worker.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "link/ktv_command.h"
 #include "link/link_clock.h"
@@ -222,12 +223,31 @@ void TransferWorker::Run()
             Sleep(LinkDownPauseMs);
         }
         turns_.fetch_add(1, std::memory_order_relaxed);
-        Sleep(StepPauseMs);
+        // The pause separates transactions on the wire. A turn that only took a changed item from
+        // the model wrote nothing: the change goes out on the next turn at once, so that an edit
+        // waits for at most the transaction in progress and its pause.
+        if (!std::exchange(changeTaken_, false)) Sleep(StepPauseMs);
     }
     std::lock_guard lock(mutex_);
     running_ = false;
     ended_ = true;
     cv_.notify_all();
+}
+
+namespace {
+bool IsIdlePoll(const CSendData& item)
+{
+    const std::uint8_t* f = item.GetFrame();
+    return f[FrameOffCommand] == FrameCmdRead && f[FrameOffClass] == ClassSystem && f[FrameOffTarget] == SysPoll;
+}
+}  // namespace
+
+void TransferWorker::TakeNextCommand()
+{
+    SendItemPtr next = peer_.NextCommand();
+    if (!next) return;
+    changeTaken_ = !IsIdlePoll(*next);
+    peer_.Append(std::move(next));
 }
 
 void TransferWorker::PostLinkFailed(int lParam)
@@ -286,7 +306,7 @@ void TransferWorker::UsbTransaction()
     SendItemPtr head = peer_.BeginTransaction();
     TransactionEnd end{peer_};
     if (!head) {
-        if (SendItemPtr next = peer_.NextCommand()) peer_.Append(std::move(next));
+        TakeNextCommand();
         return;
     }
 
@@ -367,7 +387,7 @@ void TransferWorker::NetTransaction()
     SendItemPtr head = peer_.BeginTransaction();
     TransactionEnd end{peer_};
     if (!head) {
-        if (SendItemPtr next = peer_.NextCommand()) peer_.Append(std::move(next));
+        TakeNextCommand();
         return;
     }
     if (head->GetFirmwareStep() != 0) return;

@@ -148,6 +148,8 @@ private:
     void Run();
     void UsbTransaction();
     void NetTransaction();
+    // With an empty queue: appends the model's next command (the idle poll when nothing changed).
+    void TakeNextCommand();
     // Reads one report within waitMs in short slices; TimedOut, Ok, Closed/Failed, or Aborted
     // when a stop was requested.
     IoStatus ReadReport(std::uint8_t* report, std::int64_t waitMs);
@@ -176,4 +178,5 @@ private:
     std::atomic<bool> resumed_{true};
     std::atomic<bool> ended_{true};
     std::atomic<std::uint64_t> turns_{0};
+    bool changeTaken_ = false;  // worker thread only: this turn appended a changed item
 };

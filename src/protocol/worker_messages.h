@@ -10,3 +10,5 @@ constexpr unsigned WM_DEVICE_ITEM_RESULT = 1324;   // a long-wait item was answe
 constexpr unsigned WM_NET_REACHABLE = WM_USER + 310;   // the device answered its first ping
 constexpr unsigned WM_NET_CONNECTED = WM_USER + 311;   // an automatic network connect succeeded
 constexpr unsigned WM_RECONNECT_RETRY = WM_USER + 312; // retry a network reconnect (nothing posts it)
+constexpr unsigned WM_NET_CONNECT_DONE = WM_USER + 313; // a network connect's ping and TCP connect ended;
+                                                      // wParam 1 opened, 0 not; lParam the attempt's number

@@ -14,6 +14,8 @@ DeviceLink::DeviceLink(const LinkEnvironment& env, CKTV_Data& m)
     worker.SetNetTransport(&net);
     worker.SetFirmwareRunner(&firmware);
     worker.SetStartPing([this] { net.StartPing(); });
+    // The ping and the TCP connect wait for seconds on a silent device: never on the UI thread.
+    conn.RunConnectsInBackground(true);
     command.SetFirmwareProgressHandler([this](const CSendData& packet) { firmware.OnPacketAnswered(packet); });
 }
 
@@ -31,6 +33,7 @@ void DeviceLink::Shutdown() {
     shutDown_ = true;
     worker.StopTransfer(StopMode::Full);
     devices.DeleteUsbPathValue();
+    conn.EndNetConnect();
     net.StopPing(0);
     net.Close();
 }
