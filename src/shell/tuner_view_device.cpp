@@ -66,7 +66,7 @@ std::intptr_t CTunerView::OnMessage(unsigned msg, std::intptr_t wParam, std::int
     case WM_RECONNECT_RETRY: link_->conn.OnReconnectRetry(); break;
     case WM_HID_DEVICE_CHANGE: link_->usb.OnHidDeviceChangeMessage(); break;
     case WM_CLOSE_USB_HANDLES: link_->usb.OnCloseUsbHandles(); break;
-    case WM_PRESET_NAME_CHANGED: parts_.presets->ShowPresetName(); break;
+    case WM_PRESET_NAME_CHANGED: parts_.presets->OnPresetNameChanged(); break;
     case WM_DEVICE_ITEM_RESULT: OnDeviceItemResult(l); break;
     case WM_SET_CHANNEL_OUTPUT_ON: parts_.output->SetChannelOutputOn(w, l); break;
     case WM_SELECT_OUTPUT_CHANNEL:
