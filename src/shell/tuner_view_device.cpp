@@ -195,7 +195,11 @@ void CTunerView::RebuildSpeakerPositions(int keepLink) {
 
 void CTunerView::OnSystemBlockReceived() {
     if (!DeviceConnected) return;
-    if (SystemRows.inputRow[0] != PollStatusBlock[0]) {
+    // After a pick the first poll reply may answer a poll that was in flight before the pick's
+    // write reached the device; only the reply to the poll after it carries the device's source.
+    // Taking the older one would show the old source and send it with the next input row.
+    if (sourcePicked_ && PollRepliesSeen.load() - sourcePickReply_ >= 2) sourcePicked_ = false;
+    if (!sourcePicked_ && SystemRows.inputRow[0] != PollStatusBlock[0]) {
         SystemRows.inputRow[0] = static_cast<std::uint8_t>(PollStatusBlock[0]);
         SelectInputSource(SystemRows.inputRow[0], 0);
     }
