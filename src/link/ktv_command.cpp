@@ -383,6 +383,7 @@ void CKTVCommand::DispatchSystemItem(const std::uint8_t* payload) {
         const int take = std::min(length, PollStatusSize);
         for (int i = 0; i < take; ++i)
             PollStatusBlock[i] = payload[i];
+        PollRepliesSeen.fetch_add(1);
         Post(WM_SYSTEM_BLOCK_RECEIVED, 0, take);
         break;
     }

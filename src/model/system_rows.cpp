@@ -4,6 +4,7 @@
 
 SystemRowSet SystemRows{};
 int PollStatusBlock[PollStatusSize] = {};
+std::atomic<unsigned> PollRepliesSeen{0};
 
 void ResetSystemRows() {
     SystemRows = SystemRowSet{};

@@ -50,6 +50,9 @@ extern SystemRowSet SystemRows;
 
 // Payload of the idle poll's reply, one byte per int.
 extern int PollStatusBlock[PollStatusSize];
+// How many idle-poll replies have been stored in PollStatusBlock (counted after each store), so
+// that the UI can tell a reply to a poll sent before its own write from one sent after it.
+extern std::atomic<unsigned> PollRepliesSeen;
 
 // Stores output channel c's (0..11) speaker position in its byte of the speaker rows (items 6, 7);
 // other channels change nothing.

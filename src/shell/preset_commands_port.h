@@ -20,4 +20,7 @@ public:
     virtual void LoadDefaultDataFile() = 0;     // factory reset, 1 s after the confirmation
     // The preset-name field's text for the live data.
     virtual void ShowPresetName() = 0;
+    // The change scan renamed the live data "Custom": shows it and has the next scan send the name
+    // and clear the current preset, which ends the scan's renaming.
+    virtual void OnPresetNameChanged() = 0;
 };

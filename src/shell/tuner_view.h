@@ -259,6 +259,10 @@ private:
     int currentPage_ = CurrentPageStart;
     MasterMute masterMute_;
     bool lrLinkActive_ = false;
+    // A source picked here and written to the device: the idle-poll reply it was picked at, while
+    // the polls' echo of the source may still be older than the pick.
+    bool sourcePicked_ = false;
+    unsigned sourcePickReply_ = 0;
     int shutdownCount_ = 0;
     bool shutdownDone_ = false;
     bool dragging_ = false;

@@ -44,7 +44,7 @@ std::intptr_t CTunerView::OnMessage(unsigned msg, std::intptr_t wParam, std::int
     case WM_FIRMWARE_PROGRESS: HandleFirmwareProgress(wParam, lParam); break;
     case WM_HID_DEVICE_CHANGE: link_->usb.OnHidDeviceChangeMessage(); break;
     case WM_CLOSE_USB_HANDLES: link_->usb.OnCloseUsbHandles(); break;
-    case WM_PRESET_NAME_CHANGED: parts_.presets->ShowPresetName(); break;
+    case WM_PRESET_NAME_CHANGED: parts_.presets->OnPresetNameChanged(); break;
     case WM_DEVICE_ITEM_RESULT: OnDeviceItemResult(l); break;
     case WM_SET_CHANNEL_OUTPUT_ON: parts_.output->SetChannelOutputOn(w, l); break;
     case WM_SELECT_OUTPUT_CHANNEL:
@@ -143,7 +143,11 @@ void CTunerView::RebuildSpeakerPositions(int keepLink) {
 
 void CTunerView::OnSystemBlockReceived() {
     if (!DeviceConnected) return;
-    if (SystemRows.inputRow[0] != PollStatusBlock[0]) {
+    // After a pick the first poll reply may answer a poll that was in flight before the pick's
+    // write reached the device; only the reply to the poll after it carries the device's source.
+    // Taking the older one would show the old source and send it with the next input row.
+    if (sourcePicked_ && PollRepliesSeen.load() - sourcePickReply_ >= 2) sourcePicked_ = false;
+    if (!sourcePicked_ && SystemRows.inputRow[0] != PollStatusBlock[0]) {
         SystemRows.inputRow[0] = static_cast<std::uint8_t>(PollStatusBlock[0]);
         SelectInputSource(SystemRows.inputRow[0], 0);
     }

@@ -95,6 +95,8 @@ void CTunerView::SelectInputSource(int s, int send) {
     if (send && s >= 0 && s <= 4) {
         CurrentInputSource = s;
         SystemRows.inputRow[0] = static_cast<std::uint8_t>(s);
+        sourcePicked_ = true;
+        sourcePickReply_ = PollRepliesSeen.load();
         SendSystemItem(SysInputRow, 0);
     }
     // Every change of the current source passes here (the user's pick, the device's rows, a file):

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "model/ktv_data.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 
@@ -64,3 +65,5 @@ int StoreViewSettings::ReadLineSetting() {
     settings_.ReadLineSetting();
     return settings_.LineSetting;
 }
+
+void NoPresetCommands::OnPresetNameChanged() { PresetNameSendPending = 1; }

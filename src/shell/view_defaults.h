@@ -51,6 +51,8 @@ public:
     void WriteAllPresetsFile() override {}
     void LoadDefaultDataFile() override {}
     void ShowPresetName() override {}
+    // Nothing to show, but the scan's renaming must still end.
+    void OnPresetNameChanged() override;
 };
 
 // The view's settings through the stored settings (language, folders' key, line setting).

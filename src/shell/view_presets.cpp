@@ -46,6 +46,7 @@ void ViewPresetCommands::OnLockButton() { Presets().OnDataLockCommand(); }
 void ViewPresetCommands::WriteAllPresetsFile() { Presets().WriteAllPresetsFile(); }
 void ViewPresetCommands::LoadDefaultDataFile() { Presets().LoadDefaultDataFile(); }
 void ViewPresetCommands::ShowPresetName() { Presets().ShowPresetName(); }
+void ViewPresetCommands::OnPresetNameChanged() { Presets().OnPresetNameChanged(); }
 void ViewPresetCommands::QueueSystemItem98() { Presets().QueueSystemItem98(); }
 
 QWidget* ViewPresetCommands::ViewWindow() { return &view_; }

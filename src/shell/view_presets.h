@@ -29,6 +29,7 @@ public:
     void WriteAllPresetsFile() override;
     void LoadDefaultDataFile() override;
     void ShowPresetName() override;
+    void OnPresetNameChanged() override;
     void QueueSystemItem98() override;
 
     // ---- PresetViewOps

@@ -146,11 +146,26 @@ std::string AppRig::WaitLinkIdle() {
             take();
         }
     }
-    const bool idle = PumpUntil([&] {
+    // Idle twice: once the link polls, the UI handles all the link posted meanwhile (its handlers
+    // may mark more to send), and the link must poll on after that as well.
+    bool idle = false;
+    int restarts = 0;
+    for (int round = 0; round < 2 && runaway.empty() && restarts < 20; ++round) {
+        idle = PumpUntil([&] {
+            take();
+            return !runaway.empty() || (DeviceConnected && TransferBusy == 0 &&
+                                        View().Link().command.Count() == 0 && pollRun >= IdlePollRun);
+        });
+        if (!idle) break;
+        for (int k = 0; k < 3; ++k) QCoreApplication::processEvents(QEventLoop::AllEvents);
         take();
-        return !runaway.empty() || (DeviceConnected && TransferBusy == 0 && View().Link().command.Count() == 0 &&
-                                    pollRun >= IdlePollRun);
-    });
+        if (pollRun < IdlePollRun) {  // something went out meanwhile: start again
+            round = -1;
+            ++restarts;
+            idle = false;
+        }
+        else pollRun = 0;
+    }
     if (!runaway.empty()) return runaway;
     if (!idle)
         return std::string("the link never went idle (connected ") + std::to_string(int(DeviceConnected)) +
