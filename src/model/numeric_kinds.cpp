@@ -451,8 +451,10 @@ int ReadLeadingInteger(std::string_view text) {
 const std::string& OffText(int language) {
     static const std::string english = "OFF";
     static const std::string simplified = "关闭";
+    if (language != 2) return language == 0 ? english : simplified;
+    // Converted at the first need only: the converter's dictionaries take megabytes and time.
     static const std::string traditional = SimplifiedToTraditional(simplified);
-    return language == 0 ? english : language == 2 ? traditional : simplified;
+    return traditional;
 }
 
 bool IsOffText(std::string_view text) {

@@ -220,7 +220,7 @@ void RegisterFaces(const SixIds& ids, int w, int h, const QString& label, bool t
         // Ids shared between looks keep the look of their first use.
         if (k > 0 && std::find(ids.begin(), ids.begin() + k, ids[std::size_t(k)]) != ids.begin() + k) continue;
         const Face face = !toggle && k >= 3 ? Face::Pressed : faces[k];
-        RegisterBitmapResource(ids[std::size_t(k)], BarButton(w, h, label, face, toggle ? Lamp::Toggle : Lamp::None));
+        RegisterBitmapPainter(ids[std::size_t(k)], [=] { return BarButton(w, h, label, face, toggle ? Lamp::Toggle : Lamp::None); });
     }
 }
 
@@ -251,25 +251,25 @@ void InstallBarButtons() {
         const SixIds settings = SettingsPopupSkin(language);
         const QString file = Text(language, "FILE", "文件");
         const QString setup = Text(language, "SETUP", "设置");
-        RegisterBitmapResource(preset[0], PopupButton(file, Face::Normal));
-        RegisterBitmapResource(preset[1], PopupButton(file, Face::Hover));
-        RegisterBitmapResource(settings[0], PopupButton(setup, Face::Normal));
-        RegisterBitmapResource(settings[1], PopupButton(setup, Face::Hover));
+        RegisterBitmapPainter(preset[0], [=] { return PopupButton(file, Face::Normal); });
+        RegisterBitmapPainter(preset[1], [=] { return PopupButton(file, Face::Hover); });
+        RegisterBitmapPainter(settings[0], [=] { return PopupButton(setup, Face::Normal); });
+        RegisterBitmapPainter(settings[1], [=] { return PopupButton(setup, Face::Hover); });
 
         // The connect button shows the link's state: a green lamp while connected, red while not.
         for (bool connected : {false, true}) {
             const LinkLook look = ConnectionManager::LinkStateLook(language, connected);
             const QString label = Text(language, "LINK", "连接");
             const Lamp lamp = connected ? Lamp::Green : Lamp::Red;
-            RegisterBitmapResource(look.bitmaps[0], BarButton(72, 24, label, Face::Normal, lamp));
-            RegisterBitmapResource(look.bitmaps[1], BarButton(72, 24, label, Face::Hover, lamp));
+            RegisterBitmapPainter(look.bitmaps[0], [=] { return BarButton(72, 24, label, Face::Normal, lamp); });
+            RegisterBitmapPainter(look.bitmaps[1], [=] { return BarButton(72, 24, label, Face::Hover, lamp); });
         }
-        RegisterBitmapResource(ViewBackgroundId(language), Background(language));
+        RegisterBitmapPainter(ViewBackgroundId(language), [=] { return Background(language); });
     }
-    RegisterBitmapResource(MinimiseNormal, WindowButton(false, false));
-    RegisterBitmapResource(MinimiseHover, WindowButton(false, true));
-    RegisterBitmapResource(CloseNormal, WindowButton(true, false));
-    RegisterBitmapResource(CloseHover, WindowButton(true, true));
+    RegisterBitmapPainter(MinimiseNormal, [=] { return WindowButton(false, false); });
+    RegisterBitmapPainter(MinimiseHover, [=] { return WindowButton(false, true); });
+    RegisterBitmapPainter(CloseNormal, [=] { return WindowButton(true, false); });
+    RegisterBitmapPainter(CloseHover, [=] { return WindowButton(true, true); });
 }
 
 // The delay-unit panel's inert buttons (form 103) wear the bar's faces: the reset and link
