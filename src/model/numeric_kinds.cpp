@@ -1,5 +1,6 @@
 #include "model/numeric_kinds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <charconv>
@@ -458,7 +459,10 @@ const std::string& OffText(int language) {
 }
 
 bool IsOffText(std::string_view text) {
-    return text == "OFF" || text == "关闭" || text == "關閉" || text == OffText(2);
+    if (text == "OFF" || text == "关闭" || text == "關閉") return true;
+    // The converter's form of the word is Chinese: a plain ASCII text never needs it loaded.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !ascii && text == OffText(2);
 }
 
 NumericFormat MakeNumericFormat(int kind, int minimum, int maximum, double scale, double offset, std::string unitText) {
