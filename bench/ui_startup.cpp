@@ -1,9 +1,10 @@
 // bench_ui_startup: the program's start as a user sees it, against a bare Qt window of the same
 // size. Both run as processes, alternating, N runs each (5 unless --runs says otherwise), offline:
 // each in a private network namespace with only a down loopback, so nothing they do reaches a
-// network, and with a fresh home folder, so no stored setting or device choice carries over. On an
-// X server of its own (Xvfb) when one is installed, on the offscreen platform otherwise or with
-// --offscreen.
+// network, and in a home folder of the benchmark's own (the user's settings stay untouched). Each
+// starts once untimed first, as a user who has run it before: the first start of all writes the
+// settings. On an X server of its own (Xvfb) when one is installed, on the offscreen platform
+// otherwise or with --offscreen.
 //
 // Measured per run: from the fork to the "first-frame" line the process prints after its first
 // paint (VOXA_REPORT_FIRST_FRAME), and the resident memory 2 s later (--settle-ms), with its
@@ -49,6 +50,7 @@ struct Options {
     int settleMs = 2000;
     bool offscreen = false;
     bool verbose = false;
+    std::string program = VOXA_PROGRAM;  // --program: another build's, for a before-and-after
 };
 
 double Median(std::vector<double> v) {
@@ -159,13 +161,20 @@ bool XvfbInstalled() {
     return false;
 }
 
-// One start of exe; nothing when it never painted or could not be cut off the network.
-std::optional<Sample> RunOnce(const std::string& exe, const std::string& display, const Options& options) {
+// A home folder with a private runtime folder in it; empty when none could be made.
+std::string MakeHome() {
     char home[] = "/tmp/voxa-startup-XXXXXX";
-    if (!::mkdtemp(home)) return std::nullopt;
+    if (!::mkdtemp(home)) return {};
     const std::string runtime = std::string(home) + "/run";
     std::filesystem::create_directory(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    return home;
+}
+
+// One start of exe; nothing when it never painted or could not be cut off the network.
+std::optional<Sample> RunOnce(const std::string& exe, const std::string& home, const std::string& display,
+                              const Options& options) {
+    const std::string runtime = home + "/run";
 
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
@@ -177,8 +186,8 @@ std::optional<Sample> RunOnce(const std::string& exe, const std::string& display
             std::fprintf(stderr, "bench_ui_startup: cannot give %s a private network namespace\n", exe.c_str());
             ::_exit(126);
         }
-        ::setenv("HOME", home, 1);
-        ::setenv("XDG_CONFIG_HOME", (std::string(home) + "/config").c_str(), 1);
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         ::setenv("VOXA_REPORT_FIRST_FRAME", "1", 1);
         ::unsetenv("WAYLAND_DISPLAY");
@@ -213,13 +222,12 @@ std::optional<Sample> RunOnce(const std::string& exe, const std::string& display
         StopProcess(pid);
     }
     ::close(fds[0]);
-    std::filesystem::remove_all(home);
     return out;
 }
 
 int Usage(int status) {
     std::fprintf(status ? stderr : stdout,
-                 "usage: bench_ui_startup [--runs N] [--settle-ms MS] [--offscreen] [--verbose]\n");
+                 "usage: bench_ui_startup [--runs N] [--settle-ms MS] [--offscreen] [--verbose] [--program PATH]\n");
     return status;
 }
 
@@ -233,9 +241,10 @@ int main(int argc, char** argv) {
         else if (a == "--settle-ms" && i + 1 < argc) options.settleMs = std::max(0, std::atoi(argv[++i]));
         else if (a == "--offscreen") options.offscreen = true;
         else if (a == "--verbose") options.verbose = true;
+        else if (a == "--program" && i + 1 < argc) options.program = argv[++i];
         else return Usage(a == "--help" || a == "-h" ? 0 : 2);
     }
-    const std::string program = VOXA_PROGRAM, bare = VOXA_BARE_WINDOW;
+    const std::string program = options.program, bare = VOXA_BARE_WINDOW;
 
     std::optional<XServer> x;
     if (!options.offscreen && XvfbInstalled()) {
@@ -247,10 +256,13 @@ int main(int argc, char** argv) {
                 x ? ("Xvfb " + display).c_str() : "the offscreen platform");
 
     std::vector<Sample> bareRuns, programRuns;
-    bool failed = false;
+    const std::string homes[2] = {MakeHome(), MakeHome()};
+    bool failed = homes[0].empty() || homes[1].empty();
+    for (bool isProgram : {false, true})
+        if (!failed) failed = !RunOnce(isProgram ? program : bare, homes[isProgram], display, options);
     for (int i = 0; i < options.runs && !failed; ++i) {
         for (bool isProgram : {false, true}) {
-            const auto s = RunOnce(isProgram ? program : bare, display, options);
+            const auto s = RunOnce(isProgram ? program : bare, homes[isProgram], display, options);
             if (!s) {
                 std::fprintf(stderr, "bench_ui_startup: %s painted no frame\n", (isProgram ? program : bare).c_str());
                 failed = true;
@@ -263,7 +275,12 @@ int main(int argc, char** argv) {
         }
     }
     if (x) StopProcess(x->pid);
-    if (failed) return 1;
+    for (const std::string& home : homes)
+        if (!home.empty()) std::filesystem::remove_all(home);
+    if (failed) {
+        std::fprintf(stderr, "bench_ui_startup: a start failed (no home folder, or no frame painted)\n");
+        return 1;
+    }
 
     auto median = [](const std::vector<Sample>& runs, double Sample::*field) {
         std::vector<double> v;
