@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/first_frame_report.h"
 #include "platform/os/adapter_list.h"
 #include "platform/os/hid_device.h"
 #include "platform/settings/ini_settings_store.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("voxa218k"));
+    FirstFrameReport::InstallIfAsked();
 
     HidapiBackend hid;
     IniSettingsStore settings(IniSettingsStore::DefaultPath());

@@ -40,16 +40,22 @@ CBitmapSlider::CBitmapSlider(QWidget* parent)
 CBitmapSlider::~CBitmapSlider() = default;
 
 std::optional<QImage> CBitmapSlider::LoadSkin(int id, bool transparent, std::uint32_t colour, int x, int y) {
-    QImage image = LoadBitmapResource(id);
+    const QImage image = LoadBitmapResource(id);
     if (image.isNull()) return std::nullopt;
-    if (!transparent) return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Every slider with the same skin shares one prepared copy of it (the source's key tells a
+    // skin registered anew under the same id).
+    const QString source = QStringLiteral("slider/%1/%2/").arg(id).arg(image.cacheKey());
+    if (!transparent) {
+        return LoadDerivedArt(source + QStringLiteral("opaque"),
+                              [&] { return image.convertToFormat(QImage::Format_ARGB32_Premultiplied); });
+    }
     QRgb key;
     if (colour == PixelKey) {
         key = image.pixel(std::clamp(x, 0, image.width() - 1), std::clamp(y, 0, image.height() - 1));
     } else {
         key = ToQColor(colour).rgb();
     }
-    return ApplyColorKey(image, key);
+    return LoadDerivedArt(source + QString::number(key, 16), [&] { return ApplyColorKey(image, key); });
 }
 
 bool CBitmapSlider::SetBitmapChannel(int channelId, int activeId, bool transparent,

@@ -80,8 +80,6 @@ bool CInPutDlg::OnInitDialog()
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     CreateGuiObjects();
-    backgrounds_[0] = LoadBitmapResource(383);
-    backgrounds_[1] = LoadBitmapResource(389);
     markedBand_ = -1;
     highlightedEdit_ = nullptr;
     CreateControls();
@@ -253,7 +251,7 @@ void CInPutDlg::ApplyLanguage()
     BitButton(GraphicMarker)->SetCheck(cn);
     ShowSourcePicture();
     // The panel draws the page's picture under it as its own background.
-    if (const QImage& ground = backgrounds_[cn ? 1 : 0]; !ground.isNull()) panel_->CaptureBackground(ground);
+    if (const QImage& ground = background_.Get(cn ? 389 : 383); !ground.isNull()) panel_->CaptureBackground(ground);
     panel_->RedrawButtons();
     update();
 }
@@ -263,7 +261,7 @@ void CInPutDlg::ApplyLanguage()
 void CInPutDlg::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QImage& background = backgrounds_[LanguageFlag.load() != 0 ? 1 : 0];
+    const QImage& background = background_.Get(LanguageFlag.load() != 0 ? 389 : 383);
     if (background.isNull()) p.fillRect(rect(), QColor(30, 33, 40));
     else p.drawImage(0, 0, background);
 }

@@ -22,6 +22,7 @@
 #include "controls/eq_slider_links.h"
 #include "model/filter.h"
 #include "platform/gui/messages.h"
+#include "platform/gui/resources.h"
 #include "shell/input_source_page.h"
 
 struct EqBandColumn;
@@ -166,5 +167,5 @@ private:
     int allBypassed_ = 0;
     int eqMode_ = 1;
     bool editing_ = true;
-    QImage backgrounds_[2];
+    HeldBitmap background_;  // in the language shown
 };

@@ -123,9 +123,6 @@ void CMixInPutCom::InitControls() {
     InstallMixArt();
     CreateGuiObjects();
     if (!controlsMade_) CreateControls();
-    backgrounds_[0] = LoadBitmapResource(BackgroundChinese);
-    backgrounds_[1] = LoadBitmapResource(BackgroundTraditional);
-    backgrounds_[2] = LoadBitmapResource(BackgroundEnglish);
     SetUpControls();
     RefreshFromOutput();
 }
@@ -344,7 +341,8 @@ bool CMixInPutCom::eventFilter(QObject* watched, QEvent* event) {
 void CMixInPutCom::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const int language = LanguageFlag.load();
-    const QImage& bg = backgrounds_[language == 1 ? 0 : language == 2 ? 1 : 2];
+    const QImage& bg = background_.Get(language == 1 ? BackgroundChinese : language == 2 ? BackgroundTraditional
+                                                                                     : BackgroundEnglish);
     if (!bg.isNull()) p.drawImage(0, 0, bg);
     else p.fillRect(rect(), QColor(41, 44, 51));
 }

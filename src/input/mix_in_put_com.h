@@ -20,6 +20,7 @@
 #include "model/mix_editor_state.h"
 #include "model/mix_row_flow.h"
 #include "platform/gui/messages.h"
+#include "platform/gui/resources.h"
 #include "shell/mix_panel_port.h"
 
 class CBitButton;
@@ -121,7 +122,7 @@ private:
     MessageTarget* owner_ = nullptr;
     std::function<void()> queueSlotEcho_;
     std::array<Row, 16> rows_{};
-    std::array<QImage, 3> backgrounds_{};
+    HeldBitmap background_;  // in the language shown
     std::array<QRect, 3> rowOneRects_{};  // slider, edit, on/off button of row 1 after the set-up
     std::array<CRouteMixCom, 12> tiles_{};
     bool controlsMade_ = false;

@@ -50,5 +50,6 @@ constexpr unsigned LabelColour = 0x00827E7E;  // RGB(126, 128, 130) as 0x00BBGGR
 
 }  // namespace mix_layout
 
-// Draws and registers the mixer's art once (again after the resources were cleared).
+// Registers the mixer's art once (again after the resources were cleared); each picture is drawn
+// at its first use.
 void InstallMixArt();

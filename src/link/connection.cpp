@@ -40,7 +40,7 @@ void ConnectionManager::ShowText(const char* english, const char* chinese, int k
     MainViewPort().ShowNotice(Localised(english, chinese), kind);
 }
 
-LinkLook ConnectionManager::LinkStateLook(int language, bool connected)
+LinkLook ConnectionManager::LinkStateButton(int language, bool connected)
 {
     LinkLook look;
     auto set = [&look](int a, int b, int c) {
@@ -48,17 +48,19 @@ LinkLook ConnectionManager::LinkStateLook(int language, bool connected)
         look.bitmaps[1] = b;
         look.bitmaps[2] = c;
     };
-    if (language == 1) {
-        connected ? set(8741, 8750, 8750) : set(8751, 8740, 8740);
-        look.text = connected ? ConnectedTextCn : NotConnectedTextCn;
-    } else if (language == 2) {
-        connected ? set(1351, 1352, 1352) : set(1353, 1354, 1354);
-        look.text = UiText(connected ? ConnectedTextCn : NotConnectedTextCn);
-    } else {
-        connected ? set(8743, 8752, 8752) : set(8753, 8742, 8742);
-        look.text = connected ? ConnectedTextEn : NotConnectedTextEn;
-    }
+    if (language == 1) connected ? set(8741, 8750, 8750) : set(8751, 8740, 8740);
+    else if (language == 2) connected ? set(1351, 1352, 1352) : set(1353, 1354, 1354);
+    else connected ? set(8743, 8752, 8752) : set(8753, 8742, 8742);
     look.blink = !connected;
+    return look;
+}
+
+LinkLook ConnectionManager::LinkStateLook(int language, bool connected)
+{
+    LinkLook look = LinkStateButton(language, connected);
+    if (language == 1) look.text = connected ? ConnectedTextCn : NotConnectedTextCn;
+    else if (language == 2) look.text = UiText(connected ? ConnectedTextCn : NotConnectedTextCn);
+    else look.text = connected ? ConnectedTextEn : NotConnectedTextEn;
     return look;
 }
 

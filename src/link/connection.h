@@ -88,6 +88,8 @@ public:
     // How the connect button and the link-state text look for a language (0 English,
     // 1 Simplified, 2 Traditional Chinese) and state.
     static LinkLook LinkStateLook(int language, bool connected);
+    // The same without the text (which for Traditional Chinese needs the converter).
+    static LinkLook LinkStateButton(int language, bool connected);
 
 private:
     void ShowText(const char* english, const char* chinese, int kind);

@@ -1,5 +1,6 @@
 #include "model/numeric_kinds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <charconv>
@@ -451,12 +452,17 @@ int ReadLeadingInteger(std::string_view text) {
 const std::string& OffText(int language) {
     static const std::string english = "OFF";
     static const std::string simplified = "关闭";
+    if (language != 2) return language == 0 ? english : simplified;
+    // Converted at the first need only: the converter's dictionaries take megabytes and time.
     static const std::string traditional = SimplifiedToTraditional(simplified);
-    return language == 0 ? english : language == 2 ? traditional : simplified;
+    return traditional;
 }
 
 bool IsOffText(std::string_view text) {
-    return text == "OFF" || text == "关闭" || text == "關閉" || text == OffText(2);
+    if (text == "OFF" || text == "关闭" || text == "關閉") return true;
+    // The converter's form of the word is Chinese: a plain ASCII text never needs it loaded.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !ascii && text == OffText(2);
 }
 
 NumericFormat MakeNumericFormat(int kind, int minimum, int maximum, double scale, double offset, std::string unitText) {

@@ -63,8 +63,6 @@ bool CDelayDlg::OnInitDialog() {
     SetMsState(ms_);
     SetCmState(cm_);
     SetInchState(inch_);
-    chinese_ = LoadBitmapResource(873);
-    english_ = LoadBitmapResource(1005);
     SkinInertButtons();
     return true;
 }
@@ -152,7 +150,7 @@ void CDelayDlg::OnInch() {
 
 void CDelayDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QImage& bg = LanguageFlag.load() != 0 ? chinese_ : english_;
+    const QImage& bg = background_.Get(LanguageFlag.load() != 0 ? 873 : 1005);
     if (!bg.isNull()) p.drawImage(0, 0, bg);
 }
 

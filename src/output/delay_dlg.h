@@ -9,6 +9,7 @@
 #include <array>
 
 #include "platform/gui/messages.h"
+#include "platform/gui/resources.h"
 
 class CBitButton;
 
@@ -56,5 +57,5 @@ private:
 
     std::array<CBitButton*, 6> buttons_{};
     int ms_ = 0, cm_ = 0, inch_ = 0;
-    QImage chinese_, english_;
+    HeldBitmap background_;  // in the language shown
 };

@@ -53,8 +53,6 @@ CLevel_Delay_Dlg::CLevel_Delay_Dlg(CKTV_Data* model, DialogViewOps& view, QWidge
     setFocusPolicy(Qt::StrongFocus);
     CreateControls();
     // Initialisation.
-    backgrounds_[0] = LoadBitmapResource(523);
-    backgrounds_[1] = LoadBitmapResource(7030);
     LevelDelayDialog = this;
     indicator_->hide();
     SetUpLevels();
@@ -244,7 +242,7 @@ bool CLevel_Delay_Dlg::ShowValue(CNumSpin* spin, int value) {
 
 void CLevel_Delay_Dlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QImage& bg = backgrounds_[LanguageFlag.load() != 0 ? 1 : 0];
+    const QImage& bg = background_.Get(LanguageFlag.load() != 0 ? 7030 : 523);
     if (bg.isNull()) p.fillRect(rect(), QColor(30, 33, 40));
     else p.drawImage(0, 0, bg);
 }

@@ -24,6 +24,7 @@
 #include "controls/dialog_controls.h"
 #include "model/level_delay_rules.h"
 #include "platform/gui/messages.h"
+#include "platform/gui/resources.h"
 #include "shell/input_source_page.h"
 
 class CBitButton;
@@ -164,5 +165,5 @@ private:
     std::array<QRect, InputColumns> inputSliderPlaces_{}, inputEditPlaces_{}, inputButtonPlaces_{};
     int column_ = -1;
     int lastOn_ = 1;  // the sound-on flag of the last toggle
-    QImage backgrounds_[2];
+    HeldBitmap background_;  // in the language shown
 };

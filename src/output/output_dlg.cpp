@@ -89,9 +89,6 @@ bool COutputDlg::OnInitDialog() {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     CreateGuiObjects();
-    backgrounds_[0] = LoadBitmapResource(286);
-    backgrounds_[1] = LoadBitmapResource(287);
-    backgrounds_[2] = LoadBitmapResource(1347);
     markedBand_ = -1;
     highlightedEdit_ = nullptr;
     activeSlider_ = nullptr;
@@ -435,7 +432,7 @@ void COutputDlg::RefillHighPassSlopeList() {
 void COutputDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const int language = LanguageFlag.load();
-    const QImage& bg = backgrounds_[language == 1 ? 1 : language == 2 ? 2 : 0];
+    const QImage& bg = background_.Get(language == 1 ? 287 : language == 2 ? 1347 : 286);
     if (!bg.isNull()) p.drawImage(0, 0, bg);
     else p.fillRect(rect(), QColor(30, 33, 40));
 }

@@ -23,6 +23,7 @@
 #include "controls/output_editor.h"
 #include "model/filter.h"
 #include "platform/gui/messages.h"
+#include "platform/gui/resources.h"
 #include "shell/output_panel_port.h"
 
 struct EqBandColumn;
@@ -258,5 +259,5 @@ private:
     CBitmapSlider* activeSlider_ = nullptr;
     int allBypassed_ = 0;
     int onState_ = 1;  // the output switch last read for the left/right copy prompt
-    QImage backgrounds_[3];
+    HeldBitmap background_;  // in the language shown
 };

@@ -49,8 +49,6 @@ CPhaseSettingDlg::CPhaseSettingDlg(QWidget* parent) : QDialog(parent) {
     angle_ = static_cast<CBitmapSlider*>(GetDlgItem(this, AngleSliderId));
     polarity_ = static_cast<CBitButton*>(GetDlgItem(this, PolarityId));
     for (int id : {IDOK, IDCANCEL}) GetDlgItem(this, id)->hide();
-    chinese_ = LoadBitmapResource(BackgroundChinese);
-    english_ = LoadBitmapResource(BackgroundEnglish);
     OnInitDialog();
 }
 
@@ -109,7 +107,7 @@ std::intptr_t CPhaseSettingDlg::OnMessage(unsigned msg, std::intptr_t, std::intp
 void CPhaseSettingDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
-    const QImage& bg = LanguageFlag != 0 ? chinese_ : english_;
+    const QImage& bg = background_.Get(LanguageFlag != 0 ? BackgroundChinese : BackgroundEnglish);
     if (!bg.isNull()) p.drawImage(0, 0, bg);
     p.setPen(ToQColor(TextColour));
     p.setFont(UiFont(FontArial16Bold));

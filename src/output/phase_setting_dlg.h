@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "platform/gui/messages.h"
+#include "platform/gui/resources.h"
 
 class CBitButton;
 class CBitmapSlider;
@@ -43,7 +44,7 @@ private:
     CBitmapSlider* frequency_ = nullptr;
     CBitmapSlider* angle_ = nullptr;
     CBitButton* polarity_ = nullptr;
-    QImage chinese_, english_;
+    HeldBitmap background_;  // in the language shown
     QString captionText_;
     int channel_ = 0;
     CKTV_OutData* record_ = nullptr;

@@ -62,6 +62,6 @@ QImage DrawAppIcon(int size) {
 }
 
 void InstallAppIcons() {
-    RegisterPngResource(AppIconLarge, DrawAppIcon(256));
-    RegisterPngResource(AppIconSmall, DrawAppIcon(32));
+    RegisterPngPainter(AppIconLarge, [=] { return DrawAppIcon(256); });
+    RegisterPngPainter(AppIconSmall, [=] { return DrawAppIcon(32); });
 }

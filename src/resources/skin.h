@@ -1,12 +1,16 @@
 #pragma once
-// The program's own skin, drawn at start-up and registered by resource id: channel-line panel and
-// its CH1..CH12 buttons (each checked button in its channel's curve colour), the graph's picture,
-// slider tracks and thumbs, combo buttons, delay step buttons, the hand cursor, the string table
-// and the menus.
+// The program's own skin, registered by resource id: channel-line panel and its CH1..CH12 buttons
+// (each checked button in its channel's curve colour), the graph's picture, slider tracks and
+// thumbs, combo buttons, delay step buttons, the hand cursor, the string table and the menus.
+// Each picture has a painter that draws it when something first asks for its id.
 // One dark look throughout; colour-keyed bitmaps use magenta in their top-left pixel.
 
-// Draws and registers everything once; later calls do nothing. Needs a QGuiApplication (text).
-void InstallSkin();
+// When the pictures are drawn: at their first use (the program), or all at once while the skin is
+// installed (the yardstick that the first-use path must match pixel for pixel).
+enum class ArtDrawing { OnFirstUse, AllNow };
+
+// Registers everything once; later calls do nothing. Needs a QGuiApplication (text).
+void InstallSkin(ArtDrawing drawing = ArtDrawing::OnFirstUse);
 
 // The key colour of transparent skin bitmaps (0x00BBGGRR).
 constexpr unsigned SkinKeyColour = 0x00FF00FF;

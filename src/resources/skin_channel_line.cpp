@@ -59,11 +59,11 @@ ChannelButtonIds ChannelLineButtonIds(int channel) {
 }
 
 void InstallChannelLineSkin() {
-    RegisterBitmapResource(SkinId::ChannelLineBackground, Background());
+    RegisterBitmapPainter(SkinId::ChannelLineBackground, [=] { return Background(); });
     for (int c = 0; c < CChangnal_Line::ChannelCount; ++c) {
         const ChannelButtonIds ids = ChannelLineButtonIds(c);
-        RegisterBitmapResource(ids.normal, Button(c, 0));
-        RegisterBitmapResource(ids.hover, Button(c, 1));
-        RegisterBitmapResource(ids.checked, Button(c, 2));
+        RegisterBitmapPainter(ids.normal, [=] { return Button(c, 0); });
+        RegisterBitmapPainter(ids.hover, [=] { return Button(c, 1); });
+        RegisterBitmapPainter(ids.checked, [=] { return Button(c, 2); });
     }
 }

@@ -105,15 +105,15 @@ QCursor HandCursor() {
 }  // namespace
 
 void InstallControlSkin() {
-    RegisterBitmapResource(SkinId::GainTrack, Track(false));
-    RegisterBitmapResource(SkinId::GainTrackActive, Track(true));
-    RegisterBitmapResource(SkinId::GainThumb, Thumb(false));
-    RegisterBitmapResource(SkinId::GainThumbActive, Thumb(true));
+    RegisterBitmapPainter(SkinId::GainTrack, [=] { return Track(false); });
+    RegisterBitmapPainter(SkinId::GainTrackActive, [=] { return Track(true); });
+    RegisterBitmapPainter(SkinId::GainThumb, [=] { return Thumb(false); });
+    RegisterBitmapPainter(SkinId::GainThumbActive, [=] { return Thumb(true); });
     // The main window's two source lists sit 163 and 86 pixels apart.
-    RegisterBitmapResource(SkinId::ComboNormal, Combo(80, 24, false));
-    RegisterBitmapResource(SkinId::ComboHover, Combo(80, 24, true));
-    RegisterBitmapResource(SkinId::UnitComboNormal, Combo(80, 24, false));
-    RegisterBitmapResource(SkinId::UnitComboHover, Combo(80, 24, true));
-    RegisterBitmapResource(SkinId::GraphPicture, GraphPicture());
+    RegisterBitmapPainter(SkinId::ComboNormal, [=] { return Combo(80, 24, false); });
+    RegisterBitmapPainter(SkinId::ComboHover, [=] { return Combo(80, 24, true); });
+    RegisterBitmapPainter(SkinId::UnitComboNormal, [=] { return Combo(80, 24, false); });
+    RegisterBitmapPainter(SkinId::UnitComboHover, [=] { return Combo(80, 24, true); });
+    RegisterBitmapPainter(SkinId::GraphPicture, [=] { return GraphPicture(); });
     RegisterCursorResource(SkinId::HandCursor, HandCursor());
 }

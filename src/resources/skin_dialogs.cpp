@@ -170,10 +170,10 @@ QImage VersionPicture()
 
 void Buttons(int normal, int hover, int pressed, int disabled, int w, int h, const QString& text)
 {
-    RegisterBitmapResource(normal, TextButton(w, h, text, Look::Normal));
-    RegisterBitmapResource(hover, TextButton(w, h, text, Look::Hover));
-    RegisterBitmapResource(pressed, TextButton(w, h, text, Look::Pressed));
-    if (disabled) RegisterBitmapResource(disabled, TextButton(w, h, text, Look::Disabled));
+    RegisterBitmapPainter(normal, [=] { return TextButton(w, h, text, Look::Normal); });
+    RegisterBitmapPainter(hover, [=] { return TextButton(w, h, text, Look::Hover); });
+    RegisterBitmapPainter(pressed, [=] { return TextButton(w, h, text, Look::Pressed); });
+    if (disabled) RegisterBitmapPainter(disabled, [=] { return TextButton(w, h, text, Look::Disabled); });
 }
 
 }  // namespace
@@ -181,27 +181,27 @@ void Buttons(int normal, int hover, int pressed, int disabled, int w, int h, con
 void InstallDialogSkin()
 {
     // Level panel.
-    RegisterBitmapResource(739, PanelBackground(350, 31));
-    RegisterBitmapResource(1153, PanelBackground(350, 31));
-    RegisterBitmapResource(1211, SymbolButton(22, Look::Normal, Minus));
-    RegisterBitmapResource(1212, SymbolButton(22, Look::Hover, Minus));
-    RegisterBitmapResource(1208, SymbolButton(22, Look::Normal, Plus));
-    RegisterBitmapResource(1209, SymbolButton(22, Look::Hover, Plus));
-    RegisterBitmapResource(1007, Speaker(Look::Normal, false));
-    RegisterBitmapResource(1006, Speaker(Look::Hover, false));
-    RegisterBitmapResource(1008, Speaker(Look::Normal, true));
-    RegisterBitmapResource(SkinId::LevelTrack, LevelTrack(false));
-    RegisterBitmapResource(SkinId::LevelTrackActive, LevelTrack(true));
-    RegisterBitmapResource(SkinId::LevelThumb, LevelThumb(false));
-    RegisterBitmapResource(SkinId::LevelThumbActive, LevelThumb(true));
+    RegisterBitmapPainter(739, [=] { return PanelBackground(350, 31); });
+    RegisterBitmapPainter(1153, [=] { return PanelBackground(350, 31); });
+    RegisterBitmapPainter(1211, [=] { return SymbolButton(22, Look::Normal, Minus); });
+    RegisterBitmapPainter(1212, [=] { return SymbolButton(22, Look::Hover, Minus); });
+    RegisterBitmapPainter(1208, [=] { return SymbolButton(22, Look::Normal, Plus); });
+    RegisterBitmapPainter(1209, [=] { return SymbolButton(22, Look::Hover, Plus); });
+    RegisterBitmapPainter(1007, [=] { return Speaker(Look::Normal, false); });
+    RegisterBitmapPainter(1006, [=] { return Speaker(Look::Hover, false); });
+    RegisterBitmapPainter(1008, [=] { return Speaker(Look::Normal, true); });
+    RegisterBitmapPainter(SkinId::LevelTrack, [=] { return LevelTrack(false); });
+    RegisterBitmapPainter(SkinId::LevelTrackActive, [=] { return LevelTrack(true); });
+    RegisterBitmapPainter(SkinId::LevelThumb, [=] { return LevelThumb(false); });
+    RegisterBitmapPainter(SkinId::LevelThumbActive, [=] { return LevelThumb(true); });
 
     // Advanced settings.
-    RegisterBitmapResource(788, AdvancedBackground(false));
-    RegisterBitmapResource(789, AdvancedBackground(true));
-    RegisterBitmapResource(704, CheckBox(false, Look::Normal));
-    RegisterBitmapResource(705, CheckBox(true, Look::Normal));
-    RegisterBitmapResource(706, CheckBox(false, Look::Normal));
-    RegisterBitmapResource(707, CheckBox(true, Look::Normal));
+    RegisterBitmapPainter(788, [=] { return AdvancedBackground(false); });
+    RegisterBitmapPainter(789, [=] { return AdvancedBackground(true); });
+    RegisterBitmapPainter(704, [=] { return CheckBox(false, Look::Normal); });
+    RegisterBitmapPainter(705, [=] { return CheckBox(true, Look::Normal); });
+    RegisterBitmapPainter(706, [=] { return CheckBox(false, Look::Normal); });
+    RegisterBitmapPainter(707, [=] { return CheckBox(true, Look::Normal); });
     Buttons(7200, 7201, 7202, 7203, 70, 24, QStringLiteral("Apply"));
     Buttons(7204, 7205, 7206, 7207, 70, 24, QStringLiteral("应用"));
     Buttons(7210, 7211, 7212, 7213, 150, 24, QStringLiteral("WIFI factory default"));
@@ -211,12 +211,12 @@ void InstallDialogSkin()
     const char* sourcesEn[7] = {"S/PDIF", "Hi.Level", "Phone", "AUX1", "AUX2", "AUX3", "OFF"};
     const char* sourcesCn[7] = {"数字", "高电平", "蓝牙", "AUX1", "AUX2", "AUX3", "关闭"};
     for (int s = 0; s < 7; ++s) {
-        RegisterBitmapResource(3200 + s, TextButton(96, 24, QString::fromUtf8(sourcesCn[s]), Look::Normal));
-        RegisterBitmapResource(3210 + s, TextButton(96, 24, QString::fromUtf8(sourcesCn[s]), Look::Hover));
-        RegisterBitmapResource(3220 + s, TextButton(96, 24, QString::fromLatin1(sourcesEn[s]), Look::Normal));
-        RegisterBitmapResource(3230 + s, TextButton(96, 24, QString::fromLatin1(sourcesEn[s]), Look::Hover));
+        RegisterBitmapPainter(3200 + s, [=] { return TextButton(96, 24, QString::fromUtf8(sourcesCn[s]), Look::Normal); });
+        RegisterBitmapPainter(3210 + s, [=] { return TextButton(96, 24, QString::fromUtf8(sourcesCn[s]), Look::Hover); });
+        RegisterBitmapPainter(3220 + s, [=] { return TextButton(96, 24, QString::fromLatin1(sourcesEn[s]), Look::Normal); });
+        RegisterBitmapPainter(3230 + s, [=] { return TextButton(96, 24, QString::fromLatin1(sourcesEn[s]), Look::Hover); });
     }
 
     // Version dialog.
-    RegisterBitmapResource(275, VersionPicture());
+    RegisterBitmapPainter(275, [=] { return VersionPicture(); });
 }

@@ -89,9 +89,9 @@ QImage PageBackground(int language)
 // Normal, hover and pressed (the checked look) of a text button, registered at three ids.
 void Faces(int normal, int hover, int pressed, QSize size, const QString& text)
 {
-    RegisterBitmapResource(normal, TextButton(size.width(), size.height(), text, Look::Normal));
-    RegisterBitmapResource(hover, TextButton(size.width(), size.height(), text, Look::Hover));
-    RegisterBitmapResource(pressed, TextButton(size.width(), size.height(), text, Look::Checked));
+    RegisterBitmapPainter(normal, [=] { return TextButton(size.width(), size.height(), text, Look::Normal); });
+    RegisterBitmapPainter(hover, [=] { return TextButton(size.width(), size.height(), text, Look::Hover); });
+    RegisterBitmapPainter(pressed, [=] { return TextButton(size.width(), size.height(), text, Look::Checked); });
 }
 
 const char* const SourceEn[7] = {"S/PDIF", "Hi.Level", "Phone", "AUX1", "AUX2", "AUX3", "LowLevel.Aux4"};
@@ -118,18 +118,18 @@ void InstallPageButtons()
         Faces(8100 + i, 8110 + i, 8120 + i, sourceSize, en);
         Faces(8130 + i, 8140 + i, 8150 + i, sourceSize, cn);
         // The locked page's checked look.
-        RegisterBitmapResource(8210 + i, TextButton(sourceSize.width(), sourceSize.height(), en, Look::Disabled));
-        RegisterBitmapResource(8200 + i, TextButton(sourceSize.width(), sourceSize.height(), cn, Look::Disabled));
+        RegisterBitmapPainter(8210 + i, [=] { return TextButton(sourceSize.width(), sourceSize.height(), en, Look::Disabled); });
+        RegisterBitmapPainter(8200 + i, [=] { return TextButton(sourceSize.width(), sourceSize.height(), cn, Look::Disabled); });
     }
     const QSize second = SecondSourceRect.size();
-    RegisterBitmapResource(722, TextButton(second.width(), second.height(), QString(), Look::Normal));
-    RegisterBitmapResource(723, TextButton(second.width(), second.height(), QString(), Look::Hover));
+    RegisterBitmapPainter(722, [=] { return TextButton(second.width(), second.height(), QString(), Look::Normal); });
+    RegisterBitmapPainter(723, [=] { return TextButton(second.width(), second.height(), QString(), Look::Hover); });
     for (int c = 0; c < 7; ++c) {
         const QString en = QString::fromUtf8(ChoiceEn[c]), cn = QString::fromUtf8(ChoiceCn[c]);
-        RegisterBitmapResource(3120 + c, TextButton(second.width(), second.height(), en, Look::Normal, 16));
-        RegisterBitmapResource(3130 + c, TextButton(second.width(), second.height(), en, Look::Hover, 16));
-        RegisterBitmapResource(3100 + c, TextButton(second.width(), second.height(), cn, Look::Normal, 16));
-        RegisterBitmapResource(3110 + c, TextButton(second.width(), second.height(), cn, Look::Hover, 16));
+        RegisterBitmapPainter(3120 + c, [=] { return TextButton(second.width(), second.height(), en, Look::Normal, 16); });
+        RegisterBitmapPainter(3130 + c, [=] { return TextButton(second.width(), second.height(), en, Look::Hover, 16); });
+        RegisterBitmapPainter(3100 + c, [=] { return TextButton(second.width(), second.height(), cn, Look::Normal, 16); });
+        RegisterBitmapPainter(3110 + c, [=] { return TextButton(second.width(), second.height(), cn, Look::Hover, 16); });
     }
     // The disabled looks of the page buttons (the normal looks are the output editor's).
     struct Disabled {
@@ -140,25 +140,25 @@ void InstallPageButtons()
                               Disabled{7011, "恢复均衡"}, Disabled{7022, "RESET EQ"}, Disabled{7023, "RESET EQ"},
                               Disabled{7012, "重置均衡"}, Disabled{7013, "重置均衡"}, Disabled{749, "P.EQ"},
                               Disabled{751, "G.EQ"}, Disabled{753, "参量均衡"}, Disabled{755, "图示均衡"}})
-        RegisterBitmapResource(d.id, TextButton(96, 24, QString::fromUtf8(d.text), Look::Disabled));
+        RegisterBitmapPainter(d.id, [=] { return TextButton(96, 24, QString::fromUtf8(d.text), Look::Disabled); });
 }
 
 }  // namespace
 
 void InstallInputSkin()
 {
-    RegisterBitmapResource(1191, NoiseBackground(0));
-    RegisterBitmapResource(1190, NoiseBackground(1));
-    RegisterBitmapResource(1361, NoiseBackground(2));
-    RegisterBitmapResource(1339, GateSwitch(false));
-    RegisterBitmapResource(1340, GateSwitch(true));
+    RegisterBitmapPainter(1191, [=] { return NoiseBackground(0); });
+    RegisterBitmapPainter(1190, [=] { return NoiseBackground(1); });
+    RegisterBitmapPainter(1361, [=] { return NoiseBackground(2); });
+    RegisterBitmapPainter(1339, [=] { return GateSwitch(false); });
+    RegisterBitmapPainter(1340, [=] { return GateSwitch(true); });
 
-    RegisterBitmapResource(383, PageBackground(0));
-    RegisterBitmapResource(389, PageBackground(1));
+    RegisterBitmapPainter(383, [=] { return PageBackground(0); });
+    RegisterBitmapPainter(389, [=] { return PageBackground(1); });
     InstallPageButtons();
     // The band sliders share the output editor's tracks and thumbs in both equaliser modes.
-    for (int id = 620; id <= 625; ++id) RegisterBitmapResource(id, LoadBitmapResource(615));
-    RegisterBitmapResource(626, LoadBitmapResource(611));
-    RegisterBitmapResource(627, LoadBitmapResource(613));
-    RegisterBitmapResource(628, LoadBitmapResource(612));
+    for (int id = 620; id <= 625; ++id) RegisterBitmapPainter(id, [=] { return LoadBitmapResource(615); });
+    RegisterBitmapPainter(626, [=] { return LoadBitmapResource(611); });
+    RegisterBitmapPainter(627, [=] { return LoadBitmapResource(613); });
+    RegisterBitmapPainter(628, [=] { return LoadBitmapResource(612); });
 }

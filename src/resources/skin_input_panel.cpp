@@ -82,10 +82,10 @@ const Art Buttons[] = {
 
 void InstallInputPanelSkin()
 {
-    RegisterPngResource(654, PanelStrip());
+    RegisterPngPainter(654, [=] { return PanelStrip(); });
     for (const Art& a : Buttons)
         for (int state = 0; state < 3; ++state) {
-            RegisterPngResource(a.en + state, SourceButton(a.size, QString::fromUtf8(a.textEn), a.sockets, state));
-            if (a.cn) RegisterPngResource(a.cn + state, SourceButton(a.size, QString::fromUtf8(a.textCn), a.sockets, state));
+            RegisterPngPainter(a.en + state, [=] { return SourceButton(a.size, QString::fromUtf8(a.textEn), a.sockets, state); });
+            if (a.cn) RegisterPngPainter(a.cn + state, [=] { return SourceButton(a.size, QString::fromUtf8(a.textCn), a.sockets, state); });
         }
 }

@@ -15,9 +15,10 @@ void InstallLevelDelaySkin();
 void InstallInputSkin();
 void InstallInputPanelSkin();
 
-void InstallSkin() {
-    // Once per store: after ClearResources (tests) it draws everything again.
+void InstallSkin(ArtDrawing drawing) {
+    // Once per store: after ClearResources (tests) it registers everything again.
     if (HasBitmapResource(SkinId::ChannelLineBackground)) return;
+    SetArtDrawnAtRegistration(drawing == ArtDrawing::AllNow);
     InstallChannelLineSkin();
     InstallAppIcons();
     InstallControlSkin();
@@ -31,4 +32,5 @@ void InstallSkin() {
     InstallLevelDelaySkin();
     InstallInputSkin();
     InstallInputPanelSkin();
+    SetArtDrawnAtRegistration(false);
 }

@@ -165,13 +165,13 @@ QImage PositionLabel(int p, bool chinese) {
 }  // namespace
 
 void InstallLevelDelaySkin() {
-    RegisterBitmapResource(523, Background(false));
-    RegisterBitmapResource(7030, Background(true));
-    RegisterBitmapResource(710, RedDot());
-    RegisterBitmapResource(388, Track(210));
-    RegisterBitmapResource(387, Thumb());
-    RegisterBitmapResource(539, Track(150));
-    RegisterBitmapResource(538, Thumb());
+    RegisterBitmapPainter(523, [=] { return Background(false); });
+    RegisterBitmapPainter(7030, [=] { return Background(true); });
+    RegisterBitmapPainter(710, [=] { return RedDot(); });
+    RegisterBitmapPainter(388, [=] { return Track(210); });
+    RegisterBitmapPainter(387, [=] { return Thumb(); });
+    RegisterBitmapPainter(539, [=] { return Track(150); });
+    RegisterBitmapPainter(538, [=] { return Thumb(); });
 
     const char* sourcesEn[6] = {"S/PDIF", "Hi.Level", "Phone", "AUX1", "AUX2", "AUX3"};
     const char* sourcesCn[6] = {"数字", "高电平", "蓝牙", "AUX1", "AUX2", "AUX3"};
@@ -179,45 +179,46 @@ void InstallLevelDelaySkin() {
         for (int chinese = 0; chinese < 2; ++chinese) {
             const QString text = QString::fromUtf8(chinese ? sourcesCn[i] : sourcesEn[i]);
             const int base = (chinese ? 4850 : 4810) + i;
-            RegisterBitmapResource(base, TextButton(72, 22, text, Face::Normal));
-            RegisterBitmapResource(base + 10, TextButton(72, 22, text, Face::Hover));
-            RegisterBitmapResource(base + 20, TextButton(72, 22, text, Face::Lit));
-            RegisterBitmapResource(base + 30, TextButton(72, 22, text, Face::Dark));
+            RegisterBitmapPainter(base, [=] { return TextButton(72, 22, text, Face::Normal); });
+            RegisterBitmapPainter(base + 10, [=] { return TextButton(72, 22, text, Face::Hover); });
+            RegisterBitmapPainter(base + 20, [=] { return TextButton(72, 22, text, Face::Lit); });
+            RegisterBitmapPainter(base + 30, [=] { return TextButton(72, 22, text, Face::Dark); });
         }
     }
     for (int chinese = 0; chinese < 2; ++chinese) {
         const QString text = chinese ? QString::fromUtf8("总音量") : QStringLiteral("Total Volume");
         const int base = chinese ? 4900 : 4890;
         const Face faces[6] = {Face::Normal, Face::Hover, Face::Lit, Face::Lit, Face::Lit, Face::Hover};
-        for (int k = 0; k < 6; ++k) RegisterBitmapResource(base + k, TextButton(78, 26, text, faces[k]));
+        for (int k = 0; k < 6; ++k) RegisterBitmapPainter(base + k, [=] { return TextButton(78, 26, text, faces[k]); });
     }
 
     // Sound on: checked shows the sounding speaker, unchecked the silent one; hover and press
     // preview the state a click leads to (the output editor's 526, 528 and 530 are the faces).
-    const QImage on = LoadBitmapResource(526), off = LoadBitmapResource(528);
-    RegisterBitmapResource(529, off);
-    RegisterBitmapResource(531, on);
-    RegisterBitmapResource(527, off);
-    RegisterBitmapResource(4376, Dimmed(off));
-    RegisterBitmapResource(4377, Dimmed(on));
+    const auto on = [] { return LoadBitmapResource(526); };
+    const auto off = [] { return LoadBitmapResource(528); };
+    RegisterBitmapPainter(529, off);
+    RegisterBitmapPainter(531, on);
+    RegisterBitmapPainter(527, off);
+    RegisterBitmapPainter(4376, [=] { return Dimmed(off()); });
+    RegisterBitmapPainter(4377, [=] { return Dimmed(on()); });
     // Polarity: 0 degrees unchecked, 180 checked; pressing previews the other state.
     for (int base : {4370, 4380}) {
-        RegisterBitmapResource(base + 2, LoadBitmapResource(base + 3));
-        RegisterBitmapResource(base + 5, LoadBitmapResource(base));
-        RegisterBitmapResource(base + 8, Dimmed(LoadBitmapResource(base)));
-        RegisterBitmapResource(base + 9, Dimmed(LoadBitmapResource(base + 3)));
+        RegisterBitmapPainter(base + 2, [=] { return LoadBitmapResource(base + 3); });
+        RegisterBitmapPainter(base + 5, [=] { return LoadBitmapResource(base); });
+        RegisterBitmapPainter(base + 8, [=] { return Dimmed(LoadBitmapResource(base)); });
+        RegisterBitmapPainter(base + 9, [=] { return Dimmed(LoadBitmapResource(base + 3)); });
     }
 
     for (int p = 0; p <= SpeakerPositionMax; ++p) {
-        RegisterBitmapResource(4200 + p, PositionLabel(p, false));
-        RegisterBitmapResource(4230 + p, PositionLabel(p, true));
+        RegisterBitmapPainter(4200 + p, [=] { return PositionLabel(p, false); });
+        RegisterBitmapPainter(4230 + p, [=] { return PositionLabel(p, true); });
     }
     for (int base = 7330; base <= 7440; base += 10) {
-        RegisterPngResource(base, ChainLink(false, false));
-        RegisterPngResource(base + 1, ChainLink(false, true));
-        RegisterPngResource(base + 2, ChainLink(true, true));
-        RegisterPngResource(base + 3, ChainLink(true, false));
-        RegisterPngResource(base + 4, ChainLink(true, true));
-        RegisterPngResource(base + 5, ChainLink(false, true));
+        RegisterPngPainter(base, [=] { return ChainLink(false, false); });
+        RegisterPngPainter(base + 1, [=] { return ChainLink(false, true); });
+        RegisterPngPainter(base + 2, [=] { return ChainLink(true, true); });
+        RegisterPngPainter(base + 3, [=] { return ChainLink(true, false); });
+        RegisterPngPainter(base + 4, [=] { return ChainLink(true, true); });
+        RegisterPngPainter(base + 5, [=] { return ChainLink(false, true); });
     }
 }

@@ -30,10 +30,21 @@ const QColor Led(0, 214, 120);
 const QColor LedOff(62, 67, 78);
 const QColor Alarm(232, 64, 64);
 
+// A caption in English, Simplified or Traditional Chinese. Asked for while a picture is drawn,
+// so it must not depend on the language of the moment, and the converter to Traditional Chinese
+// loads only when such a picture is drawn.
 QString Text(int language, const char* english, const char* simplified) {
     if (language == 0) return QString::fromUtf8(english);
-    return QString::fromStdString(language == 2 ? UiText(simplified) : std::string(simplified));
+    return QString::fromStdString(language == 2 ? SimplifiedToTraditional(simplified) : std::string(simplified));
 }
+
+// A caption whose text is made when its picture is drawn.
+struct Words {
+    int language;
+    const char* english;
+    const char* simplified;
+    QString operator()() const { return Text(language, english, simplified); }
+};
 
 QImage Transparent(int w, int h) {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -213,14 +224,15 @@ QImage WindowButton(bool close, bool hover) {
     return image;
 }
 
-void RegisterFaces(const SixIds& ids, int w, int h, const QString& label, bool toggle) {
+void RegisterFaces(const SixIds& ids, int w, int h, Words label, bool toggle) {
     const Face faces[6] = {Face::Normal, Face::Hover, Face::Pressed, Face::On, Face::OnHover, Face::Pressed};
     for (int k = 0; k < 6; ++k) {
         if (ids[std::size_t(k)] == 0) continue;
         // Ids shared between looks keep the look of their first use.
         if (k > 0 && std::find(ids.begin(), ids.begin() + k, ids[std::size_t(k)]) != ids.begin() + k) continue;
         const Face face = !toggle && k >= 3 ? Face::Pressed : faces[k];
-        RegisterBitmapResource(ids[std::size_t(k)], BarButton(w, h, label, face, toggle ? Lamp::Toggle : Lamp::None));
+        const Lamp lamp = toggle ? Lamp::Toggle : Lamp::None;
+        RegisterBitmapPainter(ids[std::size_t(k)], [=] { return BarButton(w, h, label(), face, lamp); });
     }
 }
 
@@ -244,32 +256,31 @@ void InstallBarButtons() {
         for (const ViewButtonSkin& skin : ViewButtonSkins()) {
             for (const BarLabel& b : BarLabels) {
                 if (b.control != skin.control) continue;
-                RegisterFaces(skin.ids[language], b.width, 24, Text(language, b.english, b.simplified), b.toggle);
+                RegisterFaces(skin.ids[language], b.width, 24, {language, b.english, b.simplified}, b.toggle);
             }
         }
         const SixIds preset = PresetPopupSkin(language);
         const SixIds settings = SettingsPopupSkin(language);
-        const QString file = Text(language, "FILE", "文件");
-        const QString setup = Text(language, "SETUP", "设置");
-        RegisterBitmapResource(preset[0], PopupButton(file, Face::Normal));
-        RegisterBitmapResource(preset[1], PopupButton(file, Face::Hover));
-        RegisterBitmapResource(settings[0], PopupButton(setup, Face::Normal));
-        RegisterBitmapResource(settings[1], PopupButton(setup, Face::Hover));
+        const Words file{language, "FILE", "文件"}, setup{language, "SETUP", "设置"};
+        RegisterBitmapPainter(preset[0], [=] { return PopupButton(file(), Face::Normal); });
+        RegisterBitmapPainter(preset[1], [=] { return PopupButton(file(), Face::Hover); });
+        RegisterBitmapPainter(settings[0], [=] { return PopupButton(setup(), Face::Normal); });
+        RegisterBitmapPainter(settings[1], [=] { return PopupButton(setup(), Face::Hover); });
 
         // The connect button shows the link's state: a green lamp while connected, red while not.
         for (bool connected : {false, true}) {
-            const LinkLook look = ConnectionManager::LinkStateLook(language, connected);
-            const QString label = Text(language, "LINK", "连接");
+            const LinkLook look = ConnectionManager::LinkStateButton(language, connected);
+            const Words label{language, "LINK", "连接"};
             const Lamp lamp = connected ? Lamp::Green : Lamp::Red;
-            RegisterBitmapResource(look.bitmaps[0], BarButton(72, 24, label, Face::Normal, lamp));
-            RegisterBitmapResource(look.bitmaps[1], BarButton(72, 24, label, Face::Hover, lamp));
+            RegisterBitmapPainter(look.bitmaps[0], [=] { return BarButton(72, 24, label(), Face::Normal, lamp); });
+            RegisterBitmapPainter(look.bitmaps[1], [=] { return BarButton(72, 24, label(), Face::Hover, lamp); });
         }
-        RegisterBitmapResource(ViewBackgroundId(language), Background(language));
+        RegisterBitmapPainter(ViewBackgroundId(language), [=] { return Background(language); });
     }
-    RegisterBitmapResource(MinimiseNormal, WindowButton(false, false));
-    RegisterBitmapResource(MinimiseHover, WindowButton(false, true));
-    RegisterBitmapResource(CloseNormal, WindowButton(true, false));
-    RegisterBitmapResource(CloseHover, WindowButton(true, true));
+    RegisterBitmapPainter(MinimiseNormal, [=] { return WindowButton(false, false); });
+    RegisterBitmapPainter(MinimiseHover, [=] { return WindowButton(false, true); });
+    RegisterBitmapPainter(CloseNormal, [=] { return WindowButton(true, false); });
+    RegisterBitmapPainter(CloseHover, [=] { return WindowButton(true, true); });
 }
 
 // The delay-unit panel's inert buttons (form 103) wear the bar's faces: the reset and link
@@ -291,7 +302,7 @@ void InstallDelayPanelButtons() {
     // English first, then the Chinese faces (the panel has one Chinese set for both scripts).
     for (std::size_t i = 0; i < std::size(buttons); ++i) {
         const Inert& b = buttons[i];
-        RegisterFaces(b.ids, b.width, 24, Text(i % 2 == 0 ? 0 : 1, b.english, b.simplified), true);
+        RegisterFaces(b.ids, b.width, 24, {i % 2 == 0 ? 0 : 1, b.english, b.simplified}, true);
     }
 }
 

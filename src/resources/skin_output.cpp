@@ -283,20 +283,20 @@ QImage Small(int w, int h, const QString& text) {
 }  // namespace
 
 void InstallOutputSkin() {
-    RegisterBitmapResource(286, Background(0));
-    RegisterBitmapResource(287, Background(1));
-    RegisterBitmapResource(1347, Background(2));
+    RegisterBitmapPainter(286, [=] { return Background(0); });
+    RegisterBitmapPainter(287, [=] { return Background(1); });
+    RegisterBitmapPainter(1347, [=] { return Background(2); });
 
-    RegisterBitmapResource(615, SliderTrack(false));
-    RegisterBitmapResource(610, SliderTrack(true));
-    RegisterBitmapResource(611, SliderThumb(QColor(200, 206, 218)));
-    RegisterBitmapResource(613, SliderThumb(skin::Accent));
-    RegisterBitmapResource(612, SliderThumb(QColor(84, 90, 102)));
+    RegisterBitmapPainter(615, [=] { return SliderTrack(false); });
+    RegisterBitmapPainter(610, [=] { return SliderTrack(true); });
+    RegisterBitmapPainter(611, [=] { return SliderThumb(QColor(200, 206, 218)); });
+    RegisterBitmapPainter(613, [=] { return SliderThumb(skin::Accent); });
+    RegisterBitmapPainter(612, [=] { return SliderThumb(QColor(84, 90, 102)); });
 
-    RegisterBitmapResource(8830, Dot(false, false));
-    RegisterBitmapResource(8831, Dot(false, true));
-    RegisterBitmapResource(8832, Dot(true, false));
-    RegisterBitmapResource(8833, Dot(true, true));
+    RegisterBitmapPainter(8830, [=] { return Dot(false, false); });
+    RegisterBitmapPainter(8831, [=] { return Dot(false, true); });
+    RegisterBitmapPainter(8832, [=] { return Dot(true, false); });
+    RegisterBitmapPainter(8833, [=] { return Dot(true, true); });
 
     // The state buttons: the caption of the state, and on hover the caption a click leads to.
     struct Caption {
@@ -321,34 +321,34 @@ void InstallOutputSkin() {
         {7004, "重置均衡", false, false},   {7003, "重置均衡", false, true},
     };
     for (const Caption& c : captions)
-        RegisterBitmapResource(c.id, Command(c.w, 24, QString::fromUtf8(c.text), c.lit, c.hover));
+        RegisterBitmapPainter(c.id, [=] { return Command(c.w, 24, QString::fromUtf8(c.text), c.lit, c.hover); });
 
-    RegisterBitmapResource(526, Speaker(false, false));
-    RegisterBitmapResource(530, Speaker(false, true));
-    RegisterBitmapResource(528, Speaker(true, false));
+    RegisterBitmapPainter(526, [=] { return Speaker(false, false); });
+    RegisterBitmapPainter(530, [=] { return Speaker(false, true); });
+    RegisterBitmapPainter(528, [=] { return Speaker(true, false); });
     for (int base : {4370, 4380}) {
         const QString caption = base == 4370 ? QStringLiteral("PHASE") : QString::fromUtf8("相位");
-        RegisterBitmapResource(base, PolarityFace(0, false, caption));
-        RegisterBitmapResource(base + 1, PolarityFace(0, true, caption));
-        RegisterBitmapResource(base + 3, PolarityFace(180, false, caption));
-        RegisterBitmapResource(base + 4, PolarityFace(180, true, caption));
+        RegisterBitmapPainter(base, [=] { return PolarityFace(0, false, caption); });
+        RegisterBitmapPainter(base + 1, [=] { return PolarityFace(0, true, caption); });
+        RegisterBitmapPainter(base + 3, [=] { return PolarityFace(180, false, caption); });
+        RegisterBitmapPainter(base + 4, [=] { return PolarityFace(180, true, caption); });
     }
 
-    RegisterBitmapResource(281, Fader(false));
-    RegisterBitmapResource(1338, Fader(true));
-    RegisterBitmapResource(283, Fader(true));
-    RegisterBitmapResource(280, SliderThumb(skin::Accent).scaled(24, 14));
-    RegisterBitmapResource(1178, Small(10, 10, QStringLiteral("0")));
-    RegisterBitmapResource(1179, Small(10, 10, QStringLiteral("π")));
-    RegisterBitmapResource(712, Small(32, 28, QStringLiteral("0°")));
-    RegisterBitmapResource(713, Small(32, 28, QStringLiteral("180°")));
-    RegisterBitmapResource(797, Small(36, 16, QStringLiteral("dB")));
-    RegisterBitmapResource(796, Small(36, 16, QString::fromUtf8("增益")));
+    RegisterBitmapPainter(281, [=] { return Fader(false); });
+    RegisterBitmapPainter(1338, [=] { return Fader(true); });
+    RegisterBitmapPainter(283, [=] { return Fader(true); });
+    RegisterBitmapPainter(280, [=] { return SliderThumb(skin::Accent).scaled(24, 14); });
+    RegisterBitmapPainter(1178, [=] { return Small(10, 10, QStringLiteral("0")); });
+    RegisterBitmapPainter(1179, [=] { return Small(10, 10, QStringLiteral("π")); });
+    RegisterBitmapPainter(712, [=] { return Small(32, 28, QStringLiteral("0°")); });
+    RegisterBitmapPainter(713, [=] { return Small(32, 28, QStringLiteral("180°")); });
+    RegisterBitmapPainter(797, [=] { return Small(36, 16, QStringLiteral("dB")); });
+    RegisterBitmapPainter(796, [=] { return Small(36, 16, QString::fromUtf8("增益")); });
 
-    RegisterBitmapResource(701, Combo(96, 22, false));
-    RegisterBitmapResource(702, Combo(96, 22, true));
-    RegisterBitmapResource(870, Combo(76, 22, false));
-    RegisterBitmapResource(872, Combo(76, 22, true));
+    RegisterBitmapPainter(701, [=] { return Combo(96, 22, false); });
+    RegisterBitmapPainter(702, [=] { return Combo(96, 22, true); });
+    RegisterBitmapPainter(870, [=] { return Combo(76, 22, false); });
+    RegisterBitmapPainter(872, [=] { return Combo(76, 22, true); });
 
     // Markers: tweeter, midrange, woofer and subwoofer drivers; n, n + 1, n + 2 normal, hover,
     // pressed (the checked look).
@@ -358,20 +358,20 @@ void InstallOutputSkin() {
     for (const Driver& d : {Driver{7100, 0}, Driver{7103, 1}, Driver{7106, 2}, Driver{7110, 0}, Driver{7113, 1},
                             Driver{7116, 2}, Driver{7120, 0}, Driver{7123, 2}, Driver{582, 3}, Driver{585, 3},
                             Driver{588, 3}})
-        for (int state = 0; state < 3; ++state) RegisterPngResource(d.base + state, MarkerImage(d.driver, state));
+        for (int state = 0; state < 3; ++state) RegisterPngPainter(d.base + state, [=] { return MarkerImage(d.driver, state); });
 
     // The input-source mark, by source in the order of the input menu: 452.. English, 459.. Chinese.
     const Tri sources[7] = {{"DIGITAL", "数字", ""},  {"HI.LEVEL", "高电平", ""}, {"BLUETOOTH", "蓝牙", ""},
                             {"AUX1", "低电平1", ""},  {"AUX2", "低电平2", ""},    {"AUX3", "低电平3", ""},
                             {"OFF", "关闭", ""}};
     for (int k = 0; k < 7; ++k) {
-        RegisterBitmapResource(452 + k, SourceMark(sources[k].Pick(0), k == 6));
-        RegisterBitmapResource(459 + k, SourceMark(sources[k].Pick(1), k == 6));
+        RegisterBitmapPainter(452 + k, [=] { return SourceMark(sources[k].Pick(0), k == 6); });
+        RegisterBitmapPainter(459 + k, [=] { return SourceMark(sources[k].Pick(1), k == 6); });
     }
 
     // The delay-unit panel: backgrounds and the unit buttons (grey, blue, green faces).
-    RegisterBitmapResource(873, DelayPanel(QString::fromUtf8("延时单位")));
-    RegisterBitmapResource(1005, DelayPanel(QStringLiteral("DELAY UNIT")));
+    RegisterBitmapPainter(873, [=] { return DelayPanel(QString::fromUtf8("延时单位")); });
+    RegisterBitmapPainter(1005, [=] { return DelayPanel(QStringLiteral("DELAY UNIT")); });
     struct Unit {
         int base;
         const char* text;
@@ -379,5 +379,5 @@ void InstallOutputSkin() {
     for (const Unit& u : {Unit{4320, "MS"}, Unit{4323, "CM"}, Unit{4326, "INCH"}, Unit{4330, "毫秒"},
                           Unit{4333, "厘米"}, Unit{4336, "英寸"}})
         for (int face = 0; face < 3; ++face)
-            RegisterBitmapResource(u.base + face, UnitButton(QString::fromUtf8(u.text), face));
+            RegisterBitmapPainter(u.base + face, [=] { return UnitButton(QString::fromUtf8(u.text), face); });
 }

@@ -42,7 +42,7 @@ QImage StepFace(int w, int h, int zone) {
 
 void InstallSpinSkin() {
     for (int zone = 0; zone < 4; ++zone) {
-        RegisterBitmapResource(SkinId::StepButtonFirst + zone, StepFace(64, 20, zone));
-        RegisterBitmapResource(SkinId::SmallStepButtonFirst + zone, StepFace(56, 18, zone));
+        RegisterBitmapPainter(SkinId::StepButtonFirst + zone, [=] { return StepFace(64, 20, zone); });
+        RegisterBitmapPainter(SkinId::SmallStepButtonFirst + zone, [=] { return StepFace(56, 18, zone); });
     }
 }

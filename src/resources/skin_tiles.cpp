@@ -174,42 +174,42 @@ constexpr Name PositionNames[25] = {
 
 void InstallTileSkin() {
     using namespace TileArt;
-    RegisterBitmapResource(BackgroundChinese, TileBackground(false));
-    RegisterBitmapResource(BackgroundEnglish, TileBackground(true));
+    RegisterBitmapPainter(BackgroundChinese, [=] { return TileBackground(false); });
+    RegisterBitmapPainter(BackgroundEnglish, [=] { return TileBackground(true); });
     for (int j = 0; j < 12; ++j) {
-        RegisterBitmapResource(ChannelNormal(j), ChannelButton(j, Face::Normal));
-        RegisterBitmapResource(ChannelHover(j), ChannelButton(j, Face::Hover));
-        RegisterBitmapResource(ChannelPressed(j), ChannelButton(j, Face::Pressed));
+        RegisterBitmapPainter(ChannelNormal(j), [=] { return ChannelButton(j, Face::Normal); });
+        RegisterBitmapPainter(ChannelHover(j), [=] { return ChannelButton(j, Face::Hover); });
+        RegisterBitmapPainter(ChannelPressed(j), [=] { return ChannelButton(j, Face::Pressed); });
     }
-    RegisterBitmapResource(ChannelDisabled, ChannelButton(0, Face::Disabled));
-    RegisterBitmapResource(PositionNormal, PositionButton(Face::Normal, false));
-    RegisterBitmapResource(PositionHover, PositionButton(Face::Hover, false));
-    RegisterBitmapResource(PositionPressed, PositionButton(Face::Pressed, true));
-    RegisterBitmapResource(PositionDisabled, PositionButton(Face::Disabled, false));
-    RegisterBitmapResource(LinkButton, LinkFace(-1, false));
-    RegisterBitmapResource(LinkButtonEnglish, LinkFace(-1, true));
+    RegisterBitmapPainter(ChannelDisabled, [=] { return ChannelButton(0, Face::Disabled); });
+    RegisterBitmapPainter(PositionNormal, [=] { return PositionButton(Face::Normal, false); });
+    RegisterBitmapPainter(PositionHover, [=] { return PositionButton(Face::Hover, false); });
+    RegisterBitmapPainter(PositionPressed, [=] { return PositionButton(Face::Pressed, true); });
+    RegisterBitmapPainter(PositionDisabled, [=] { return PositionButton(Face::Disabled, false); });
+    RegisterBitmapPainter(LinkButton, [=] { return LinkFace(-1, false); });
+    RegisterBitmapPainter(LinkButtonEnglish, [=] { return LinkFace(-1, true); });
     for (int g = 0; g < 12; ++g) {
-        RegisterBitmapResource(LinkColoursChinese[std::size_t(g)], LinkFace(g, false));
-        RegisterBitmapResource(LinkColoursEnglish[std::size_t(g)], LinkFace(g, true));
+        RegisterBitmapPainter(LinkColoursChinese[std::size_t(g)], [=] { return LinkFace(g, false); });
+        RegisterBitmapPainter(LinkColoursEnglish[std::size_t(g)], [=] { return LinkFace(g, true); });
     }
     for (int row = 1; row <= 16; ++row) {
         const MixRowLook& look = MixRowLooks[std::size_t(row - 1)];
-        RegisterBitmapResource(look.off[0], MixRow(row, false, false));
-        RegisterBitmapResource(look.off[1], MixRow(row, false, true));
-        RegisterBitmapResource(look.on[0], MixRow(row, true, false));
-        RegisterBitmapResource(look.on[1], MixRow(row, true, true));
+        RegisterBitmapPainter(look.off[0], [=] { return MixRow(row, false, false); });
+        RegisterBitmapPainter(look.off[1], [=] { return MixRow(row, false, true); });
+        RegisterBitmapPainter(look.on[0], [=] { return MixRow(row, true, false); });
+        RegisterBitmapPainter(look.on[1], [=] { return MixRow(row, true, true); });
     }
     for (int p = 0; p <= SpeakerPositionMax; ++p) {
         const StringPair name{QString::fromUtf8(PositionNames[p].cn), QString::fromUtf8(PositionNames[p].en)};
         RegisterStringResource(PositionNameEnglish + p, name);
         RegisterStringResource(PositionNameChinese + p, name);
     }
-    RegisterBitmapResource(1173, PhaseBackground(false));
-    RegisterBitmapResource(1174, PhaseBackground(true));
+    RegisterBitmapPainter(1173, [=] { return PhaseBackground(false); });
+    RegisterBitmapPainter(1174, [=] { return PhaseBackground(true); });
     // Both phase sliders run on the same track; the frequency one (1175) is also the output
     // editor's hidden polarity picture.
-    RegisterBitmapResource(1205, PhaseTrack());
-    RegisterBitmapResource(1175, PhaseTrack());
-    RegisterBitmapResource(1177, PhaseThumb(false));
-    RegisterBitmapResource(1206, PhaseThumb(true));
+    RegisterBitmapPainter(1205, [=] { return PhaseTrack(); });
+    RegisterBitmapPainter(1175, [=] { return PhaseTrack(); });
+    RegisterBitmapPainter(1177, [=] { return PhaseThumb(false); });
+    RegisterBitmapPainter(1206, [=] { return PhaseThumb(true); });
 }

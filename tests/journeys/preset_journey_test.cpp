@@ -37,11 +37,6 @@ constexpr std::uint8_t LockXor = 0x83;
 // The bytes of each input row that a preset file carries.
 constexpr int FileInputBytes = 112;
 
-// Known open fault, false until it is mended: after the live data are renamed "Custom" the window
-// shows the name but never marks it for sending, so the name goes out again and again and later
-// edits never reach the device. The journeys that meet it fail their quiet-link check.
-constexpr bool NameLoopMended = false;
-constexpr const char* NameLoop = "the \"Custom\" name keeps going out until the window marks it sent";
 
 std::string FirstDifference(const Bytes& a, const Bytes& b)
 {
@@ -196,7 +191,6 @@ TEST_P(PresetJourney, FilesSavedAndReadBack)
 // f) the live data stored into memory 2, memory 5 recalled, then edited.
 TEST_P(PresetJourney, MemoriesStoredRecalledAndEdited)
 {
-    if (!NameLoopMended) GTEST_SKIP() << NameLoop;
     WhenModalOpens([](QWidget* w) {
         auto* memory = dynamic_cast<CLoadSaveDlg*>(w);
         if (!memory) return static_cast<QDialog*>(w)->reject();
@@ -275,7 +269,6 @@ TEST_P(PresetJourney, LockReconnectUnlockAndALockedFile)
 // k) the factory reset: the default data written into the documents folder, read and sent.
 TEST_P(PresetJourney, FactoryResetLoadsTheDefaultData)
 {
-    if (!NameLoopMended && GetParam().currentPreset != 0) GTEST_SKIP() << NameLoop;
     ChangeValues(4);
     ASSERT_TRUE(Settled("values changed"));
     MenuCommand(*rig, 8802, 32775);

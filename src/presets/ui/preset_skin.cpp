@@ -131,20 +131,20 @@ QImage MemoryButton(int state)
 
 void InstallPresetSkin()
 {
-    // Once per store: after ClearResources (tests) it draws everything again.
+    // Once per store: after ClearResources (tests) it registers everything again.
     if (HasBitmapResource(LockedEnglish)) return;
-    RegisterBitmapResource(LockedChinese, LockedPicture(true));
-    RegisterBitmapResource(LockedEnglish, LockedPicture(false));
-    RegisterBitmapResource(RecallEnglish, MemoryBackground(false, 0));
-    RegisterBitmapResource(StoreEnglish, MemoryBackground(true, 0));
-    RegisterBitmapResource(RecallChinese, MemoryBackground(false, 1));
-    RegisterBitmapResource(StoreChinese, MemoryBackground(true, 1));
-    RegisterBitmapResource(RecallTraditional, MemoryBackground(false, 2));
-    RegisterBitmapResource(StoreTraditional, MemoryBackground(true, 2));
-    RegisterBitmapResource(CloseNormal, CloseButton(0));
-    RegisterBitmapResource(CloseHover, CloseButton(1));
-    RegisterBitmapResource(ClosePressed, CloseButton(2));
-    RegisterBitmapResource(MemoryNormal, MemoryButton(0));
-    RegisterBitmapResource(MemoryHover, MemoryButton(1));
-    RegisterBitmapResource(MemoryChecked, MemoryButton(2));
+    RegisterBitmapPainter(LockedChinese, [=] { return LockedPicture(true); });
+    RegisterBitmapPainter(LockedEnglish, [=] { return LockedPicture(false); });
+    RegisterBitmapPainter(RecallEnglish, [=] { return MemoryBackground(false, 0); });
+    RegisterBitmapPainter(StoreEnglish, [=] { return MemoryBackground(true, 0); });
+    RegisterBitmapPainter(RecallChinese, [=] { return MemoryBackground(false, 1); });
+    RegisterBitmapPainter(StoreChinese, [=] { return MemoryBackground(true, 1); });
+    RegisterBitmapPainter(RecallTraditional, [=] { return MemoryBackground(false, 2); });
+    RegisterBitmapPainter(StoreTraditional, [=] { return MemoryBackground(true, 2); });
+    RegisterBitmapPainter(CloseNormal, [=] { return CloseButton(0); });
+    RegisterBitmapPainter(CloseHover, [=] { return CloseButton(1); });
+    RegisterBitmapPainter(ClosePressed, [=] { return CloseButton(2); });
+    RegisterBitmapPainter(MemoryNormal, [=] { return MemoryButton(0); });
+    RegisterBitmapPainter(MemoryHover, [=] { return MemoryButton(1); });
+    RegisterBitmapPainter(MemoryChecked, [=] { return MemoryButton(2); });
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The preset side's own art, drawn once and registered by resource id: the locked-data pictures,
+// The preset side's own art, registered by resource id and drawn at its first use: the locked-data pictures,
 // the memory dialog's six backgrounds, its memory and close buttons. The settings panel's and the
 // access-code dialog's bitmaps (875..944) do not exist, as in the program's resources.
 namespace PresetSkinId {
@@ -11,5 +11,5 @@ constexpr int RecallEnglish = 1269, StoreEnglish = 1270, RecallChinese = 1271, S
 constexpr int StoreTraditional = 1368, RecallTraditional = 1369;
 }  // namespace PresetSkinId
 
-// Draws and registers everything once; later calls do nothing. Needs a QGuiApplication (text).
+// Registers everything once; later calls do nothing. Needs a QGuiApplication (text).
 void InstallPresetSkin();
