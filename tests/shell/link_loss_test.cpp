@@ -30,7 +30,8 @@ TEST(LinkLoss, EveryLossAfterALinkReconnectIsShownInOneBox) {
         if (after > 0) {
             rig.server.SetAcceptConnections(true);
             QTest::mouseClick(view.Button(1413), Qt::LeftButton);
-            ASSERT_EQ(DeviceConnected.load(), 1);
+            // The connect runs beside the window and ends through the view's messages.
+            ASSERT_TRUE(rig.PumpUntil([] { return DeviceConnected.load() == 1; }));
         }
         const std::size_t seen = rig.device.Log().size();
         ASSERT_TRUE(rig.PumpUntil([&] { return rig.device.Log().size() >= seen + after; }));
