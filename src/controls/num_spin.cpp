@@ -176,7 +176,8 @@ int CNumSpin::ArrowAt(QPoint p) const {
 }
 
 bool CNumSpin::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == buddy_ && event->type() == QEvent::KeyPress && isEnabled()) {
+    // The type first: a buddy being destroyed still sends events, and a QPointer must not look at it then.
+    if (event->type() == QEvent::KeyPress && watched == buddy_ && isEnabled()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             OnDeltaPos(key == Qt::Key_Up ? +1 : -1);

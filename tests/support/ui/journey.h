@@ -21,7 +21,9 @@
 //   compares the device's live image, preset images and system rows with the program's copies and
 //   checks that only idle polls follow; its message names the differing field. A step that knows
 //   some bytes differ passes an OracleScope.
-// - Modal questions of the control layer are answered with RestoreAnswer (output_editor_support.h);
+// - Modal questions of the control layer are answered with RestoreAnswer (output_editor_support.h),
+//   set after the program has started: its start installs the real question box over any answer
+//   set before, and a real modal box waits for ever on the offscreen platform;
 //   message boxes of the view are recorded in rig->boxes and answered with Dialogs().answer.
 // - Find widgets the way the program names them: View().Button(id), View().DropList(id), the
 //   output editor through Editor()->Edit(id) / List(id), the level panel through rig->GainPanel().
