@@ -2,7 +2,7 @@
 // per further row; fields separated by ",", lines ended by "\n", texts in code page 936.
 #include "controls/grid_model.h"
 #include "model/code_page.h"
-#include "presets/file_bytes.h"
+#include "files/file_bytes.h"
 
 namespace {
 // A grid of the program's own lists is a few kilobytes; far beyond that is no grid file.

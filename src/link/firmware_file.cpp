@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "presets/file_bytes.h"
+#include "files/file_bytes.h"
 
 namespace {
 

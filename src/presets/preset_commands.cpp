@@ -15,7 +15,7 @@
 #include "model/parameter_image.h"
 #include "presets/data_lock.h"
 #include "presets/default_data.h"
-#include "presets/file_bytes.h"
+#include "files/file_bytes.h"
 #include "presets/preset_link_port.h"
 #include "presets/preset_names.h"
 #include "protocol/device_frame.h"

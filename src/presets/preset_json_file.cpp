@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "presets/file_bytes.h"
+#include "files/file_bytes.h"
 #include "presets/file_scramble.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "shell/tuner_doc.h"
 
 #include "model/model_archive.h"
-#include "presets/file_bytes.h"
+#include "files/file_bytes.h"
 
 namespace {
 const char* MagicOf(CTunerDoc::Format format) {

@@ -6,23 +6,26 @@ cmake_minimum_required(VERSION 3.25)
 # A layer is a folder below src/ (or tools/devsim); the longest matching folder names the layer
 # of both the including file and the included header.
 
-# Core layers: the folders each may include besides its own.
-set(allow_protocol "")
-set(allow_model protocol)
-set(allow_link protocol model)
-set(allow_presets protocol model)
+# Core layers: the folders each may include besides its own. The ground floor is the one
+# whole-file module (reads that never block, writes that never leave a file half made): it
+# includes nothing of the program, and every layer that keeps a file of its own may use it.
+set(allow_files "")
+set(allow_protocol files)
+set(allow_model files protocol)
+set(allow_link files protocol model)
+set(allow_presets files protocol model)
 # The top of the core: what spans every core layer (ResetAll).
-set(allow_core protocol model link presets)
+set(allow_core files protocol model link presets)
 # The OS services and the settings file implement the core's interfaces and include nothing else
 # of it.
-set(allow_platform/os protocol)
-set(allow_platform/settings protocol)
+set(allow_platform/os files protocol)
+set(allow_platform/settings files protocol)
 set(os_interfaces
   link/hid_backend.h link/link_clock.h link/net_probe.h link/serial_device.h link/serial_scan.h
   link/settings_store.h link/transport.h)
 # The one whole-file module (reads that never block, writes that never leave a file half made)
 # includes nothing of the core; every layer that keeps a file of its own uses it.
-set(file_module presets/file_bytes.h)
+set(file_module files/file_bytes.h)
 set(file_module_users link platform/os platform/settings)
 # The settings file's text is read and printed by the core, so that the fuzz targets reach it.
 set(settings_interfaces link/settings_text.h)
@@ -42,7 +45,7 @@ set(deny_presets/ui app devsim shell output input)
 set(deny_app devsim)
 
 set(layers
-  protocol model link/ui link presets/ui presets core platform/os platform/settings platform/gui resources
+  files protocol model link/ui link presets/ui presets core platform/os platform/settings platform/gui resources
   controls
   output input shell app devsim)
 
@@ -88,9 +91,6 @@ foreach(f IN LISTS files)
         set(ok FALSE)
       endif()
       if(from MATCHES "^platform/(os|settings)$" AND header IN_LIST os_interfaces)
-        set(ok TRUE)
-      endif()
-      if(from IN_LIST file_module_users AND header IN_LIST file_module)
         set(ok TRUE)
       endif()
       if(from STREQUAL "platform/settings" AND header IN_LIST settings_interfaces)

@@ -4,7 +4,7 @@
 
 #include "fuzz/preset_fuzz_harness.h"
 #include "presets/default_data.h"
-#include "presets/file_bytes.h"
+#include "files/file_bytes.h"
 #include "presets/preset_commands.h"
 #include "presets/preset_link_port.h"
 

@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "presets/file_bytes.h"
-#include "presets/file_fault.h"
+#include "files/file_bytes.h"
+#include "files/file_fault.h"
 #include "support/file_cases.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // handling of the live output rows.
 #include <gtest/gtest.h>
 
-#include "presets/file_bytes.h"
+#include "files/file_bytes.h"
 #include "presets/file_scramble.h"
 #include "presets/preset_json_file.h"
 #include "presets/preset_fixtures.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "presets/default_data.h"
-#include "presets/file_bytes.h"
+#include "files/file_bytes.h"
 #include "presets/preset_commands.h"
 #include "presets/preset_fakes.h"
 #include "presets/preset_fixtures.h"

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <fstream>
 
-#include "presets/file_bytes.h"
+#include "files/file_bytes.h"
 #include "presets/preset_fixtures.h"
 
 namespace {

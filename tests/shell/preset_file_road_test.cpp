@@ -9,7 +9,7 @@
 #include "model/ktv_data.h"
 #include "model/ktv_out_data.h"
 #include "model/parameter_image.h"
-#include "presets/file_fault.h"
+#include "files/file_fault.h"
 #include "presets/ui/preset_view_commands.h"
 #include "shell/view_presets.h"
 #include "support/file_cases.h"

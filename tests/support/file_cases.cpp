@@ -14,7 +14,7 @@
 #include <iostream>
 #include <iterator>
 
-#include "presets/file_fault.h"
+#include "files/file_fault.h"
 
 namespace fs = std::filesystem;
 

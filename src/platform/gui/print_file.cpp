@@ -3,7 +3,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include "presets/file_bytes.h"
+#include "files/file_bytes.h"
 
 namespace {
 // A printed list of the program's tables runs to a few pages; far beyond that is no print of ours.

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "presets/file_bytes.h"
+#include "files/file_bytes.h"
 
 namespace {
 

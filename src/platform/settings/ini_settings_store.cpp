@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "link/settings_text.h"
-#include "presets/file_bytes.h"
+#include "files/file_bytes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "presets/file_bytes.h"
+#include "files/file_bytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "presets/file_fault.h"
+#include "files/file_fault.h"
 
 namespace {
 

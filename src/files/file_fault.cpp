@@ -1,4 +1,4 @@
-#include "presets/file_fault.h"
+#include "files/file_fault.h"
 
 namespace {
 thread_local const FileFault* activeFault = nullptr;
