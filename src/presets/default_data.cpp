@@ -25,6 +25,11 @@ std::vector<std::uint8_t> BuildDefaultData()
 {
     auto data = std::make_unique<PresetFileData>();
     WriteDefaultImageBytes(data->live.data(), data->presets.data());
+    // Each output row carries the position its channel holds in the speaker rows below: the tiles
+    // show the speaker rows, and the next edit of a channel sends its row's own byte.
+    for (int c = 0; c < OutputRowCount; ++c)
+        data->live[static_cast<std::size_t>(OutputRowStart(c) + OutRow::SpeakerPosition)] =
+            StartupSpeakerAssignments[static_cast<std::size_t>(c)];
     for (int slot = 1; slot <= PresetSlotCount; ++slot) {
         std::uint8_t* preset = data->Preset(slot);
         std::memcpy(preset, data->live.data(), ImageSize);

@@ -255,8 +255,18 @@ TEST(DefaultData, IsACompleteFileOfTheStartUpImageWithSixNamedPresets)
     ASSERT_NE(parts, 0u);
     EXPECT_EQ(parts & PresetPart::AllTables, PresetPart::AllTables);
     EXPECT_EQ(data->lockOn, 0);
-    for (int j = 0; j < OutputRowCount; ++j)
-        EXPECT_EQ(std::memcmp(data->live.data() + OutputRowStart(j), DefaultOutputRows[j].data(), OutputRowSize), 0) << j;
+    // The output rows are the start-up rows except for the speaker position, which is the one the
+    // file's own speaker rows give the channel (channels 1..8 in row 1, 9..12 in row 2).
+    for (int j = 0; j < OutputRowCount; ++j) {
+        const std::uint8_t* row = data->live.data() + OutputRowStart(j);
+        for (int b = 0; b < OutputRowSize; ++b) {
+            if (b != OutRow::SpeakerPosition) {
+                EXPECT_EQ(row[b], DefaultOutputRows[j][b]) << "row " << j << " byte " << b;
+            }
+        }
+        const std::uint8_t speakerRowByte = j < 8 ? data->tables.speakerRow1[j] : data->tables.speakerRow2[j - 8];
+        EXPECT_EQ(row[OutRow::SpeakerPosition], speakerRowByte) << "row " << j;
+    }
     for (int s = 1; s <= 6; ++s) {
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(data->Preset(s))), "PRESET" + std::to_string(s));
         EXPECT_EQ(std::memcmp(data->Preset(s) + OutputRowOffset, data->live.data() + OutputRowOffset, OutputRowCount * OutputRowSize), 0);
@@ -264,8 +274,8 @@ TEST(DefaultData, IsACompleteFileOfTheStartUpImageWithSixNamedPresets)
     EXPECT_EQ(data->tables.inputRow, DefaultInputRow);
     EXPECT_EQ(data->tables.levelRow, DefaultLevelRow);
     EXPECT_EQ(data->tables.optionRow, DefaultOptionRow);
-    EXPECT_EQ(data->tables.speakerRow1[0], StartupSpeakerAssignments[0]);
-    EXPECT_EQ(data->tables.speakerRow2[3], StartupSpeakerAssignments[11]);
+    EXPECT_EQ(data->tables.speakerRow1, (std::array<std::uint8_t, 8>{22, 23, 6, 12, 14, 17, 13, 16}));
+    EXPECT_EQ(data->tables.speakerRow2, (std::array<std::uint8_t, 8>{21, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(reader.dataInfo[InfoMachineType].text, "VOXA218K");
 }
 
