@@ -160,6 +160,44 @@ TEST_F(Scan, OctaveSteppingFrom20To20000)
     EXPECT_TRUE(FrameView(model->NextCommand()).IsIdlePoll());
 }
 
+// A band's gain runs from -20.0 dB to +20.0 dB in 401 steps of 0.1 dB, and the gain code the
+// device and the files take is 400 at -20.0 dB, one more for each step: step i is code 400 + i.
+// Every step set on a band is the step the band reads back, and that code goes out in the band's
+// item and stays in the live image.
+TEST_F(Scan, EveryGainStepReachesTheDeviceAsItsOwnCode)
+{
+    constexpr int StepCount = 401, LowestCode = 400;
+    const struct {
+        const char* name;
+        int dataClass, channel, item, rowStart;
+        CFilter* (*band)(CKTV_Data&);
+    } cases[] = {
+        {"output CH12 band 9", ClassOutput, 11, 8, OutputRowStart(11),
+         [](CKTV_Data& m) { return m.GetOutput(11)->GetBand(8); }},
+        {"music input 2 band 20", ClassMusic, 1, 19, InputRowStart(1),
+         [](CKTV_Data& m) { return m.GetMusicInput(1)->GetBand(19); }},
+    };
+    for (const auto& c : cases) {
+        CFilter* band = c.band(*model);
+        int wrong = 0;
+        for (int step = 0; step < StepCount; ++step) {
+            const int code = LowestCode + step;
+            band->SetGainSteps(step);
+            const int readBack = band->GetGainSteps();
+            SendItemPtr item = model->NextCommand();
+            ASSERT_EQ(StepOf(item), Step(c.dataClass, c.channel, c.item)) << c.name << " step " << step;
+            const int sent = FrameView(item).PayloadI16(2);
+            const int held = ReadI16(LiveParameterImage + c.rowStart + BandRecord::Size * c.item + 2);
+            if (readBack != step || sent != code || held != code) ++wrong;
+            EXPECT_EQ(readBack, step) << c.name << " at " << (step - 200) / 10.0 << " dB";
+            EXPECT_EQ(sent, code) << c.name << " step " << step << " sent";
+            EXPECT_EQ(held, code) << c.name << " step " << step << " in the live image";
+            ASSERT_TRUE(FrameView(model->NextCommand()).IsIdlePoll()) << c.name << " step " << step;
+        }
+        EXPECT_EQ(wrong, 0) << c.name << ": steps that went out wrong";
+    }
+}
+
 struct NameCase {
     int imageChanged;
     const char* liveName;
