@@ -4,7 +4,7 @@
 // step changes what the window shows and, once settled, exactly that reaches the device, after
 // which the link is back to idle polling. With a device whose live data came from a machine
 // preset, the first edit renames them "Custom" on the device once, and the edits after it still
-// go out.
+// go out. The last channel, 12, is tuned the same way on its own, its level and delay included.
 #include <QTest>
 
 #include <functional>
@@ -134,6 +134,26 @@ TEST_P(OutputJourney, TwoChannelsTunedThroughTheEditor)
     EXPECT_EQ(SystemRows.currentPreset, 0);
     const std::vector<std::uint8_t> live = rig->device.Image(0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(live.data())), "Custom");
+}
+
+// The last of the twelve channels: picked by its tile, then its bands, level and delay edited; each
+// edit reaches the device's row of channel 12.
+TEST_P(OutputJourney, TheTwelfthChannelTunedThroughTheEditor)
+{
+    constexpr int Last = OutputRowCount - 1;
+    ASSERT_NO_FATAL_FAILURE(TuneChannel(Last));
+    Step("level typed", [&] { return Out().GetGain(); }, [&] { TypeFresh(Gain, {"-6.0", "-3.0"}); },
+         [&] { return Edit(Gain)->GetValue(); });
+    ASSERT_TRUE(PickFromList(Editor()->List(DelayUnit), 0));
+    Activate();
+    ASSERT_TRUE(Settled("delay unit picked on channel 12"));
+    Step("delay typed", [&] { return int(Out().GetDelay()); }, [&] { TypeFresh(Delay, {"1.5", "2.5"}); });
+
+    const std::vector<std::uint8_t> live = rig->device.Image(0);
+    const std::uint8_t* row = live.data() + OutputRowStart(Last);
+    EXPECT_EQ(ReadI16(row + OutRow::Gain), Out().GetGain()) << "channel 12's level on the device";
+    EXPECT_EQ(ReadI16(row + OutRow::Delay), int(Out().GetDelay())) << "channel 12's delay on the device";
+    EXPECT_EQ(ReadI16(row + ItemSize * 7 + 2), Out().GetBand(7)->GetGainSteps() + 400) << "channel 12's band 8 gain";
 }
 
 INSTANTIATE_JOURNEY(OutputJourney);
