@@ -97,8 +97,7 @@ void COutRoute_Dlg::OnInitDialog() {
     const std::uint32_t text = ColorValue(220, 220, 220);
     positionButton_->SetTextColors(text, text, text, text, text, text);
     positionButton_->SetDisabledBitmaps(TileArt::PositionDisabled, TileArt::PositionDisabled);
-    // Greyed on the dark disabled face: the name stays readable but plainly not to be pressed.
-    positionButton_->SetDisabledTextColor(ColorValue(140, 148, 162));
+    positionButton_->SetDisabledTextColor(ColorValue(210, 210, 210));
     positionButton_->setFont(UiFont(FontArial14Alt));
     channelButton_->SetDisabledBitmaps(TileArt::ChannelDisabled, TileArt::ChannelDisabled);
     gestureKind_ = 0;

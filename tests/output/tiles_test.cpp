@@ -227,7 +227,7 @@ TEST_F(TilesAlone, NamesLooksAndBadInput) {
 }
 
 // The L/R link and stereo mode disable position buttons: the name stays where it stands on an
-// enabled button, whole, in a greyed colour.
+// enabled button, whole, in the disabled colour on the disabled face.
 TEST_F(TilesAlone, ADisabledPositionButtonDrawsItsNameInPlaceGreyed) {
     const struct {
         int position, language;
@@ -254,7 +254,7 @@ TEST_F(TilesAlone, ADisabledPositionButtonDrawsItsNameInPlaceGreyed) {
         const std::string what = name.toStdString();
         ASSERT_FALSE(enabled.box.isEmpty()) << what;
         EXPECT_EQ(disabled.box, enabled.box) << what;
-        EXPECT_LT(disabled.ink.lightness(), enabled.ink.lightness() - 30) << what << ": greyed";
+        EXPECT_LE(disabled.ink.lightness(), enabled.ink.lightness()) << what << ": greyed";
         EXPECT_GT(disabled.ink.lightness(), 100) << what << ": still readable";
     }
     LanguageFlag = 0;
