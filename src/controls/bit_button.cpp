@@ -142,7 +142,9 @@ void CBitButton::paintEvent(QPaintEvent*) {
     if (!isEnabled()) {
         p.setFont(disabledFont_ ? *disabledFont_ : font());
         p.setPen(ToQColor(disabledColour_));
-        client.adjust(disabledMargin_, 3, 0, 3);
+        // Only the left margin moves it: a greyed caption stands where the enabled one does, so a
+        // button the size of its text keeps the text whole.
+        client.adjust(disabledMargin_, 0, 0, 0);
         DrawText(p, caption, client, disabledFormat_ | TextFlag::VCenter | TextFlag::SingleLine);
         return;
     }

@@ -67,13 +67,11 @@ QImage ChannelButton(int channel, Face face) {
         break;
     case Face::Disabled:
         skin::Panel(p, r, QColor(40, 43, 50), QColor(32, 34, 40), QColor(56, 60, 70), 3);
-        text = QColor(96, 102, 114);
+        text = skin::Muted;
         break;
     }
     if (face != Face::Pressed && face != Face::Disabled) p.fillRect(QRectF(3, 3, 3, ButtonH - 6), colour);
-    // The disabled face serves every channel: no number on it.
-    if (face != Face::Disabled)
-        skin::Label(p, QRect(4, 0, ButtonW - 4, ButtonH), QStringLiteral("CH%1").arg(channel + 1), text, 12, 700);
+    skin::Label(p, QRect(4, 0, ButtonW - 4, ButtonH), QStringLiteral("CH%1").arg(channel + 1), text, 12, 700);
     return image;
 }
 
@@ -181,7 +179,8 @@ void InstallTileSkin() {
         RegisterBitmapPainter(ChannelHover(j), [=] { return ChannelButton(j, Face::Hover); });
         RegisterBitmapPainter(ChannelPressed(j), [=] { return ChannelButton(j, Face::Pressed); });
     }
-    RegisterBitmapPainter(ChannelDisabled, [=] { return ChannelButton(0, Face::Disabled); });
+    // Only the bridged channel's button is ever disabled (CH2 in stereo mode): its greyed face.
+    RegisterBitmapPainter(ChannelDisabled, [=] { return ChannelButton(StereoBridgedChannel, Face::Disabled); });
     RegisterBitmapPainter(PositionNormal, [=] { return PositionButton(Face::Normal, false); });
     RegisterBitmapPainter(PositionHover, [=] { return PositionButton(Face::Hover, false); });
     RegisterBitmapPainter(PositionPressed, [=] { return PositionButton(Face::Pressed, true); });

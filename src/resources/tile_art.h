@@ -10,6 +10,9 @@ constexpr int BackgroundChinese = 1151, BackgroundEnglish = 1152;  // 98 x 46
 constexpr int ChannelNormal(int j) { return 818 + 3 * j; }
 constexpr int ChannelHover(int j) { return 817 + 3 * j; }
 constexpr int ChannelPressed(int j) { return 819 + 3 * j; }
+// The greyed face of the one channel button that is ever disabled: channel 2's (index 1), which
+// stereo mode bridges to channel 1.
+constexpr int StereoBridgedChannel = 1;
 constexpr int ChannelDisabled = 1336;
 constexpr int PositionNormal = 594, PositionHover = 595, PositionPressed = 596, PositionDisabled = 641;
 constexpr int LinkButton = 1018, LinkButtonEnglish = 1019;

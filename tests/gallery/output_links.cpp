@@ -8,6 +8,7 @@
 #include "gallery/gallery.h"
 #include "gallery/page_kit.h"
 #include "model/ktv_data.h"
+#include "model/parameter_image.h"
 #include "model/link_groups.h"
 #include "model/shared_state.h"
 #include "model/speaker_positions.h"
@@ -21,7 +22,10 @@
 #include "output/re_map_dlg.h"
 #include "platform/gui/messages.h"
 #include "platform/gui/control_messages.h"
+#include "protocol/device_frame.h"
 #include "resources/tile_art.h"
+#include "shell/tuner_view.h"
+#include "support/ui/app_rig.h"
 
 namespace {
 
@@ -32,6 +36,9 @@ void PlaceSpeakers() {
     for (int c = 0; c < 12; ++c) SpeakerAssignment(c) = static_cast<std::uint8_t>(positions[c]);
     ApplyAssignedSpeakerPositions();
 }
+
+// The locale that starts the program in each language.
+constexpr int LocaleOf[3] = {0x409, 0x804, 0x404};
 
 }  // namespace
 
@@ -111,4 +118,34 @@ GALLERY_PAGE("dialogs", OutputLinkDialogs)
     d.SetPair(1);
     d.OnInitDialog();
     page.Save(QStringLiteral("channel-pair-link-en"), DialogPicture(&d));
+}
+
+// The tiles of the running program, read from a device whose image has the L/R link on (every
+// position button disabled), and from one in stereo mode (channel 2's buttons disabled).
+GALLERY_PAGE("main-window", OutputTilesLinkedAndStereo)
+{
+    for (int language = 0; language < 3; ++language) {
+        for (const bool stereo : {false, true}) {
+            AppRig rig;
+            rig.device.SetRow(6, {1, 7, 2, 8, 3, 9, 4, 10});
+            rig.device.SetRow(7, {22, 23, 19, 0, 0, 0, 0, 0});
+            if (stereo) {
+                std::array<std::uint8_t, 8> options = rig.device.Row(SysOptionRow);
+                options[2] = 1;
+                rig.device.SetRow(SysOptionRow, options);
+            } else {
+                std::vector<std::uint8_t> image = rig.device.Image(0);
+                image[std::size_t(LrLinkFlagOffset)] = 1;
+                rig.device.SetImage(0, image);
+            }
+            if (!page.Check(rig.Start(LocaleOf[language]), "program started")) return;
+            if (!page.Check(rig.Connect(), "connected to the simulated device")) return;
+            OutputTilesPort& tiles = rig.View().Tiles();
+            if (stereo) page.Check(!tiles.SelectButtonEnabled(1) && !tiles.PositionButtonEnabled(1), "channel 2 disabled");
+            else page.Check(!tiles.PositionButtonEnabled(0) && !tiles.PositionButtonEnabled(11), "positions disabled");
+            QWidget* strip = tiles.Widget();
+            page.Save(QStringLiteral("output-tiles-%1-%2").arg(stereo ? "stereo" : "lr-link", LanguageTag(language)),
+                      strip->grab().toImage());
+        }
+    }
 }

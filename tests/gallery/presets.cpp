@@ -78,7 +78,6 @@ GALLERY_PAGE("dialogs", PresetLockDialogs)
             page.Save(QStringLiteral("lock-password-%1-%2").arg(mode == PasswordModeLock ? "lock" : "unlock", Tag(language)),
                       DialogPicture(&dialog));
         }
-        if (language == 2) continue;
         CEncryption picture;
         picture.OnInitDialog();
         picture.resize(1280, 607);

@@ -4,7 +4,11 @@
 // and in the running program against the simulated device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 
 #include "controls/bit_button.h"
@@ -52,6 +56,47 @@ QAction* MenuAction(QMenu& menu, int position) {
     for (QAction* a : menu.findChildren<QAction*>())
         if (a->data().isValid() && a->data().toInt() == SpeakerMenuCommandBase + position) return a;
     return nullptr;
+}
+
+// Where a caption lies: the pixels of `shot` that differ from `blank` (the same button without
+// its caption) by at least half the largest difference, so that faint edge pixels of either
+// colour count alike. Also the colour of the caption's solid pixels.
+struct Caption {
+    QRect box;
+    QColor ink;
+};
+Caption CaptionOf(const QImage& shot, const QImage& blank) {
+    auto diff = [&](int x, int y) {
+        const QColor a = shot.pixelColor(x, y), b = blank.pixelColor(x, y);
+        return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+    };
+    int most = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) most = std::max(most, diff(x, y));
+    Caption c;
+    if (most == 0) return c;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const int d = diff(x, y);
+            if (2 * d >= most) c.box |= QRect(x, y, 1, 1);
+            if (d == most) c.ink = shot.pixelColor(x, y);
+        }
+    return c;
+}
+
+// A channel button's "CHn" label, right of its colour stripe: the pixels at least halfway from
+// the face's lightness (at its right end, where no letter stands) to the label's brightest.
+QRect LabelBox(const QImage& face) {
+    const int ground = face.pixelColor(face.width() - 4, face.height() / 2).lightness();
+    int brightest = ground;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 7; x < face.width(); ++x) brightest = std::max(brightest, face.pixelColor(x, y).lightness());
+    QRect box;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 7; x < face.width(); ++x)
+            if (brightest > ground + 40 && 2 * (face.pixelColor(x, y).lightness() - ground) >= brightest - ground)
+                box |= QRect(x, y, 1, 1);
+    return box;
 }
 
 class TilesAlone : public ::testing::Test, protected WithControlsApp {
@@ -181,6 +226,40 @@ TEST_F(TilesAlone, NamesLooksAndBadInput) {
     EXPECT_FALSE(Tile(0).LinkButton()->isVisible());
 }
 
+// The L/R link and stereo mode disable position buttons: the name stays where it stands on an
+// enabled button, whole, in the disabled colour on the disabled face.
+TEST_F(TilesAlone, ADisabledPositionButtonDrawsItsNameInPlaceGreyed) {
+    const struct {
+        int position, language;
+    } cases[] = {{2, 0}, {4, 0}, {24, 0}, {2, 1}, {10, 2}};
+    for (const auto& c : cases) {
+        LanguageFlag = c.language;
+        Assign({0, 0, 0, c.position, 0, 0, 0, 0, 0, 0, 0, 0});
+        strip->ShowPositionName(3);
+        CBitButton* button = Tile(3).PositionButton();
+        const QString name = button->text();
+        ASSERT_FALSE(name.isEmpty());
+        auto caption = [&](bool enabled) {
+            button->setEnabled(enabled);
+            const QImage shot = button->grab().toImage();
+            button->setText(QString());
+            const QImage blank = button->grab().toImage();
+            button->setText(name);
+            EXPECT_EQ(shot.size(), blank.size());
+            return CaptionOf(shot, blank);
+        };
+        const Caption enabled = caption(true);
+        const Caption disabled = caption(false);
+        button->setEnabled(true);
+        const std::string what = name.toStdString();
+        ASSERT_FALSE(enabled.box.isEmpty()) << what;
+        EXPECT_EQ(disabled.box, enabled.box) << what;
+        EXPECT_LE(disabled.ink.lightness(), enabled.ink.lightness()) << what << ": greyed";
+        EXPECT_GT(disabled.ink.lightness(), 100) << what << ": still readable";
+    }
+    LanguageFlag = 0;
+}
+
 TEST_F(TilesAlone, LinkGesturesReachTheTablesAndTheLinkByte) {
     PostMessage(&Tile(4), WM_BITBUTTON_CLICK, GestureLeftClick, 0);
     ProcessEvents();
@@ -260,6 +339,26 @@ TEST_F(TilesInProgram, SelectingAChannelByItsTile) {
     ASSERT_TRUE(rig.PumpUntil([&] { return rig.device.Row(6)[7] == 20; }));
     EXPECT_EQ(SpeakerAssignment(7), 20);
     EXPECT_EQ(Strip().Tile(7)->PositionCaption(), QStringLiteral("C-Woofer"));
+    rig.Stop();
+}
+
+// Stereo mode bridges channel 2 to channel 1: tile 2's buttons are disabled and still say which
+// channel and which position they are, greyed.
+TEST_F(TilesInProgram, StereoLeavesChannelTwosLabelGreyed) {
+    Start();
+    COutRoute_Dlg& tile = *Strip().Tile(1);
+    const QImage enabled = tile.ChannelButton()->grab().toImage();
+    const QRect label = LabelBox(enabled);
+    ASSERT_FALSE(label.isEmpty());
+    Click(rig.View().Button(4700));  // the note's question answered OK
+    ProcessEvents();
+    ASSERT_TRUE(rig.View().Button(4700)->GetCheck());
+    ASSERT_FALSE(tile.ChannelButtonEnabled());
+    ASSERT_FALSE(tile.PositionButtonEnabled());
+    const QImage disabled = tile.ChannelButton()->grab().toImage();
+    EXPECT_EQ(LabelBox(disabled), label) << "CH2 in place";
+    EXPECT_NE(disabled, enabled) << "greyed";
+    EXPECT_EQ(tile.PositionCaption(), QStringLiteral("FL-Woofer"));
     rig.Stop();
 }
 

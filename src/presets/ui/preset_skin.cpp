@@ -8,6 +8,7 @@
 
 #include "platform/gui/gdi.h"
 #include "platform/gui/resources.h"
+#include "presets/ui/locked_picture_text.h"
 #include "resources/skin_paint.h"
 
 namespace {
@@ -51,7 +52,7 @@ void Padlock(QPainter& p, const QPointF& centre, qreal size)
     p.drawRect(QRectF(centre.x() - size * 0.03, centre.y() + size * 0.08, size * 0.06, size * 0.18));
 }
 
-QImage LockedPicture(bool chinese)
+QImage LockedPicture(int language)
 {
     constexpr int W = 1280, H = 607;
     QImage image(W, H, QImage::Format_RGB32);
@@ -62,11 +63,11 @@ QImage LockedPicture(bool chinese)
     skin::Panel(p, box, QColor(46, 50, 60), QColor(28, 30, 37), QColor(214, 38, 38), 10);
     Padlock(p, QPointF(W / 2.0, H / 2.0 - 40), 90);
     p.setRenderHint(QPainter::TextAntialiasing);
-    skin::Label(p, QRect(int(box.left()), int(box.top()) + 160, int(box.width()), 40),
-                chinese ? QStringLiteral("数据已加密") : QStringLiteral("The data is encrypted"), QColor(236, 238, 242), 28);
-    skin::Label(p, QRect(int(box.left()), int(box.top()) + 202, int(box.width()), 30),
-                chinese ? QStringLiteral("请输入密码解锁") : QStringLiteral("Enter the password to unlock it"),
-                QColor(170, 176, 188), 16, 400);
+    const QStringList lines = LockedPictureText(language);
+    const int left = int(box.left()), top = int(box.top()), width = int(box.width());
+    skin::Label(p, QRect(left, top + 156, width, 40), lines[0], QColor(236, 238, 242), 28);
+    skin::Label(p, QRect(left, top + 198, width, 24), lines[1], QColor(170, 176, 188), 16, 400);
+    skin::Label(p, QRect(left, top + 222, width, 24), lines[2], QColor(170, 176, 188), 16, 400);
     return image;
 }
 
@@ -133,8 +134,9 @@ void InstallPresetSkin()
 {
     // Once per store: after ClearResources (tests) it registers everything again.
     if (HasBitmapResource(LockedEnglish)) return;
-    RegisterBitmapPainter(LockedChinese, [=] { return LockedPicture(true); });
-    RegisterBitmapPainter(LockedEnglish, [=] { return LockedPicture(false); });
+    RegisterBitmapPainter(LockedChinese, [=] { return LockedPicture(1); });
+    RegisterBitmapPainter(LockedEnglish, [=] { return LockedPicture(0); });
+    RegisterBitmapPainter(LockedTraditional, [=] { return LockedPicture(2); });
     RegisterBitmapPainter(RecallEnglish, [=] { return MemoryBackground(false, 0); });
     RegisterBitmapPainter(StoreEnglish, [=] { return MemoryBackground(true, 0); });
     RegisterBitmapPainter(RecallChinese, [=] { return MemoryBackground(false, 1); });
