@@ -60,9 +60,19 @@ FileRead ReadSettingsFile(const std::string& path, std::int64_t limit, std::stri
     return FileRead::Read;
 }
 
-bool WriteText(const std::string& path, const std::string& bytes)
+bool WriteText(const std::string& path, const std::string& bytes, unsigned accessLimit = 07777)
 {
-    return WriteFileReplacing(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    std::string reason;
+    return WriteFileReplacing(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), reason, accessLimit);
+}
+
+// The widest access a copy of the file may have: what others may do with the file, and reading
+// and writing for the user, whose copy it is to replace later (a copy of a read-only file would
+// otherwise refuse every later copy). A file that cannot be looked at counts as private.
+unsigned CopyAccessOf(const std::string& path)
+{
+    struct stat st {};
+    return 0600 | (::stat(path.c_str(), &st) == 0 ? st.st_mode & 077 : 0);
 }
 
 // Where the file really lives: a link to it (a settings folder kept elsewhere) stays a link.
@@ -173,7 +183,8 @@ bool IniSettingsStore::Run(bool write, Op op)
     const bool result = op(text, changed);
     if (!changed) return result;
     // What did not read cleanly is kept before anything replaces it.
-    if (read == FileRead::Read && !text.Clean() && !WriteText(file + ".bak", bytes)) return false;
+    // The copy is no more open to others than the file itself.
+    if (read == FileRead::Read && !text.Clean() && !WriteText(file + ".bak", bytes, CopyAccessOf(file))) return false;
     if (!WriteText(file, text.Print())) return false;
     return result;
 }
