@@ -234,6 +234,41 @@ TEST_F(SettingsFileTest, APipeADeviceOrAFolderIsRefusedAtOnce)
     }
 }
 
+// The copy of a damaged file is no more open to others than the file, also where an earlier
+// copy was.
+TEST_F(SettingsFileTest, TheCopyOfADamagedFileIsNoMoreOpenThanTheFile)
+{
+    const std::string damaged = "[DspMcu]\n.=\nLanguage=English\nStray=\"x\n";
+    const struct {
+        const char* what;
+        mode_t file;
+        int earlierCopy;  // the access of a copy already there, or -1
+    } cases[] = {
+        {"a private file", 0600, -1},
+        {"a private file with an open copy of earlier", 0600, 0644},
+        {"a file for the group", 0640, -1},
+        {"an open file", 0644, 0600},
+    };
+    const mode_t mask = ::umask(022);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spill(path, damaged);
+        ::chmod(path.c_str(), c.file);
+        fs::remove(path + ".bak");
+        if (c.earlierCopy >= 0) {
+            Spill(path + ".bak", "an earlier copy");
+            ::chmod((path + ".bak").c_str(), static_cast<mode_t>(c.earlierCopy));
+        }
+        ASSERT_TRUE(IniSettingsStore(path).WriteValue(DspMcu, "Language", "English"));
+        EXPECT_EQ(Slurp(path + ".bak"), damaged);
+        struct stat st {};
+        ASSERT_EQ(::stat((path + ".bak").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 077 & ~c.file, 0u) << std::oct << (st.st_mode & 07777);
+        ExpectNoLeftovers();
+    }
+    ::umask(mask);
+}
+
 // A disk that fills up under the write: the write says it failed and the file is as it was, with
 // a damaged file's copy too (no .bak, no write over the file).
 TEST_F(SettingsFileTest, AFullDiskFailsTheWriteAndLeavesTheFileWhole)
