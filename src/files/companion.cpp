@@ -156,7 +156,7 @@ Companion::~Companion() {
 
 bool Companion::Close() {
     // The lock belongs to the open file, not to one descriptor: a second one keeps it.
-    hold_.Reset(::dup(file_.Get()));
+    hold_.Reset(::fcntl(file_.Get(), F_DUPFD_CLOEXEC, 0));
     return file_.Close();
 }
 
