@@ -5,44 +5,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "files/companion.h"
+#include "files/descriptor.h"
 #include "files/file_fault.h"
 
 namespace {
-
-// Closes the descriptor when the scope ends, whatever the road out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-    // Closes now and says whether the close succeeded: a failed close can mean lost data.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-std::string Folder(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // Writes every byte, going on after short writes and interruptions.
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
@@ -78,24 +51,6 @@ bool Sync(int fd) {
     do r = ::fsync(fd);
     while (r != 0 && errno == EINTR);
     return r == 0;
-}
-
-// A new file beside the target that no one else has: created exclusively, never through a link,
-// so a leftover companion or a link planted under its name is never written.
-int CreateCompanion(const std::string& target, mode_t mode, std::string& name) {
-    static std::atomic<unsigned> counter{0};
-    const auto seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned long long n = seed ^ (static_cast<unsigned long long>(::getpid()) << 32) ^
-                               (static_cast<unsigned long long>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15ull);
-        std::string tag;
-        for (int i = 0; i < 8; ++i, n /= 36) tag += "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36];
-        name = target + ".~part" + tag;
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 bool Fail(std::string& reason, const std::string& why) {
@@ -159,13 +114,18 @@ bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::
 }
 
 bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& reason) {
+    return WriteFileReplacing(path, data, size, reason, 07777);
+}
+
+bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& reason,
+                        unsigned accessLimit) {
     reason.clear();
     if (path.empty() || path.back() == '/' || (data == nullptr && size != 0)) return Fail(reason, "no file name");
 
     // A link to a file is kept as a link: its file is the one replaced.
     std::string target = path;
     struct stat st {};
-    mode_t mode = 0666;  // the creation mask applies as to any new file
+    mode_t mode = 0666 & accessLimit;  // the creation mask applies as to any new file
     bool exists = ::lstat(target.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) return Fail(reason, Reason("cannot reach the file"));
     if (exists && S_ISLNK(st.st_mode)) {
@@ -178,27 +138,25 @@ bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::
         if (!S_ISREG(st.st_mode)) return Fail(reason, "not a regular file");
         // Read-only is refused even where the folder would allow a replacement (and for root).
         if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return Fail(reason, "the file is read-only");
-        mode = st.st_mode & 07777;
+        mode = st.st_mode & 07777 & accessLimit;
     }
 
-    std::string companion;
-    Descriptor file(CreateCompanion(target, mode, companion));
-    if (file.Get() < 0) return Fail(reason, Reason("cannot create the file"));
+    // What killed writes of this file left behind goes before this one adds its own.
+    RemoveStaleCompanions(target);
+    Companion companion(target, mode);
+    if (companion.Fd() < 0) return Fail(reason, Reason("cannot create the file"));
     bool ok = true;
     std::string why;
-    if (exists && ::fchmod(file.Get(), mode) != 0) why = Reason("cannot set the file's access"), ok = false;
-    if (ok && !WriteAll(file.Get(), data, size)) why = Reason("cannot write the file"), ok = false;
-    if (ok && !Sync(file.Get())) why = Reason("cannot save the file to disk"), ok = false;
-    if (!file.Close() && ok) why = Reason("cannot close the file"), ok = false;
-    if (ok && ::rename(companion.c_str(), target.c_str()) != 0) why = Reason("cannot replace the file"), ok = false;
-    if (!ok) {
-        ::unlink(companion.c_str());
-        return Fail(reason, why);
-    }
+    if (exists && ::fchmod(companion.Fd(), mode) != 0) why = Reason("cannot set the file's access"), ok = false;
+    if (ok && !WriteAll(companion.Fd(), data, size)) why = Reason("cannot write the file"), ok = false;
+    if (ok && !Sync(companion.Fd())) why = Reason("cannot save the file to disk"), ok = false;
+    if (!companion.Close() && ok) why = Reason("cannot close the file"), ok = false;
+    if (ok && !companion.Replace()) why = Reason("cannot replace the file"), ok = false;
+    if (!ok) return Fail(reason, why);
 
     // The rename reaches the disk only with its folder. A file system that cannot sync a folder
     // says so with EINVAL; that is no failure of this write.
-    Descriptor folder(::open(Folder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor folder(::open(ParentFolder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() >= 0 && !Sync(folder.Get()) && errno != EINVAL && errno != ENOTSUP)
         return Fail(reason, Reason("the file was replaced but its folder cannot be saved to disk"));
     return true;

@@ -31,7 +31,14 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 // file created beside it (never through a link), which is synced and renamed over the file once
 // whole, and the folder is synced after. False when the file is read-only or not a regular file,
 // the folder is missing, or any step fails (a full disk, a failing sync); an existing file is then
-// left as it was and no companion file stays behind.
+// left as it was and no companion file stays behind. The companion never has wider access than
+// the file, and its name fits the folder whatever the length of the file's name; a write also
+// removes the companions that killed writes of the same file left behind.
 bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size);
 // The same, with a short reason for the user when it fails.
 bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& reason);
+// The same for a copy of another file (a damaged file kept beside it): the file written never has
+// wider access than accessLimit (permission bits) allows, so that a copy of a private file stays
+// private, even where an earlier copy was not.
+bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& reason,
+                        unsigned accessLimit);

@@ -1,7 +1,10 @@
 #include "files/file_fault.h"
 
+#include <utility>
+
 namespace {
 thread_local const FileFault* activeFault = nullptr;
+thread_local const std::string* activeTag = nullptr;
 }
 
 FileFaultScope::FileFaultScope(const FileFault& fault) : fault_(fault), previous_(activeFault) { activeFault = &fault_; }
@@ -9,3 +12,9 @@ FileFaultScope::FileFaultScope(const FileFault& fault) : fault_(fault), previous
 FileFaultScope::~FileFaultScope() { activeFault = previous_; }
 
 const FileFault* FileFaultScope::Active() { return activeFault; }
+
+CompanionTagScope::CompanionTagScope(std::string tag) : tag_(std::move(tag)), previous_(activeTag) { activeTag = &tag_; }
+
+CompanionTagScope::~CompanionTagScope() { activeTag = previous_; }
+
+const std::string* CompanionTagScope::Active() { return activeTag; }

@@ -1,9 +1,12 @@
 #pragma once
-// For tests only: makes the file writes of the calling thread fail as a full disk or a failing
-// sync would, so that every failure path of every writer can be reached without filling a disk.
-// It lasts as long as the scope object; nothing in the program creates one.
+// For tests only: the write routine's hooks. Each lasts as long as its scope object and acts on
+// the calling thread alone; nothing in the program creates one.
+//
+// FileFaultScope makes the file writes fail as a full disk or a failing sync would, so that every
+// failure path of every writer can be reached without filling a disk.
 #include <cerrno>
 #include <cstddef>
+#include <string>
 
 struct FileFault {
     enum class Step { Write, Sync };
@@ -26,4 +29,22 @@ public:
 private:
     FileFault fault_;
     const FileFault* previous_;
+};
+
+// For tests only: the companion file of each write of the calling thread is first tried under
+// this tag (its name is then the file's name, ".~part" and the tag), so that a test can plant a
+// link or a file under the exact name a write will try. A random tag follows when it is taken.
+class CompanionTagScope {
+public:
+    explicit CompanionTagScope(std::string tag);
+    ~CompanionTagScope();
+    CompanionTagScope(const CompanionTagScope&) = delete;
+    CompanionTagScope& operator=(const CompanionTagScope&) = delete;
+
+    // The tag in force on this thread, or null.
+    static const std::string* Active();
+
+private:
+    std::string tag_;
+    const std::string* previous_;
 };

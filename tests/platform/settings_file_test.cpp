@@ -4,6 +4,7 @@
 // place is refused at once; a write that cannot complete fails and leaves the file whole.
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <string>
 
@@ -29,6 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* DspMcu = "Software/VOXT218K_ZAZO-AV1.00_GB2312.exe/DspMcu";
+constexpr const char* PcFile = "Software/VOXT218K_ZAZO-AV1.00_GB2312.exe/PC_File";
 
 std::string Slurp(const std::string& path)
 {
@@ -231,6 +234,41 @@ TEST_F(SettingsFileTest, APipeADeviceOrAFolderIsRefusedAtOnce)
     }
 }
 
+// The copy of a damaged file is no more open to others than the file, also where an earlier
+// copy was.
+TEST_F(SettingsFileTest, TheCopyOfADamagedFileIsNoMoreOpenThanTheFile)
+{
+    const std::string damaged = "[DspMcu]\n.=\nLanguage=English\nStray=\"x\n";
+    const struct {
+        const char* what;
+        mode_t file;
+        int earlierCopy;  // the access of a copy already there, or -1
+    } cases[] = {
+        {"a private file", 0600, -1},
+        {"a private file with an open copy of earlier", 0600, 0644},
+        {"a file for the group", 0640, -1},
+        {"an open file", 0644, 0600},
+    };
+    const mode_t mask = ::umask(022);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spill(path, damaged);
+        ::chmod(path.c_str(), c.file);
+        fs::remove(path + ".bak");
+        if (c.earlierCopy >= 0) {
+            Spill(path + ".bak", "an earlier copy");
+            ::chmod((path + ".bak").c_str(), static_cast<mode_t>(c.earlierCopy));
+        }
+        ASSERT_TRUE(IniSettingsStore(path).WriteValue(DspMcu, "Language", "English"));
+        EXPECT_EQ(Slurp(path + ".bak"), damaged);
+        struct stat st {};
+        ASSERT_EQ(::stat((path + ".bak").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 077 & ~c.file, 0u) << std::oct << (st.st_mode & 07777);
+        ExpectNoLeftovers();
+    }
+    ::umask(mask);
+}
+
 // A disk that fills up under the write: the write says it failed and the file is as it was, with
 // a damaged file's copy too (no .bak, no write over the file).
 TEST_F(SettingsFileTest, AFullDiskFailsTheWriteAndLeavesTheFileWhole)
@@ -278,6 +316,97 @@ TEST_F(SettingsFileTest, TheStoreSurvivesEveryFileCase)
         IniSettingsStore store(at);
         return store.KeyExists(DspMcu) || store.ReadValue(DspMcu, "Language", data);
     });
+}
+
+// What an ordinary user's copy of the program makes of a settings folder: the language and a
+// folder it reads, and whether a change of the language was written.
+struct Seen {
+    bool language = false;
+    bool folder = false;
+    bool wrote = false;
+};
+constexpr uid_t Nobody = 65534;
+
+// Runs the store in a child process, as the user nobody when the test runs as root (root opens
+// every file whatever its access, and the cases below are about files the user cannot open).
+// False when the child could not become that user.
+bool SeenByUser(const std::string& path, Seen& seen)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
+            ::_exit(100);
+        IniSettingsStore store(path);
+        std::string language;
+        std::string folder;
+        const bool readLanguage = store.ReadValue(DspMcu, "Language", language) && language == "English";
+        const bool readFolder = store.ReadValue(PcFile, "File_Path", folder) && folder == "/home/user/presets";
+        const bool wrote = store.WriteValue(DspMcu, "Language", "TradChinese");
+        ::_exit((readLanguage ? 1 : 0) | (readFolder ? 2 : 0) | (wrote ? 4 : 0));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 100) return false;
+    seen = {(WEXITSTATUS(status) & 1) != 0, (WEXITSTATUS(status) & 2) != 0, (WEXITSTATUS(status) & 4) != 0};
+    return true;
+}
+
+// Whatever keeps the lock file from being opened, the settings are read; a change is either
+// written or fails with the file as it was; a link in the lock's place is never followed.
+TEST_F(SettingsFileTest, SettingsAreReadWhereverTheLockCannotBeTaken)
+{
+    const std::string config = dir + "/config";
+    const std::string outside = dir + "/outside";
+    const std::string file = config + "/voxa218k.ini";
+    const std::string lock = file + ".lck";
+    const std::string before = "[DspMcu]\n.=\nLanguage=English\n\n[PC_File]\n.=\nFile_Path=/home/user/presets\n";
+    const std::string elsewhere = "someone else's file\n";
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a read-only folder", [&] { ::chmod(config.c_str(), 0555); }},
+        // Left by a run as another user (root, under sudo): not the user's to open.
+        {"a lock file of another user",
+         [&] {
+             PutFile(lock, "");
+             if (root) ::lchown(lock.c_str(), 0, 0);
+             ::chmod(lock.c_str(), root ? 0600 : 0000);
+         }},
+        {"a lock name that links to a file elsewhere", [&] { fs::create_symlink(outside + "/victim", lock); }},
+        {"a lock name that links to a missing file elsewhere", [&] { fs::create_symlink(outside + "/missing", lock); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(config);
+        fs::create_directories(outside);
+        Spill(file, before);
+        Spill(outside + "/victim", elsewhere);
+        if (root)
+            for (const auto& entry : fs::recursive_directory_iterator(dir)) ::lchown(entry.path().c_str(), Nobody, Nobody);
+        if (root) ::lchown(dir.c_str(), Nobody, Nobody);
+        c.make();
+
+        Seen seen;
+        if (!SeenByUser(file, seen)) {
+            std::cout << "[   NOTE   ] running as root without the right to become another user: the case is skipped\n";
+            ::chmod(config.c_str(), 0755);
+            fs::remove_all(config);
+            fs::remove_all(outside);
+            continue;
+        }
+        EXPECT_TRUE(seen.language);
+        EXPECT_TRUE(seen.folder);
+        std::string after = before;
+        if (seen.wrote) after.replace(after.find("English"), 7, "TradChinese");
+        EXPECT_EQ(Slurp(file), after) << (seen.wrote ? "written" : "not written");
+        EXPECT_EQ(Slurp(outside + "/victim"), elsewhere);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(outside + "/missing")));
+        ::chmod(config.c_str(), 0755);
+        fs::remove_all(config);
+        fs::remove_all(outside);
+    }
 }
 
 // A settings file kept elsewhere behind a link: the link stays and the file it names changes.

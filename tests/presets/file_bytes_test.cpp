@@ -2,10 +2,16 @@
 // writes that replace a file only once the new content is whole on disk.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "files/file_bytes.h"
 #include "files/file_fault.h"
@@ -71,6 +77,144 @@ TEST(FileBytes, AReplacedFileKeepsItsAccessAndALinkStaysALink) {
 TEST(FileBytes, EveryWriteFailureKeepsTheEarlierFile) {
     const std::vector<std::uint8_t> bytes = Pattern(10000);
     ExpectWriterKeepsEarlierFile("data.bin", [&](const std::string& path) { return WriteFileReplacing(path, bytes.data(), bytes.size()); });
+}
+
+std::set<std::string> Listing(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::set<std::string> Without(std::set<std::string> all, const std::set<std::string>& some) {
+    for (const std::string& name : some) all.erase(name);
+    return all;
+}
+
+// A process that writes the file and stops (or dies) in the middle of it: its file size limit
+// cuts the write short with SIGXFSZ. It is waited for until it has stopped or died.
+pid_t WriteCutShort(const std::string& path, bool stop) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (stop) ::signal(SIGXFSZ, [](int) { ::raise(SIGSTOP); });
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const std::vector<std::uint8_t> bytes = Pattern(64 * 1024);
+        WriteFileReplacing(path, bytes.data(), bytes.size());
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, WUNTRACED);
+    EXPECT_TRUE(stop ? WIFSTOPPED(status) : WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    return child;
+}
+
+void KillWhileWriting(const std::string& path) { WriteCutShort(path, false); }
+
+// A save removes what killed saves of the same file left behind, whatever the length of its name,
+// and nothing else: no other file's leftovers, no name of another shape, no link, no folder.
+TEST(FileBytes, ASaveRemovesWhatKilledSavesOfItsFileLeft) {
+    const std::vector<std::uint8_t> bytes = Pattern(1000);
+    for (const std::string& name : {std::string("presets.bin"), std::string(250, 'p'), std::string(255, 'q')}) {
+        SCOPED_TRACE(name.size());
+        const std::string folder = FreshFolder("leftovers");
+        const std::string path = folder + "/" + name;
+        const std::string other = name.size() > 100 ? std::string(name.size(), 'o') : "other.bin";
+        fs::create_directory(folder + "/outside");
+        PutFile(folder + "/outside/victim", "someone else's");
+        KillWhileWriting(folder + "/" + other);
+        const std::set<std::string> othersLeft = Listing(folder);
+        ASSERT_EQ(othersLeft.size(), 2u) << "the killed save of another file left nothing";
+        PutFile(path, "earlier");
+        ::chmod(path.c_str(), 0600);
+        // What looks like a companion of the file but is not one of its leftovers.
+        std::set<std::string> kept{name};
+        const auto keep = [&](const std::string& decoy, const std::function<void(const std::string&)>& make) {
+            if (decoy.size() <= NAME_MAX) {
+                make(folder + "/" + decoy);
+                kept.insert(decoy);
+            }
+        };
+        const auto file = [](const std::string& at) { PutFile(at, "not a leftover"); };
+        for (const char* tag : {"", "ABCDEFGH", "abc1234", "abcd12345", "abcd-123"}) keep(name + ".~part" + std::string(tag), file);
+        keep("x" + name + ".~partabcd1234", file);
+        keep(name + ".~partlinkaaaa", [&](const std::string& at) { fs::create_symlink(folder + "/outside/victim", at); });
+        keep(name + ".~partfolder01", [](const std::string& at) { fs::create_directory(at); });
+        if (::geteuid() == 0) {
+            keep(name + ".~partforeign1", [](const std::string& at) {
+                PutFile(at, "another user's");
+                ::chown(at.c_str(), 65534, 65534);
+            });
+        }
+        for (int kill = 0; kill < 3; ++kill) KillWhileWriting(path);
+        const std::set<std::string> left = Without(Listing(folder), othersLeft);
+        ASSERT_FALSE(Without(left, kept).empty()) << "the killed saves left nothing";
+        for (const std::string& companion : Without(left, kept)) {
+            struct stat st {};
+            ASSERT_EQ(::lstat((folder + "/" + companion).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777 & ~0600u, 0u) << "a companion more open than its file";
+        }
+
+        ASSERT_TRUE(WriteFileReplacing(path, bytes.data(), bytes.size()));
+        EXPECT_EQ(Without(Listing(folder), othersLeft), kept);
+        EXPECT_EQ(Without(othersLeft, Listing(folder)), std::set<std::string>{});
+        const std::string victim = "someone else's";
+        EXPECT_EQ(FileContent(folder + "/outside/victim"), std::vector<unsigned char>(victim.begin(), victim.end()));
+        std::vector<std::uint8_t> back;
+        ASSERT_TRUE(ReadWholeFile(path, back));
+        EXPECT_EQ(back, bytes);
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+}
+
+// A companion that a live process is still writing is no leftover, however long that write takes;
+// once that process is killed it is one.
+TEST(FileBytes, ASaveLeavesTheCompanionOfAWriteStillAtWork) {
+    const std::string folder = FreshFolder("at-work");
+    const std::string path = folder + "/presets.bin";
+    const std::vector<std::uint8_t> bytes = Pattern(1000);
+    const pid_t writer = WriteCutShort(path, true);
+    const std::set<std::string> atWork = Without(Listing(folder), {"presets.bin"});
+    EXPECT_EQ(atWork.size(), 1u);
+
+    EXPECT_TRUE(WriteFileReplacing(path, bytes.data(), bytes.size()));
+    std::set<std::string> kept = atWork;
+    kept.insert("presets.bin");
+    EXPECT_EQ(Listing(folder), kept);
+
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    EXPECT_TRUE(WriteFileReplacing(path, bytes.data(), bytes.size()));
+    EXPECT_EQ(Listing(folder), std::set<std::string>{"presets.bin"});
+    std::vector<std::uint8_t> back;
+    ASSERT_TRUE(ReadWholeFile(path, back));
+    EXPECT_EQ(back, bytes);
+}
+
+// Every name the folder allows can be saved and saved over: the companion's name never grows
+// past the folder's limit.
+TEST(FileBytes, ANameOfEveryLegalLengthIsSaved) {
+    const std::string folder = FreshFolder("long-names");
+    const long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(max, 0);
+    const std::vector<std::uint8_t> bytes = Pattern(3000);
+    for (const long size : {1L, 200L, max - 14, max - 13, max - 1, max}) {
+        SCOPED_TRACE(size);
+        const std::string name(static_cast<std::size_t>(size), 'n');
+        const std::string path = folder + "/" + name;
+        for (int time = 0; time < 2; ++time) {  // made, then replaced
+            std::string reason;
+            EXPECT_TRUE(WriteFileReplacing(path, bytes.data(), bytes.size() - static_cast<std::size_t>(time), reason)) << reason;
+        }
+        std::vector<std::uint8_t> back;
+        ASSERT_TRUE(ReadWholeFile(path, back));
+        EXPECT_EQ(back.size(), bytes.size() - 1);
+        EXPECT_EQ(Listing(folder), std::set<std::string>{name});
+        fs::remove(path);
+    }
 }
 
 TEST(FileBytes, AFailureSaysWhy) {

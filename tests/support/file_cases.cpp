@@ -1,6 +1,7 @@
 #include "support/file_cases.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -141,19 +143,46 @@ void ExpectWriterKeepsEarlierFile(const std::string& fileName, const FileWriterU
         ExpectEarlierFileWhole(folder + "/a file");
     }
     {
-        SCOPED_TRACE("a link planted under the companion's name");
-        PutFile(path, EarlierContent);
+        // Whatever lies under the exact name the write tries first for its companion is never
+        // written through nor replaced, and the write still succeeds under another name.
+        const std::string tag = "planted1";
+        const std::string planted = path + ".~part" + tag;
         const std::string victim = folder + "/victim";
-        PutFile(victim, "someone else's file\n");
-        fs::create_symlink(victim, path + ".~part");
-        EXPECT_TRUE(write(path));
-        const std::vector<unsigned char> kept = FileContent(victim);
-        EXPECT_EQ(std::string(kept.begin(), kept.end()), "someone else's file\n");
-        EXPECT_TRUE(fs::is_symlink(path + ".~part"));
-        EXPECT_FALSE(fs::is_symlink(path));
-        EXPECT_NE(FileContent(path), std::vector<unsigned char>(EarlierContent.begin(), EarlierContent.end()));
-        fs::remove(path + ".~part");
-        EXPECT_TRUE(Companions(folder).empty());
+        const std::string someoneElses = "someone else's file\n";
+        const struct {
+            const char* what;
+            std::function<void()> plant;
+        } cases[] = {
+            {"a link planted under the companion's name", [&] { fs::create_symlink(victim, planted); }},
+            {"a link to a missing file under the companion's name", [&] { fs::create_symlink(victim + " (missing)", planted); }},
+            // A write still at work in another process holds its companion locked.
+            {"the companion of a write still at work", [&] { PutFile(planted, someoneElses); }},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            PutFile(path, EarlierContent);
+            PutFile(victim, someoneElses);
+            c.plant();
+            const int held = ::open(planted.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (held >= 0) {
+                EXPECT_EQ(::flock(held, LOCK_EX), 0);
+            }
+            {
+                CompanionTagScope fixed(tag);
+                EXPECT_TRUE(write(path));
+            }
+            if (held >= 0) ::close(held);
+            EXPECT_EQ(FileContent(victim), std::vector<unsigned char>(someoneElses.begin(), someoneElses.end()));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(victim + " (missing)")));
+            EXPECT_EQ(fs::is_symlink(fs::symlink_status(planted)), held < 0);
+            if (held >= 0) {
+                EXPECT_EQ(FileContent(planted), std::vector<unsigned char>(someoneElses.begin(), someoneElses.end()));
+            }
+            EXPECT_FALSE(fs::is_symlink(path));
+            EXPECT_NE(FileContent(path), std::vector<unsigned char>(EarlierContent.begin(), EarlierContent.end()));
+            fs::remove(planted);
+            EXPECT_TRUE(Companions(folder).empty());
+        }
     }
     {
         SCOPED_TRACE("a small disk that is full");

@@ -2,7 +2,7 @@
 // The cases every file writer and every file reader of the program must survive, run against one
 // writer or reader at a time. A writer must leave the earlier file byte for byte as it was and
 // report the failure on a full disk, a failing sync, a read-only file and a missing folder, and
-// must never write through a link planted under the name of its companion file. A reader must
+// must never write through a link or a file planted under the name of its companion file. A reader must
 // refuse a pipe without a writer, an endless device, a folder and an unreadable file at once.
 #include <functional>
 #include <string>

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "link/settings_text.h"
@@ -59,9 +60,19 @@ FileRead ReadSettingsFile(const std::string& path, std::int64_t limit, std::stri
     return FileRead::Read;
 }
 
-bool WriteText(const std::string& path, const std::string& bytes)
+bool WriteText(const std::string& path, const std::string& bytes, unsigned accessLimit = 07777)
 {
-    return WriteFileReplacing(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    std::string reason;
+    return WriteFileReplacing(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), reason, accessLimit);
+}
+
+// The widest access a copy of the file may have: what others may do with the file, and reading
+// and writing for the user, whose copy it is to replace later (a copy of a read-only file would
+// otherwise refuse every later copy). A file that cannot be looked at counts as private.
+unsigned CopyAccessOf(const std::string& path)
+{
+    struct stat st {};
+    return 0600 | (::stat(path.c_str(), &st) == 0 ? st.st_mode & 077 : 0);
 }
 
 // Where the file really lives: a link to it (a settings folder kept elsewhere) stays a link.
@@ -72,13 +83,18 @@ std::string RealPath(const std::string& path)
     return error ? path : real.string();
 }
 
-// The other copies' lock: held while the object lives.
+// The other copies' lock, held while the object lives: changes to the file take it, so that two
+// copies changing it at once lose nothing. Reads take none: the file is only ever replaced by one
+// rename, so a read sees the earlier file or the new one, whole. Only a plain file of the lock's
+// name is used: a link there (to anything) is never followed, and a lock that cannot be opened
+// (a read-only folder, a lock left by another user) is simply not held.
 class CopyLock {
 public:
-    CopyLock(const std::string& path, bool exclusive)
+    explicit CopyLock(const std::string& path)
     {
-        fd_ = ::open((path + ".lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ >= 0 && ::flock(fd_, exclusive ? LOCK_EX : LOCK_SH) != 0) {
+        fd_ = ::open((path + ".lck").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        struct stat st {};
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd_, LOCK_EX) != 0)) {
             ::close(fd_);
             fd_ = -1;
         }
@@ -153,9 +169,11 @@ bool IniSettingsStore::Run(bool write, Op op)
         const std::filesystem::path folder = std::filesystem::absolute(path_, error).parent_path();
         if (error || (!std::filesystem::create_directories(folder, error) && error)) return false;
     }
-    CopyLock lock(path_, write);
-    if (!lock.Held()) return false;
-    // Read afresh under the lock: what the other copies wrote, whatever this process saw before.
+    // A change that cannot take the lock fails as a full disk would, before anything is written.
+    std::optional<CopyLock> lock;
+    if (write && !lock.emplace(path_).Held()) return false;
+    // Read afresh (under the lock for a change): what the other copies wrote, whatever this
+    // process saw before.
     const std::string file = RealPath(path_);
     std::string bytes;
     const FileRead read = ReadSettingsFile(file, MaxFileBytes, bytes);
@@ -165,7 +183,8 @@ bool IniSettingsStore::Run(bool write, Op op)
     const bool result = op(text, changed);
     if (!changed) return result;
     // What did not read cleanly is kept before anything replaces it.
-    if (read == FileRead::Read && !text.Clean() && !WriteText(file + ".bak", bytes)) return false;
+    // The copy is no more open to others than the file itself.
+    if (read == FileRead::Read && !text.Clean() && !WriteText(file + ".bak", bytes, CopyAccessOf(file))) return false;
     if (!WriteText(file, text.Print())) return false;
     return result;
 }

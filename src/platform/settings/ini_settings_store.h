@@ -1,9 +1,11 @@
 #pragma once
 // The settings of the program in one INI file in the user's configuration folder, shared by every
 // running copy. The program's own key is the file itself: its sub-keys ("PC_File", "DspMcu",
-// "Line_Set", "USB") are the file's sections, with the same value names. Each call locks the file
-// against the other copies, reads it afresh and, when it changes something, writes it back, so
-// copies writing at the same time lose nothing.
+// "Line_Set", "USB") are the file's sections, with the same value names. Each call reads the file
+// afresh; a change locks it against the other copies (a lock file beside it) first and writes it
+// back, so copies writing at the same time lose nothing. Reads take no lock: the file is replaced
+// whole in one rename, so they read it wherever the file itself is readable (a read-only folder,
+// a lock file left by another user). A change that cannot take the lock fails and writes nothing.
 //
 // The file is plain text read line by line (link/settings_text.h): a damaged line costs that line
 // only. A file that did not read cleanly is copied beside it with a ".bak" suffix before the first

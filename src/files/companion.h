@@ -1,0 +1,51 @@
+#pragma once
+// The fresh file beside a file being replaced: it takes the new content and is then renamed into
+// the file's place. Its name is the file's name, ".~part" and a random tag of eight letters and
+// digits; where that would be longer than the folder allows a name to be, it is ".~part-", a
+// digest of the file's name, "-" and the tag. Either way it belongs to that one file, so that the
+// next write of the file can find what a killed write left behind.
+#include <sys/types.h>
+
+#include <string>
+
+#include "files/descriptor.h"
+
+// The folder a path lies in ("." for a bare name).
+std::string ParentFolder(const std::string& path);
+
+class Companion {
+public:
+    // Creates the companion of target exclusively and never through a link (a leftover, or a link
+    // or a file planted under its name, is never written: another name is tried), with at most the
+    // given access. Fd() is negative when it cannot be made, with errno saying why.
+    Companion(const std::string& target, mode_t mode);
+    // Removes the companion unless it has replaced the target.
+    ~Companion();
+    Companion(const Companion&) = delete;
+    Companion& operator=(const Companion&) = delete;
+
+    int Fd() const { return file_.Get(); }
+    const std::string& Name() const { return name_; }
+    // Closes the written descriptor, saying whether that succeeded; the companion stays marked
+    // as being written until it replaces the target or is removed.
+    bool Close();
+    // Renames the companion over the target.
+    bool Replace();
+
+private:
+    bool Create(mode_t mode);
+
+    std::string target_;
+    std::string name_;
+    Descriptor file_;
+    Descriptor hold_;  // keeps the mark while file_ is closed
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    bool claimed_ = false;
+    bool replaced_ = false;
+};
+
+// Removes the companions that earlier writes of target left when they were killed: plain files of
+// the user with exactly the shape of target's companion names that no write is still making.
+// Nothing else in the folder is touched; failures are ignored (this is tidying only).
+void RemoveStaleCompanions(const std::string& target);
