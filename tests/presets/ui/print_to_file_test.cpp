@@ -6,6 +6,7 @@
 
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
