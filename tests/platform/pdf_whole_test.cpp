@@ -58,6 +58,13 @@ TEST_F(PdfWhole, DamageInsideTheFileFails) {
     ASSERT_NE(root, std::string::npos);
     std::string pointsElsewhere = pdf;
     pointsElsewhere.replace(pdf.find('\n', startxref) + 1, 1, pdf[pdf.find('\n', startxref) + 1] == '1' ? "2" : "1");
+    // The first object's entry in the table, moved one byte past the object.
+    const std::size_t table = pdf.rfind("\nxref");
+    ASSERT_NE(table, std::string::npos);
+    const std::size_t entry = pdf.find(" n", table) - 7;
+    ASSERT_LT(entry, startxref);
+    std::string entryMoved = pdf;
+    entryMoved[entry] = static_cast<char>(entryMoved[entry] == '9' ? '8' : entryMoved[entry] + 1);
     const struct {
         const char* name;
         std::string bytes;
@@ -66,6 +73,7 @@ TEST_F(PdfWhole, DamageInsideTheFileFails) {
         {"bytes put in before the objects", pdf.substr(0, 20) + std::string(7, ' ') + pdf.substr(20)},
         {"no header", pdf.substr(1)},
         {"startxref pointing elsewhere", pointsElsewhere},
+        {"a table entry beside its object", entryMoved},
         {"a trailer without its root", pdf.substr(0, root) + "/Rxxx" + pdf.substr(root + 5)},
         {"the end marker alone", "%PDF-1.4\n%%EOF\n"},
         {"nothing", ""},

@@ -121,7 +121,8 @@ TEST_F(PrintToFile, AFailedPrintKeepsTheEarlierFileAndSaysSo) {
         EXPECT_EQ(FileContent(target_), earlier);
         EXPECT_EQ(Companions(folder_), 0u);
         const auto notices = port_.Notices();
-        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices.size(), 1u);
+        if (notices.empty()) continue;
         const std::string lead = c.language == 0 ? "Print error! " : "打印错误! ";
         EXPECT_EQ(notices.front().first.rfind(lead, 0), 0u) << notices.front().first;
         EXPECT_GT(notices.front().first.size(), lead.size()) << "the reason is told";
