@@ -21,6 +21,7 @@
 #include "resources/skin.h"
 #include "support/ui/controls_support.h"
 #include "support/ui/grid_fakes.h"
+#include "support/ui/print_faults.h"
 
 namespace {
 
@@ -228,6 +229,31 @@ TEST_F(PresetGridWidget, APrintToAFileThatFailsKeepsTheEarlierFile) {
         }
         return printed;
     });
+}
+
+// The printer's own file runs out of room half-way and the printer does not notice: the cut print
+// never replaces the earlier one, and the grid says it failed.
+TEST_F(PresetGridWidget, APrintCutShortByAFullDiskKeepsTheEarlierFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("presets.pdf")));
+    const std::string path = printer.outputFileName().toStdString();
+    ASSERT_TRUE(grid_.PrintTo(printer));
+    const std::vector<unsigned char> earlier = FileContent(path);
+    // The print carries the time, so its size varies a little from print to print.
+    for (const rlim_t room : {rlim_t{1024}, static_cast<rlim_t>(earlier.size() / 2)}) {
+        SCOPED_TRACE(room);
+        bool printed = true;
+        {
+            FileRoom cut(room);
+            printed = grid_.PrintTo(printer);
+        }
+        EXPECT_FALSE(printed);
+        EXPECT_EQ(FileContent(path), earlier);
+    }
+    EXPECT_EQ(PdfPages(printer.outputFileName()), 1);
 }
 
 // A grid of many rows in a dialog-sized window.

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "files/file_bytes.h"
+#include "platform/gui/pdf_whole.h"
 
 namespace {
 // A printed list of the program's tables runs to a few pages; far beyond that is no print of ours.
@@ -23,9 +24,19 @@ PrintFileRedirect::~PrintFileRedirect() {
 }
 
 bool PrintFileRedirect::Finish(bool printed) {
+    problem_.clear();
     if (target_.isEmpty()) return printed;
-    if (!printed || !scratch_->isValid()) return false;
+    if (!printed) return Fail("the printer stopped");
+    if (!scratch_->isValid()) return Fail("no folder for the printed file");
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(printer_.outputFileName().toStdString(), bytes, MaxPrintFileSize)) return false;
-    return WriteFileReplacing(target_.toStdString(), bytes.data(), bytes.size());
+    if (!ReadWholeFile(printer_.outputFileName().toStdString(), bytes, MaxPrintFileSize)) return Fail("the printed file cannot be read");
+    // The printer does not tell when its file ran out of room: a file that stops short of its end
+    // must never take the place of a good one.
+    if (printer_.outputFormat() == QPrinter::PdfFormat && !PdfIsWhole(bytes)) return Fail("the printed file is incomplete");
+    return WriteFileReplacing(target_.toStdString(), bytes.data(), bytes.size(), problem_);
+}
+
+bool PrintFileRedirect::Fail(const char* why) {
+    problem_ = why;
+    return false;
 }

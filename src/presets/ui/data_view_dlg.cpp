@@ -8,6 +8,7 @@
 #include <QTableWidget>
 
 #include "model/shared_state.h"
+#include "model/ui_text.h"
 #include "platform/gui/dialog_look.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/os/spreadsheet_writer.h"
@@ -25,6 +26,13 @@ std::string& StartupDirectory()
 namespace {
 
 constexpr const char* ExportTable = "VOXA218K";
+
+// A print or an export that failed says so in the prompt box of the language, with the reason.
+void ShowFailure(const char* english, const char* chinese, const std::string& reason)
+{
+    const bool inChinese = LanguageFlag.load() != 0;
+    MainViewPort().ShowNotice((inChinese ? UiText(chinese) : std::string(english)) + reason, inChinese ? -2 : -3);
+}
 
 DialogTemplate Template102()
 {
@@ -118,6 +126,7 @@ void CDataViewDlg::OnPrintButton()
     job.list = list_;
     job.printDialog = printDialog;
     job.Print();
+    if (job.Failed()) ShowFailure("Print error! ", "打印错误! ", job.FailureText());
 }
 
 void CDataViewDlg::OnExportButton() { ExportToExcel(*list_, ExportTable); }
@@ -167,8 +176,5 @@ void CDataViewDlg::ExportToExcel(QTableWidget& list, const std::string& table)
         rows.push_back(std::move(row));
     }
     std::string error;
-    if (!SpreadsheetWriter::WriteTable(path, table, headings, rows, &error)) {
-        const bool chinese = LanguageFlag.load() != 0;
-        MainViewPort().ShowNotice((chinese ? "导出错误! " : "Export error! ") + error, chinese ? -2 : -3);
-    }
+    if (!SpreadsheetWriter::WriteTable(path, table, headings, rows, &error)) ShowFailure("Export error! ", "导出错误! ", error);
 }

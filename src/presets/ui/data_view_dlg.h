@@ -31,6 +31,8 @@ public:
     void LoadTableValues() {}
     // Ten columns, 174 rows, the model's records (nothing calls it).
     void FillAllChannels();
+    // Prints the list; a print that fails (a printed file that could not be written whole among
+    // them) says so in a prompt box with its reason.
     void OnPrintButton();
     void OnExportButton();
     // Writes the list into a new workbook; nothing happens for an empty list or a cancelled file.

@@ -42,6 +42,7 @@ void CPrinterJob::Print()
 {
     pagesPrinted_ = 0;
     failed_ = false;
+    problem_.clear();
     PrintInfo info;
     if (!OnPreparePrinting(info, false)) return;
     printer_->setDocName(jobName);
@@ -50,6 +51,7 @@ void CPrinterJob::Print()
     if (!painter.begin(printer_.get())) {
         // The document cannot be started: nothing prints.
         failed_ = true;
+        problem_ = "the document cannot be started";
         OnEndPrinting(nullptr, info);
         return;
     }
@@ -78,5 +80,6 @@ void CPrinterJob::Print()
     if (error) printer_->abort();
     const bool ended = painter.end() && !error;
     failed_ = !toFile.Finish(ended);
+    if (failed_) problem_ = toFile.Problem().empty() ? std::string("the printer stopped") : toFile.Problem();
     OnEndPrinting(&painter, info);
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QPainter;
 class QPrinter;
@@ -46,6 +47,8 @@ public:
     // Whether the last run that got past the dialog failed: the document could not be started, a
     // page failed, or the chosen file could not be written (it then stays as it was).
     bool Failed() const { return failed_; }
+    // Why it failed, for the user.
+    const std::string& FailureText() const { return problem_; }
 
     // The document name the print queue shows.
     QString jobName = QStringLiteral("senza nome");
@@ -56,4 +59,5 @@ private:
     std::unique_ptr<QPrinter> printer_;
     int pagesPrinted_ = 0;
     bool failed_ = false;
+    std::string problem_;
 };
