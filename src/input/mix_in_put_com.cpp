@@ -41,23 +41,22 @@ void CMixInPutCom::SetOwner(MessageTarget* owner, std::function<void()> queueSlo
 }
 
 CMixInPutCom::Row* CMixInPutCom::RowAt(int row) {
-    return row >= 1 && row <= 16 && controlsMade_ ? &rows_[static_cast<std::size_t>(row - 1)] : nullptr;
-}
-const CMixInPutCom::Row* CMixInPutCom::RowAt(int row) const {
-    return row >= 1 && row <= 16 && controlsMade_ ? &rows_[static_cast<std::size_t>(row - 1)] : nullptr;
+    if (row < 1 || row > 16) return nullptr;
+    if (controlsWaiting_) BuildControls();
+    return controlsMade_ ? &rows_[static_cast<std::size_t>(row - 1)] : nullptr;
 }
 
-CNumEdit* CMixInPutCom::Edit(int row) const { return RowAt(row) ? RowAt(row)->edit : nullptr; }
-CNumSpin* CMixInPutCom::Spin(int row) const { return RowAt(row) ? RowAt(row)->spin : nullptr; }
-CBitmapSlider* CMixInPutCom::Slider(int row) const { return RowAt(row) ? RowAt(row)->slider : nullptr; }
-CBitmapSlider* CMixInPutCom::CompactSlider(int row) const { return RowAt(row) ? RowAt(row)->compact : nullptr; }
-QLabel* CMixInPutCom::ValueLabel(int row) const { return RowAt(row) ? RowAt(row)->label : nullptr; }
-CBitButton* CMixInPutCom::OnOff(int row) const { return RowAt(row) ? RowAt(row)->onOff : nullptr; }
-CBitButton* CMixInPutCom::Indicator(int row) const { return RowAt(row) ? RowAt(row)->indicator : nullptr; }
-CBitButton* CMixInPutCom::Minus(int row) const { return RowAt(row) ? RowAt(row)->minus : nullptr; }
-CBitButton* CMixInPutCom::Plus(int row) const { return RowAt(row) ? RowAt(row)->plus : nullptr; }
-CBitButton* CMixInPutCom::Spare(int row) const { return RowAt(row) ? RowAt(row)->spare : nullptr; }
-int CMixInPutCom::IndicatorBitmap(int row) const { return RowAt(row) ? RowAt(row)->indicatorBitmap : 0; }
+CNumEdit* CMixInPutCom::Edit(int row) { return RowAt(row) ? RowAt(row)->edit : nullptr; }
+CNumSpin* CMixInPutCom::Spin(int row) { return RowAt(row) ? RowAt(row)->spin : nullptr; }
+CBitmapSlider* CMixInPutCom::Slider(int row) { return RowAt(row) ? RowAt(row)->slider : nullptr; }
+CBitmapSlider* CMixInPutCom::CompactSlider(int row) { return RowAt(row) ? RowAt(row)->compact : nullptr; }
+QLabel* CMixInPutCom::ValueLabel(int row) { return RowAt(row) ? RowAt(row)->label : nullptr; }
+CBitButton* CMixInPutCom::OnOff(int row) { return RowAt(row) ? RowAt(row)->onOff : nullptr; }
+CBitButton* CMixInPutCom::Indicator(int row) { return RowAt(row) ? RowAt(row)->indicator : nullptr; }
+CBitButton* CMixInPutCom::Minus(int row) { return RowAt(row) ? RowAt(row)->minus : nullptr; }
+CBitButton* CMixInPutCom::Plus(int row) { return RowAt(row) ? RowAt(row)->plus : nullptr; }
+CBitButton* CMixInPutCom::Spare(int row) { return RowAt(row) ? RowAt(row)->spare : nullptr; }
+int CMixInPutCom::IndicatorBitmap(int row) { return RowAt(row) ? RowAt(row)->indicatorBitmap : 0; }
 
 int CMixInPutCom::BackgroundId() const {
     const int language = LanguageFlag.load();
@@ -66,10 +65,14 @@ int CMixInPutCom::BackgroundId() const {
 
 // ---- set-up
 
-void CMixInPutCom::CreateControls() {
+void CMixInPutCom::SetUpWindow() {
     setFixedSize(Width, Height);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void CMixInPutCom::CreateControls() {
+    SetUpWindow();
     auto button = [this](int id, const QRect& r, bool visible) {
         auto* b = new CBitButton(this);
         SetDlgCtrlID(b, id);
@@ -123,13 +126,47 @@ void CMixInPutCom::InitControls() {
     InstallMixArt();
     CreateGuiObjects();
     if (!controlsMade_) CreateControls();
+    setUpLanguage_ = LanguageFlag.load();
+    setUpVariant_ = ModelVariant.load();
+    controlsWaiting_ = false;
     SetUpControls();
     RefreshFromOutput();
 }
 
+void CMixInPutCom::PrepareControls() {
+    if (controlsMade_) return InitControls();
+    InstallMixArt();
+    CreateGuiObjects();
+    SetUpWindow();
+    setUpLanguage_ = LanguageFlag.load();
+    setUpVariant_ = ModelVariant.load();
+    controlsWaiting_ = true;
+    RefreshFromOutput();
+}
+
+// The rows as an immediate set-up would have left them by now: the set-up in its language, the
+// last faces, the levels shown.
+void CMixInPutCom::BuildControls() {
+    controlsWaiting_ = false;
+    CreateControls();
+    SetUpControls();
+    for (int n = 1; n <= 16; ++n) {
+        const int level = shownLevels_[static_cast<std::size_t>(n - 1)];
+        // The spin keeps a refused level clamped, as it did when the "No" answer let it through.
+        rows_[static_cast<std::size_t>(n - 1)].spin->SetPos(std::clamp(level, 0, MixLevelMax));
+        ShowLevel(n, level);
+    }
+    if (facesSource_ >= 0) ShowFaces(facesSource_, facesVariant_);
+}
+
+void CMixInPutCom::setVisible(bool visible) {
+    if (visible && controlsWaiting_) BuildControls();
+    QWidget::setVisible(visible);
+}
+
 void CMixInPutCom::SetUpControls() {
-    const bool chinese = LanguageFlag.load() != 0;
-    const int variant = ModelVariant.load();
+    const bool chinese = setUpLanguage_ != 0;
+    const int variant = setUpVariant_;
     const QFont& font = UiFont(FontArial14Alt);
     QPalette grey;
     grey.setColor(QPalette::WindowText, ToQColor(LabelColour));
@@ -180,21 +217,26 @@ void CMixInPutCom::SetUpControls() {
 // ---- faces, switches, routing
 
 void CMixInPutCom::ShowRowsForSource(int source) {
-    if (controlsMade_ && MixSourceChangesFaces(source)) {
-        const int variant = ModelVariant.load();
-        for (int n = 1; n <= 16; ++n) {
-            Row& r = *RowAt(n);
-            const MixRowFace face = MixRowFaceFor(source, variant, n);
-            const bool editable = face == MixRowFace::Editable, readOnly = face == MixRowFace::ReadOnly;
-            r.edit->ShowControl(editable ? 1 : 0);
-            r.slider->setVisible(editable);
-            r.onOff->ShowButton(editable);
-            r.indicator->ShowButton(readOnly);
-            r.label->setVisible(readOnly);
-            r.compact->setVisible(readOnly);
-        }
+    if (MixSourceChangesFaces(source)) {
+        facesSource_ = source;
+        facesVariant_ = ModelVariant.load();
+        if (controlsMade_) ShowFaces(source, facesVariant_);
     }
     update();
+}
+
+void CMixInPutCom::ShowFaces(int source, int variant) {
+    for (int n = 1; n <= 16; ++n) {
+        Row& r = rows_[static_cast<std::size_t>(n - 1)];
+        const MixRowFace face = MixRowFaceFor(source, variant, n);
+        const bool editable = face == MixRowFace::Editable, readOnly = face == MixRowFace::ReadOnly;
+        r.edit->ShowControl(editable ? 1 : 0);
+        r.slider->setVisible(editable);
+        r.onOff->ShowButton(editable);
+        r.indicator->ShowButton(readOnly);
+        r.label->setVisible(readOnly);
+        r.compact->setVisible(readOnly);
+    }
 }
 
 void CMixInPutCom::SetIndicator(Row& r, int level) {
@@ -219,7 +261,8 @@ void CMixInPutCom::ToggleRow(int row) {
 }
 
 void CMixInPutCom::ShowLevel(int row, int level) {
-    Row& r = *RowAt(row);
+    shownLevels_[static_cast<std::size_t>(row - 1)] = level;
+    Row& r = rows_[static_cast<std::size_t>(row - 1)];
     r.edit->SetValue(std::clamp(level, 0, MixLevelMax));
     r.slider->SetValue(level);
     r.compact->SetValue(level);
@@ -229,7 +272,11 @@ void CMixInPutCom::ShowLevel(int row, int level) {
 }
 
 void CMixInPutCom::ApplyDefaultRouting(int channel, int position) {
-    if (!state_.ApplyDefaultRouting(channel, position, ModelVariant.load()) || !controlsMade_) return;
+    if (!state_.ApplyDefaultRouting(channel, position, ModelVariant.load())) return;
+    if (!controlsMade_) {
+        for (int n = 1; n <= 16; ++n) shownLevels_[static_cast<std::size_t>(n - 1)] = state_.Saved(n);
+        return;
+    }
     for (int n = 1; n <= 16; ++n) {
         const int level = state_.Saved(n);
         RowAt(n)->spin->SetPos(level);
@@ -255,7 +302,7 @@ void CMixInPutCom::LoadLevelsFromImage(int channel) {
 }
 
 void CMixInPutCom::ApplyRowLayoutForVariant() {
-    if (!controlsMade_) return;
+    if (!RowAt(1)) return;
     const bool aux = MixVariantHasAuxRows(ModelVariant.load());
     struct Pair {
         int row;

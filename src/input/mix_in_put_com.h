@@ -10,6 +10,11 @@
 // The rows always write the record of the channel they show, and the image byte and tile mark
 // name that same channel; the view refreshes the mixer on every change of the selected channel,
 // and showing the mixer catches up with a selection it missed. UI thread only.
+//
+// The view starts hidden on the output page, so the program's mixer builds its rows only when it
+// is first shown or first reached (PrepareControls): until then it keeps what the rows would show
+// (shown channel, saved and shown levels, the last source's faces) and builds them from that. A
+// stored level the rows would refuse builds them at once, so the restore question comes as before.
 #include <QImage>
 #include <QWidget>
 
@@ -41,7 +46,13 @@ public:
 
     // ---- MixPanelPort
     QWidget* Widget() override { return this; }
+    // Builds the rows now and fills them.
     void InitControls() override;
+    // The same, the rows built at the first show or first access to a row.
+    void PrepareControls() override;
+    // Whether the rows exist.
+    bool ControlsBuilt() const { return controlsMade_; }
+    void setVisible(bool visible) override;
     bool RefreshFromOutput() override;
     void ApplyLanguageToTiles() override;
     void ShowRowsForSource(int source) override;
@@ -66,19 +77,19 @@ public:
     std::intptr_t OnMessage(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
 
     // ---- what tests and the gallery look at
-    CNumEdit* Edit(int row) const;
-    CNumSpin* Spin(int row) const;
-    CBitmapSlider* Slider(int row) const;
-    CBitmapSlider* CompactSlider(int row) const;
-    QLabel* ValueLabel(int row) const;
-    CBitButton* OnOff(int row) const;
-    CBitButton* Indicator(int row) const;
-    CBitButton* Minus(int row) const;
-    CBitButton* Plus(int row) const;
-    CBitButton* Spare(int row) const;
+    CNumEdit* Edit(int row);
+    CNumSpin* Spin(int row);
+    CBitmapSlider* Slider(int row);
+    CBitmapSlider* CompactSlider(int row);
+    QLabel* ValueLabel(int row);
+    CBitButton* OnOff(int row);
+    CBitButton* Indicator(int row);
+    CBitButton* Minus(int row);
+    CBitButton* Plus(int row);
+    CBitButton* Spare(int row);
     const MixEditorState& State() const { return state_; }
     CRouteMixCom& Tile(int j) { return tiles_.at(static_cast<std::size_t>(j)); }
-    int IndicatorBitmap(int row) const;
+    int IndicatorBitmap(int row);
     // The background id the next paint uses.
     int BackgroundId() const;
     // How often the strip left of the rows was repainted for an edit commit.
@@ -99,11 +110,15 @@ private:
         CBitButton *minus = nullptr, *plus = nullptr, *onOff = nullptr, *indicator = nullptr, *spare = nullptr;
         int indicatorBitmap = 0;
     };
+    // The row, built first when the rows wait for their first use; null outside 1..16 or unbuilt.
     Row* RowAt(int row);
-    const Row* RowAt(int row) const;
+    void SetUpWindow();
+    void BuildControls();
     void CreateControls();
     void SetUpControls();
     void SetIndicator(Row& r, int level);
+    // The faces of source under variant (rows built).
+    void ShowFaces(int source, int variant);
     // Every control of the row shows level (refresh and default routing).
     void ShowLevel(int row, int level);
     void Change(MixWay way, int row, int level);
@@ -126,5 +141,11 @@ private:
     std::array<QRect, 3> rowOneRects_{};  // slider, edit, on/off button of row 1 after the set-up
     std::array<CRouteMixCom, 12> tiles_{};
     bool controlsMade_ = false;
+    bool controlsWaiting_ = false;  // prepared, rows not yet built
+    // While the rows wait: the language and model variant of the set-up (tooltips keep them), the
+    // source whose faces they show (-1 none yet) and the level each row shows.
+    int setUpLanguage_ = 0, setUpVariant_ = 0;
+    int facesSource_ = -1, facesVariant_ = 0;
+    std::array<int, 16> shownLevels_{};
     int meterRedraws_ = 0;
 };

@@ -17,6 +17,20 @@ using namespace mix_layout;
 
 bool CMixInPutCom::RefreshFromOutput() {
     state_.Show(SelectedOutputChannel.load());
+    if (controlsWaiting_) {
+        bool accepted = true;
+        for (int n = 1; n <= 16; ++n) accepted = accepted && MixLevelAccepted(state_.StoredLevel(n));
+        // The rows' own spin asks the restore question: a level it refuses builds them now.
+        if (!accepted) BuildControls();
+    }
+    if (controlsWaiting_) {
+        for (int n = 1; n <= 16; ++n) {
+            const int level = state_.StoredLevel(n);
+            state_.Save(n, level);
+            shownLevels_[static_cast<std::size_t>(n - 1)] = level;
+        }
+        return true;
+    }
     if (!controlsMade_) return true;
     for (int n = 1; n <= 16; ++n) {
         const int level = state_.StoredLevel(n);

@@ -81,7 +81,6 @@ COutRoute_Dlg::COutRoute_Dlg(QWidget* parent) : QWidget(parent) {
     // A press anywhere in the tile gives the tile the focus first.
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     linkMenu_ = new CColorMenu(this);
-    phase_ = new CPhaseSettingDlg(this);
     OnInitDialog();
 }
 
@@ -107,7 +106,15 @@ void COutRoute_Dlg::OnInitDialog() {
 
 void COutRoute_Dlg::SetChannel(int channel) {
     channel_ = channel >= 0 && channel < 12 ? channel : 0;
-    phase_->SetChannel(channel_, record_);
+    if (phase_) phase_->SetChannel(channel_, record_);
+}
+
+CPhaseSettingDlg* COutRoute_Dlg::PhaseSettings() {
+    if (!phase_) {
+        phase_ = new CPhaseSettingDlg(this);
+        phase_->SetChannel(channel_, record_);
+    }
+    return phase_;
 }
 
 void COutRoute_Dlg::SetMemberMask(unsigned mask) {
@@ -272,9 +279,10 @@ void COutRoute_Dlg::OnDissolveLinkGroup() {
 }
 
 void COutRoute_Dlg::OpenPhaseSettings() {
-    phase_->SetChannel(channel_, record_);
-    phase_->SetCaptionText(positionButton_->text());
-    phase_->exec();
+    CPhaseSettingDlg* phase = PhaseSettings();
+    phase->SetChannel(channel_, record_);
+    phase->SetCaptionText(positionButton_->text());
+    phase->exec();
 }
 
 // ---- messages, painting, keys

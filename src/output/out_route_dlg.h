@@ -125,7 +125,9 @@ public:
     CBitButton* LinkButton() const { return linkButton_; }
     CBitButton* MixRowButton(int row) const;
     CColorMenu& LinkGroupMenu() const { return *linkMenu_; }
-    CPhaseSettingDlg* PhaseSettings() const { return phase_; }
+    // The tile's phase-settings dialog, made at its first use (nothing opens it at start).
+    CPhaseSettingDlg* PhaseSettings();
+    bool PhaseSettingsMade() const { return phase_ != nullptr; }
     int LinkMarkFlag() const { return linkMarkA_; }
     int BackgroundBitmap() const { return backgroundId_; }
 

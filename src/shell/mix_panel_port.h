@@ -7,6 +7,9 @@ public:
     virtual ~MixPanelPort() = default;
     virtual QWidget* Widget() = 0;
     virtual void InitControls() = 0;
+    // As InitControls, the panel's own controls made when it is first shown or reached (the view
+    // starts on another page).
+    virtual void PrepareControls() { InitControls(); }
     // Shows the selected output channel's mix; false when the user stopped it.
     virtual bool RefreshFromOutput() = 0;
     virtual void ApplyLanguageToTiles() = 0;

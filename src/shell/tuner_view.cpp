@@ -245,7 +245,8 @@ void CTunerView::SetUpControls() {
     }
     parts_.output->ShowEditor(false);
     parts_.output->RefreshAndMarkPositions();
-    parts_.mix->InitControls();
+    // The view opens on the output page: the mixer's rows wait for its first show.
+    parts_.mix->PrepareControls();
 
     QWidget* gain = parts_.gain->Widget();
     gain->setParent(this);

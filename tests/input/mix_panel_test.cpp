@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <functional>
 #include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <QTest>
 
 #include "controls/bit_button.h"
@@ -419,3 +423,80 @@ TEST_F(MixPanel, TilesKeepTheirHooksQuiet) {
 }
 
 }  // namespace
+
+// Everything the rows show and keep, row by row, with the picture of the whole panel.
+struct MixSnapshot {
+    std::vector<std::string> rows;
+    QImage picture;
+    bool operator==(const MixSnapshot&) const = default;
+};
+
+MixSnapshot Snapshot(CMixInPutCom& p) {
+    MixSnapshot s;
+    for (int n = 1; n <= 16; ++n) {
+        std::ostringstream row;
+        row << "row " << n << ": edit " << p.Edit(n)->GetValue() << (p.Edit(n)->isHidden() ? " hidden" : " shown")
+            << " spin " << p.Spin(n)->GetPos() << " slider " << p.Slider(n)->GetValue()
+            << (p.Slider(n)->isHidden() ? " hidden" : " shown") << " compact " << p.CompactSlider(n)->GetValue()
+            << (p.CompactSlider(n)->isHidden() ? " hidden" : " shown") << " label '"
+            << p.ValueLabel(n)->text().toStdString() << (p.ValueLabel(n)->isHidden() ? "' hidden" : "' shown")
+            << " switch " << p.OnOff(n)->GetCheck() << (p.OnOff(n)->isHidden() ? " hidden" : " shown")
+            << " indicator " << p.IndicatorBitmap(n) << (p.Indicator(n)->isHidden() ? " hidden" : " shown")
+            << " saved " << p.State().Saved(n) << " tip '" << p.Edit(n)->toolTip().toStdString() << "'";
+        s.rows.push_back(row.str());
+    }
+    s.picture = p.grab().toImage();
+    return s;
+}
+
+TEST_F(MixPanel, RowsBuiltAtTheirFirstUseShowWhatAnImmediateSetUpShows) {
+    struct Case {
+        const char* name;
+        std::function<void(CMixInPutCom&)> after;  // what the panel goes through before its rows are reached
+        int questions;                              // restore questions it asks on the way
+        bool yes;                                   // their answer
+    };
+    const Case cases[] = {
+        {"set up only", [](CMixInPutCom&) {}, 0, false},
+        {"faces of a source, then of one that keeps them",
+         [](CMixInPutCom& p) { p.ShowRowsForSource(3), p.ShowRowsForSource(7); }, 0, false},
+        {"selection moved and refreshed", [](CMixInPutCom& p) { SelectedOutputChannel = 7, p.RefreshFromOutput(); }, 0,
+         false},
+        {"default routing of the shown channel", [](CMixInPutCom& p) { p.ApplyDefaultRouting(4, 21); }, 0, false},
+        {"language and variant changed after the set-up: tooltips keep the set-up's",
+         [](CMixInPutCom& p) { LanguageFlag = 1, ModelVariant = 0, p.ShowRowsForSource(2); }, 0, false},
+        {"a refused level answered No",
+         [this](CMixInPutCom& p) { Out(4).SetMixLevel(6, 150), p.RefreshFromOutput(); }, 1, false},
+        {"a refused level answered Yes: the rows after it keep what they showed",
+         [this](CMixInPutCom& p) { Out(4).SetMixLevel(6, 150), Out(4).SetMixLevel(9, 0), p.RefreshFromOutput(); }, 1,
+         true},
+    };
+    // The case run on a fresh model, on a panel whose rows wait or are built at once.
+    auto run = [&](const Case& c, bool wait) {
+        TearDown();
+        LanguageFlag = 0;
+        SetUp();
+        CMixInPutCom p(*model);
+        if (wait) p.PrepareControls();
+        else p.InitControls();
+        EXPECT_EQ(p.ControlsBuilt(), !wait);
+        {
+            RestoreAnswer answer(c.yes);
+            c.after(p);
+            EXPECT_EQ(answer.Questions(), c.questions);
+        }
+        if (wait) {
+            EXPECT_EQ(p.ControlsBuilt(), c.questions > 0) << "only a refused level builds the rows at once";
+        }
+        MixSnapshot s = Snapshot(p);
+        LanguageFlag = 0;
+        ModelVariant = 2;
+        return s;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MixSnapshot lazy = run(c, true), built = run(c, false);
+        EXPECT_EQ(lazy.rows, built.rows);
+        EXPECT_TRUE(lazy.picture == built.picture) << "the same picture";
+    }
+}

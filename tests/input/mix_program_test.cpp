@@ -19,7 +19,9 @@
 #include "model/mix_tables.h"
 #include "model/parameter_image.h"
 #include "model/view_selection.h"
+#include "model/system_rows.h"
 #include "output/out_route_dlg.h"
+#include "output/phase_setting_dlg.h"
 #include "output/output_tile_strip.h"
 #include "resources/gui_objects.h"
 #include "shell/tuner_view.h"
@@ -129,6 +131,36 @@ TEST_F(MixInProgram, FiveWaysReachRecordImageTileAndDevice) {
     EXPECT_EQ(Out(Channel).GetMixLevel(1), 0) << "the row button switched row 1 off";
     for (int c : {0, 3, 5})
         for (int n = 1; n <= 16; ++n) EXPECT_EQ(DeviceByte(c, n), (c * 5 + n * 6) % 101) << "untouched channel " << c;
+    rig.Stop();
+}
+
+// The program opens on the output page: the mixer's rows and the tiles' phase dialogs are made at
+// their first use, through a start and a full read, and then look as if made at once.
+TEST_F(MixInProgram, PagesNotShownAtStartAreBuiltAtTheirFirstShow) {
+    Start();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(panel->ControlsBuilt()) << "the hidden mixer built no rows at start or at the full read";
+    for (int c = 0; c < 12; ++c) EXPECT_FALSE(Strip().Tile(c)->PhaseSettingsMade()) << "tile " << c;
+
+    Click(rig.View().Button(2823));
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->ControlsBuilt()) << "the first show builds the rows";
+    CMixInPutCom now(rig.View().Model());
+    now.InitControls();
+    now.ShowRowsForSource(SystemRows.inputRow[0]);
+    for (int n = 1; n <= 16; ++n) {
+        EXPECT_EQ(panel->Edit(n)->GetValue(), now.Edit(n)->GetValue()) << n;
+        EXPECT_EQ(panel->Edit(n)->isHidden(), now.Edit(n)->isHidden()) << n;
+    }
+    EXPECT_TRUE(panel->grab().toImage() == now.grab().toImage()) << "drawn as a mixer built at once";
+
+    CPhaseSettingDlg* phase = Strip().Tile(3)->PhaseSettings();
+    ASSERT_NE(phase, nullptr);
+    EXPECT_TRUE(Strip().Tile(3)->PhaseSettingsMade());
+    EXPECT_EQ(Strip().Tile(3)->PhaseSettings(), phase) << "made once";
+    CPhaseSettingDlg alone;
+    alone.SetChannel(3, nullptr);
+    EXPECT_TRUE(phase->grab().toImage() == alone.grab().toImage()) << "drawn for the tile's channel";
     rig.Stop();
 }
 
