@@ -87,6 +87,8 @@ TEST_F(PresetFileRoad, APipeChosenForReadingIsRefusedAtOnce) {
     const std::string pipe = folder_ + "/pipe.qpjs";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     SetGain(2, 250);
+    // The edit's echo and the polls after it are in before the image is taken as the one to keep.
+    ASSERT_EQ(rig_.WaitLinkIdle(), "");
     const Bytes live(LiveParameterImage, LiveParameterImage + ImageSize);
     chosen_ = pipe;
     EXPECT_EQ(presets_->OnReadPresetFile(), 0);
