@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "link/firmware_commands.h"
+#include "link/link_state.h"
 #include "link/ui/upgrade_dlg.h"
 #include "model/shared_state.h"
 #include "protocol/view_port.h"
