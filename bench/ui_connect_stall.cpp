@@ -10,6 +10,11 @@
 // - the reconnect of an open network link (WM_RECONNECT_RETRY), until "Connection failure!".
 // Each runs twice in one process: in the caller (as the program ran them before its connects went
 // to a thread of their own) and as the program runs them now.
+//
+// On a busy machine the UI thread also waits for a CPU now and then, however little it does; that
+// wait is the machine's, not the program's. Each gap is therefore also shown without the time the
+// scheduler kept the runnable UI thread waiting for a CPU (its run-queue wait, from
+// /proc/thread-self/schedstat): what is left is the program's own stall, its work and its waits.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -100,8 +105,6 @@ private:
     std::vector<int> clients_;
 };
 
-std::map<std::string, double> stalls;
-
 enum Path { MainConnect, FirmwareStart, Reconnect };
 const char* const PathNames[] = {"main connect", "firmware dialog start", "reconnect"};
 
@@ -119,25 +122,49 @@ bool FailureShown(const AppRig& rig, std::size_t from) {
                        [](const RecordedBox& b) { return b.text == "Connection failure!"; });
 }
 
-// Runs the UI thread until done() holds; the longest gap between ticks of a 1 ms timer while
-// measuring() holds, in ms, or a negative value when done() never held.
+// Milliseconds the calling thread has spent runnable but waiting for a CPU.
+double RunQueueWaitMs() {
+    std::ifstream in("/proc/thread-self/schedstat");
+    unsigned long long running = 0, waiting = 0;
+    in >> running >> waiting;
+    return static_cast<double>(waiting) / 1e6;
+}
+
+struct Stall {
+    double wall = -1;  // the longest gap between ticks
+    double own = -1;   // the longest gap less the run-queue wait within it
+};
+
+// Runs the UI thread until done() holds; the longest gaps between ticks of a 1 ms timer while
+// measuring() holds, or negative values when done() never held.
 template <class Measuring, class Done>
-double LongestStall(AppRig& rig, Measuring measuring, Done done) {
-    double longest = 0;
+Stall LongestStall(AppRig& rig, Measuring measuring, Done done) {
+    Stall longest{0, 0};
     QElapsedTimer since;
     since.start();
+    double queued = RunQueueWaitMs();
+    const auto note = [&] {
+        const double gap = static_cast<double>(since.nsecsElapsed()) / 1e6;
+        const double nowQueued = RunQueueWaitMs();
+        if (measuring()) {
+            longest.wall = std::max(longest.wall, gap);
+            longest.own = std::max(longest.own, gap - (nowQueued - queued));
+        }
+        queued = nowQueued;
+        since.restart();
+    };
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const double gap = static_cast<double>(since.nsecsElapsed()) / 1e6;
-        if (measuring()) longest = std::max(longest, gap);
-        since.restart();
-    });
+    QObject::connect(&tick, &QTimer::timeout, note);
     tick.start(1);
     const bool ended = rig.PumpUntil(done, 20);
+    // A stall that ends in the same pass as the wait is followed by no tick.
+    note();
     tick.stop();
-    return ended ? longest : -1;
+    return ended ? longest : Stall{};
 }
+
+std::map<std::string, Stall> stalls;
 
 void BM_ConnectToASilentDevice(benchmark::State& state) {
     const Path path = static_cast<Path>(state.range(0));
@@ -162,7 +189,7 @@ void BM_ConnectToASilentDevice(benchmark::State& state) {
         }
         DeviceLink& link = rig.View().Link();
         link.conn.RunConnectsInBackground(background);
-        double longest = -1;
+        Stall longest;
         if (path == MainConnect) {
             // The reachability step pings once; the connect pings again: only gaps from then on are
             // stalls of the connect (the start-up's own are not).
@@ -205,13 +232,15 @@ void BM_ConnectToASilentDevice(benchmark::State& state) {
             });
             longest = LongestStall(rig, [&] { return posted; }, [&] { return FailureShown(rig, boxes); });
         }
-        if (longest < 0) {
+        if (longest.wall < 0) {
             state.SkipWithError("the connect never ended");
             return;
         }
-        state.SetIterationTime(longest / 1000.0);
-        state.counters["longest_stall_ms"] = longest;
-        state.counters["frames"] = longest / FrameMs;
+        state.SetIterationTime(longest.wall / 1000.0);
+        state.counters["longest_stall_ms"] = longest.wall;
+        state.counters["frames"] = longest.wall / FrameMs;
+        state.counters["own_stall_ms"] = longest.own;
+        state.counters["own_frames"] = longest.own / FrameMs;
         stalls[std::string(PathNames[path]) + (background ? ", on its own thread (now)" : ", in the caller (before)")] =
             longest;
         rig.Stop();
@@ -228,8 +257,11 @@ BENCHMARK(BM_ConnectToASilentDevice)
 
 int main(int argc, char** argv) {
     return ui_bench::RunInApplication(argc, argv, nullptr, [] {
-        std::printf("\nLongest stall of the UI thread while connecting to a silent device (127.0.0.1):\n");
-        for (const auto& [name, ms] : stalls)
-            std::printf("  %-50s %8.1f ms  = %.2f display frames of %.1f ms\n", name.c_str(), ms, ms / FrameMs, FrameMs);
+        std::printf("\nLongest stall of the UI thread while connecting to a silent device (127.0.0.1), in display\n"
+                    "frames of %.1f ms; \"own\": less the time the machine kept the UI thread waiting for a CPU:\n",
+                    FrameMs);
+        for (const auto& [name, s] : stalls)
+            std::printf("  %-50s %8.1f ms = %6.2f frames   own %8.1f ms = %6.2f frames\n", name.c_str(), s.wall,
+                        s.wall / FrameMs, s.own, s.own / FrameMs);
     });
 }
