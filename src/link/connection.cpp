@@ -31,7 +31,7 @@ std::string Localised(const char* english, const char* chinese)
 
 ConnectionManager::ConnectionManager(CKTVCommand& command, CKTV_Data& model, TransferWorker& worker,
                                      ParameterTransfers& transfers, CNet_Socket& net, UsbLinkOps& usb)
-    : command_(command), model_(model), worker_(worker), transfers_(transfers), net_(net), usb_(usb), attempt_(net)
+    : command_(command), model_(model), worker_(worker), transfers_(transfers), net_(net), usb_(usb)
 {
 }
 
@@ -209,15 +209,28 @@ bool ConnectionManager::StartNetworkConnect(bool automatic)
     if (LinkType != LinkNone) return false;
     LinkType = LinkNetwork;
     automaticConnect_ = automatic;
-    if (!attempt_.Background()) return FinishNetworkConnect(attempt_.RunHere());
-    attempt_.Start();
+    return attempt_.Run([this] { return net_.IsDeviceInSubnet() && net_.Connect(); },
+                        [this](bool opened) { FinishNetworkConnect(opened); });
+}
+
+void ConnectionManager::OnNetConnectDone(std::intptr_t wParam, std::intptr_t lParam) { attempt_.Take(wParam, lParam); }
+
+bool ConnectionManager::StartNetConnect(NetConnectAttempt::Steps steps, NetConnectAttempt::Finish finish,
+                                        std::intptr_t& ticket)
+{
+    if (attempt_.Pending()) return false;
+    ticket = attempt_.Number() + 1;
+    attempt_.Run(std::move(steps), std::move(finish));
     return true;
 }
 
-void ConnectionManager::OnNetConnectDone(std::intptr_t wParam, std::intptr_t lParam)
+void ConnectionManager::ForgetNetConnect(std::intptr_t ticket)
 {
-    bool opened = false;
-    if (attempt_.Take(wParam, lParam, opened)) FinishNetworkConnect(opened);
+    if (!attempt_.Pending() || attempt_.Number() != ticket) return;
+    attempt_.Redirect([this](bool opened) {
+        if (opened) net_.Close();
+        if (LinkType == LinkNetwork && !DeviceConnected) LinkType = LinkNone;
+    });
 }
 
 bool ConnectionManager::FinishNetworkConnect(bool opened)
@@ -259,25 +272,50 @@ void ConnectionManager::OnNetConnected() { net_.StopPing(1); }
 bool ConnectionManager::ReconnectNetwork()
 {
     net_.Close();
-    LinkSleep(DisconnectPauseMs);
-    if (!net_.Connect()) return false;
-    CurrentLinkHost().HideProgress();
-    return true;
+    return attempt_.Run(
+        [this] {
+            LinkSleep(DisconnectPauseMs);
+            return net_.Connect();
+        },
+        [this, link = LinkType.load()](bool opened) {
+            // The link was closed while the reconnect waited (a link failure reported before it):
+            // what the reconnect opened has no link to serve.
+            if (LinkType != link) {
+                if (opened) net_.Close();
+                return;
+            }
+            FinishReconnect(opened);
+        });
 }
 
 void ConnectionManager::OnReconnectRetry()
 {
+    // A connect under way (this link's reconnect, or its first connect) decides by its own end.
+    if (attempt_.Pending()) return;
     ++reconnectRetries_;
     if (reconnectRetries_ < 3) {
         // The socket and the reply assembler belong to the worker while it runs: end its thread
         // first, so that neither is changed under a transaction in progress.
         worker_.StopTransfer(StopMode::ThreadOnly);
-        if (ReconnectNetwork()) {
-            command_.ResetAssembler();
-            worker_.StartTransfer();
-            return;
-        }
+        ReconnectNetwork();
+        return;
     }
+    GiveUpNetwork();
+}
+
+void ConnectionManager::FinishReconnect(bool opened)
+{
+    if (!opened) {
+        GiveUpNetwork();
+        return;
+    }
+    CurrentLinkHost().HideProgress();
+    command_.ResetAssembler();
+    worker_.StartTransfer();
+}
+
+void ConnectionManager::GiveUpNetwork()
+{
     worker_.StopTransfer(StopMode::Full);
     CloseNetworkLink();
     reconnectRetries_ = 0;

@@ -67,18 +67,28 @@ public:
     // The network link. ConnectNetwork answers whether the link opened; with connects in the
     // background it answers whether an attempt started, and WM_NET_CONNECT_DONE finishes it.
     bool ConnectNetwork();
-    // The program runs the ping and the TCP connect on a thread of their own (see
-    // net_connect_attempt.h); by default they run in the caller.
+    // Every network connect (this one, the reconnect and the firmware dialog's start) runs its ping
+    // and TCP connect on a thread of its own in the program (see net_connect_attempt.h); by
+    // default they run in the caller.
     void RunConnectsInBackground(bool on) { attempt_.SetBackground(on); }
-    // Handler of WM_NET_CONNECT_DONE: finishes the attempt in progress as the connect always did.
+    // Handler of WM_NET_CONNECT_DONE: finishes the attempt in progress as its caller always did.
     void OnNetConnectDone(std::intptr_t wParam, std::intptr_t lParam);
     // A network connect has started and not yet finished.
     bool NetConnectPending() const { return attempt_.Pending(); }
     // Ends a connect in progress without finishing it (the program's shut-down).
     void EndNetConnect() { attempt_.End(); }
+    // A network connect of another part of the link (the firmware dialog's start) on the same
+    // path: steps, then finish with the outcome on the UI thread. False, with nothing started,
+    // while a connect is under way; else `ticket` names the attempt (ForgetNetConnect).
+    bool StartNetConnect(NetConnectAttempt::Steps steps, NetConnectAttempt::Finish finish, std::intptr_t& ticket);
+    // The starter of attempt `ticket` has gone: when it is still under way, its outcome only
+    // closes what it opened and gives the link type back.
+    void ForgetNetConnect(std::intptr_t ticket);
     bool CloseNetworkLink();
     void OnNetReachable();
     void OnNetConnected();
+    // Closes the socket and connects again after the pause; the outcome ends the retry (with
+    // connects in the background it answers whether the attempt started).
     bool ReconnectNetwork();
     void OnReconnectRetry();
 
@@ -95,6 +105,9 @@ private:
     void ShowText(const char* english, const char* chinese, int kind);
     bool StartNetworkConnect(bool automatic);
     bool FinishNetworkConnect(bool opened);
+    void FinishReconnect(bool opened);
+    // The reconnect gives up: worker stopped, link closed, the count cleared, the failure shown.
+    void GiveUpNetwork();
 
     CKTVCommand& command_;
     CKTV_Data& model_;

@@ -14,6 +14,8 @@
 
 FirmwareCommands::FirmwareCommands(Parts parts) : parts_(parts) {}
 
+FirmwareCommands::~FirmwareCommands() { ForgetNetFirmwareUpdate(); }
+
 bool FirmwareCommands::ChooseFirmwareFile() { return chooser_ && chooser_(); }
 
 bool FirmwareCommands::ParseFirmwareFile() { return parts_.update.ParseFirmwareFile(FirmwareFilePath.Get()); }
@@ -40,15 +42,26 @@ bool FirmwareCommands::StartUsbFirmwareUpdate(const std::string& path)
     return true;
 }
 
-bool FirmwareCommands::StartNetFirmwareUpdate()
+bool FirmwareCommands::StartNetFirmwareUpdate(std::function<void(bool started)> started)
 {
-    if (!parts_.net.IsReachable() || !parts_.net.Connect()) return false;
-    parts_.command.ClearSendQueue();
-    FirmwareMode = 1;
-    NetLinkUp = 1;
-    StartTransfer();
-    return true;
+    CNet_Socket& net = parts_.net;
+    return parts_.connection.StartNetConnect(
+        [&net] { return net.IsReachable() && net.Connect(); },
+        [this, started = std::move(started)](bool opened) {
+            if (opened) {
+                parts_.command.ClearSendQueue();
+                FirmwareMode = 1;
+                NetLinkUp = 1;
+                StartTransfer();
+            }
+            if (started) started(opened);
+        },
+        netStart_);
 }
+
+bool FirmwareCommands::NetConnectPending() { return parts_.connection.NetConnectPending(); }
+
+void FirmwareCommands::ForgetNetFirmwareUpdate() { parts_.connection.ForgetNetConnect(netStart_); }
 
 bool FirmwareCommands::RetryFirmwareConnect(bool retry, const std::atomic<bool>& cancel)
 {

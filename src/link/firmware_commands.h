@@ -4,6 +4,7 @@
 // attempts and the forced end. The view supplies the parts of its link and the two things only
 // it can do: the file dialog and its message box.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 
 #include "link/firmware_host.h"
@@ -30,6 +31,9 @@ public:
         SerialScanPlatform* serialPorts = nullptr;  // null: no ports listed
     };
     explicit FirmwareCommands(Parts parts);
+    ~FirmwareCommands() override;
+    FirmwareCommands(const FirmwareCommands&) = delete;
+    FirmwareCommands& operator=(const FirmwareCommands&) = delete;
 
     void SetFileChooser(std::function<bool()> chooser) { chooser_ = std::move(chooser); }
     // The view's message box; without one every question is answered "no".
@@ -43,7 +47,9 @@ public:
     std::vector<std::string> FreeDevices() override;
     bool IsNetReachable() override;
     bool StartUsbFirmwareUpdate(const std::string& path) override;
-    bool StartNetFirmwareUpdate() override;
+    bool StartNetFirmwareUpdate(std::function<void(bool started)> started) override;
+    bool NetConnectPending() override;
+    void ForgetNetFirmwareUpdate() override;
     bool RetryFirmwareConnect(bool retry, const std::atomic<bool>& cancel) override;
     void AbortFirmwareUpdate() override;
     int FirmwareStepTotal() override;
@@ -62,4 +68,5 @@ private:
     std::function<bool()> chooser_;
     MessageBoxFn box_;
     std::atomic<bool> dialogOpen_{false};
+    std::intptr_t netStart_ = 0;  // the connect attempt of the last network start
 };

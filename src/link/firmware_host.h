@@ -4,6 +4,7 @@
 // reconnect attempts of its retry thread and the forced end. The view hands the dialog one of
 // these (FirmwareCommands over the real link); tests may hand it their own.
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,16 @@ public:
     virtual bool IsNetReachable() = 0;
     // Opens the free device at path and starts the update over it.
     virtual bool StartUsbFirmwareUpdate(const std::string& path) = 0;
-    // Connects to the reachable device and starts the update over the network.
-    virtual bool StartNetFirmwareUpdate() = 0;
+    // Connects to the reachable device and starts the update over the network. The connect waits
+    // for the device off the UI thread in the program: `started` gets the outcome later on the UI
+    // thread (or at once, when connects run in the caller). False, with nothing started and
+    // `started` never called, while another network connect is under way.
+    virtual bool StartNetFirmwareUpdate(std::function<void(bool started)> started) = 0;
+    // A network connect (the start above, or any other) is under way.
+    virtual bool NetConnectPending() = 0;
+    // The dialog goes: `started` of a start under way is not called; a link the start opens is
+    // closed again and nothing is started over it.
+    virtual void ForgetNetFirmwareUpdate() = 0;
     // One reconnect attempt by LinkType (retry thread); retry false is the final one. The cancel
     // flag is set while the dialog is being left.
     virtual bool RetryFirmwareConnect(bool retry, const std::atomic<bool>& cancel) = 0;

@@ -108,7 +108,9 @@ public:
     std::vector<std::string> FreeDevices() override { return {}; }
     bool IsNetReachable() override { return false; }
     bool StartUsbFirmwareUpdate(const std::string&) override { return false; }
-    bool StartNetFirmwareUpdate() override { return false; }
+    bool StartNetFirmwareUpdate(std::function<void(bool)>) override { return false; }
+    bool NetConnectPending() override { return false; }
+    void ForgetNetFirmwareUpdate() override {}
     bool RetryFirmwareConnect(bool, const std::atomic<bool>&) override { return false; }
     void AbortFirmwareUpdate() override {}
     int FirmwareStepTotal() override { return 26; }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +134,54 @@ TEST_P(FirmwareJourney, ASmallUpdateReachesTheDeviceAndTheLinkComesBack) {
     EXPECT_TRUE(Settled("LINK after the update"));
     EXPECT_EQ(View().LinkText()->Text(), QStringLiteral("Connected device"));
     EXPECT_EQ(rig->boxes.size(), boxesBefore + 1) << rig->boxes.back().text;
+}
+
+TEST_P(FirmwareJourney, TheNetworkStartWaitsForTheDeviceBesideTheWindow) {
+    if (GetParam().wire != Wire::Tcp) GTEST_SKIP() << "the network start needs the network link";
+    bool opened = false, pendingAfterClick = false, freeWhileWaiting = false, retried = false, finished = false;
+    QString statusWhileWaiting;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<CUpgradeDlg*>(modal);
+        if (!dialog) return;
+        opened = true;
+        Type(dialog->PathEditor(), QString::fromStdString(path));
+        // The device does not echo the connect's ping until the test says so.
+        rig->pinger.Hold();
+        Click(GetDlgItem(dialog, CUpgradeDlg::UpdateButton));
+        pendingAfterClick = View().Link().conn.NetConnectPending();
+        // While the start waits for the device, the window goes on with its events.
+        bool handled = false;
+        QTimer::singleShot(0, dialog, [&] { handled = true; });
+        freeWhileWaiting = rig->PumpUntil([&] { return handled && rig->pinger.Waiting() == 1; }, 4) &&
+                           View().Link().conn.NetConnectPending();
+        statusWhileWaiting = dialog->Status()->text();
+        // No echo: the start fails as it always did and the retry series begins; the device then
+        // answers one of the retries and the update runs to its end.
+        rig->pinger.Release(false);
+        retried = rig->PumpUntil([&] { return dialog->RetriesRunning() && UpdateReconnectActive == 1; });
+        rig->pinger.answer = true;
+        finished = rig->PumpUntil([&] { return rig->device.Firmware().finished && !DeviceConnected && FirmwareMode == 0; }, 60);
+        Click(GetDlgItem(dialog, CUpgradeDlg::QuitButton));
+    });
+    Click(View().Button(SettingsButton));
+    rig->pinger.Release(true);
+    ASSERT_TRUE(opened) << "the firmware dialog never opened";
+    EXPECT_TRUE(pendingAfterClick) << "Update waited for the device";
+    EXPECT_TRUE(freeWhileWaiting);
+    EXPECT_TRUE(statusWhileWaiting.isEmpty());
+    EXPECT_TRUE(retried);
+    ASSERT_TRUE(finished);
+    const devsim::FirmwareReport r = rig->device.Firmware();
+    EXPECT_TRUE(r.good) << (r.errors.empty() ? "" : r.errors.front());
+    EXPECT_EQ(r.mcu, Bytes(file.begin() + 4, file.end()));
+    EXPECT_EQ(r.starts, 1);
+    EXPECT_EQ(LinkType.load(), LinkNone);
+
+    // LINK reads the device again, and the two agree.
+    Activate();
+    Click(View().Button(LinkButton));
+    ASSERT_TRUE(rig->PumpUntil([&] { return rig->Connected(); }));
+    EXPECT_TRUE(Settled("LINK after the update"));
 }
 
 INSTANTIATE_JOURNEY(FirmwareJourney);

@@ -273,3 +273,112 @@ TEST(NetConnectInBackground, TheViewSeesWhatTheConnectInTheCallerShowed)
 }
 
 }  // namespace
+
+namespace {
+
+// The reconnect of an open network link (WM_RECONNECT_RETRY) as the program runs it, on the rig's
+// device over its WIFI module: what the link and the view end with.
+struct Reconnected {
+    std::vector<std::pair<std::string, int>> notices;
+    int hides = 0;
+    int linkType = 0, connected = 0;
+    bool worker = false;
+    int tcpConnections = 0;
+    bool operator==(const Reconnected&) const = default;
+};
+
+void PrintTo(const Reconnected& r, std::ostream* os)
+{
+    *os << "notices:";
+    for (const auto& n : r.notices) *os << " [" << n.first << "]";
+    *os << " hides " << r.hides << " link " << r.linkType << " connected " << r.connected << " worker " << r.worker
+        << " connections " << r.tcpConnections;
+}
+
+Reconnected ReconnectOnce(bool silent, bool background)
+{
+    LinkRig rig;
+    EXPECT_TRUE(rig.Connect(Wire::Tcp));
+    rig.conn.RunConnectsInBackground(background);
+    rig.host.calls.clear();
+    rig.stream.SetSilent(silent);
+    const std::int64_t start = LinkTime().NowMs();
+    rig.Ui([&] { rig.conn.OnReconnectRetry(); }, true);
+    const std::int64_t held = LinkTime().NowMs() - start;
+    if (!background) {
+        // The reconnect in the caller held the UI thread for its pause and its connect.
+        EXPECT_GE(held, ConnectionManager::DisconnectPauseMs + (silent ? CNet_Socket::ConnectLimitMs : 0));
+    } else {
+        // Back at once (the worker's thread ended, not even the pause waited for), with the
+        // reconnect under way; the window handles what is posted to it meanwhile.
+        EXPECT_LT(held, ConnectionManager::DisconnectPauseMs);
+        EXPECT_TRUE(rig.conn.NetConnectPending());
+        constexpr unsigned Probe = 0x7FF0;  // a message no part of the link knows
+        bool probed = false;
+        rig.onMessage = [&probed](unsigned msg, std::intptr_t, std::intptr_t) { probed |= msg == Probe; };
+        MainViewPort().PostToView(Probe, 0, 0);
+        EXPECT_TRUE(rig.PumpUntil([&] { return probed; }, 10s));
+        rig.onMessage = {};
+        EXPECT_TRUE(rig.conn.NetConnectPending());
+        EXPECT_LT(LinkTime().NowMs() - start, ConnectionManager::DisconnectPauseMs);
+        // A second request while the first waits adds nothing.
+        rig.Ui([&] { rig.conn.OnReconnectRetry(); }, true);
+        EXPECT_TRUE(rig.PumpUntil([&] { return !rig.conn.NetConnectPending(); }, 10s));
+        EXPECT_EQ(rig.MaxUiMs(), 0);
+    }
+    if (!silent) {
+        EXPECT_TRUE(rig.Settle());  // the link carries traffic again
+    }
+    rig.PumpFor(20ms);
+    Reconnected r;
+    r.notices = rig.Notices();
+    r.hides = static_cast<int>(std::count(rig.host.calls.begin(), rig.host.calls.end(), "HideProgress"));
+    r.linkType = LinkType.load();
+    r.connected = DeviceConnected.load();
+    r.worker = rig.worker.Exists();
+    r.tcpConnections = rig.TcpConnections();
+    EXPECT_EQ(rig.stream.SilentConnects(), silent ? 1 : 0);
+    return r;
+}
+
+TEST(NetConnectInBackground, AReconnectLeavesTheWindowFreeAndEndsAsInTheCaller)
+{
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "the device is silent" : "the device answers");
+        const Reconnected inCaller = ReconnectOnce(silent, false);
+        const Reconnected inBackground = ReconnectOnce(silent, true);
+        EXPECT_EQ(inBackground, inCaller);
+        if (silent) {
+            EXPECT_EQ(inBackground.notices, (std::vector<std::pair<std::string, int>>{{"Connection failure!", 2000}}));
+            EXPECT_EQ(inBackground.linkType, LinkNone);
+            EXPECT_FALSE(inBackground.worker);
+        } else {
+            EXPECT_TRUE(inBackground.notices.empty());
+            EXPECT_EQ(inBackground.hides, 1);
+            EXPECT_EQ(inBackground.linkType, LinkNetwork);
+            EXPECT_TRUE(inBackground.worker);
+            EXPECT_EQ(inBackground.tcpConnections, 2);
+        }
+    }
+}
+
+TEST(NetConnectInBackground, ALinkClosedWhileItsReconnectWaitsStaysClosed)
+{
+    LinkRig rig;
+    ASSERT_TRUE(rig.Connect(Wire::Tcp));
+    rig.conn.RunConnectsInBackground(true);
+    rig.Ui([&] { rig.conn.OnReconnectRetry(); }, true);
+    ASSERT_TRUE(rig.conn.NetConnectPending());
+    // A failure reported before the reconnect closes the link under it.
+    rig.Ui([&] { rig.conn.OnLinkFailed(0); }, true);
+    EXPECT_EQ(LinkType.load(), LinkNone);
+    ASSERT_TRUE(rig.PumpUntil([&] { return !rig.conn.NetConnectPending(); }, 10s));
+    rig.PumpFor(100ms);
+    EXPECT_EQ(LinkType.load(), LinkNone);
+    EXPECT_EQ(DeviceConnected.load(), 0);
+    EXPECT_FALSE(rig.worker.Exists());
+    EXPECT_FALSE(rig.TcpClientConnected());
+    EXPECT_EQ(rig.Notices().size(), 1u);
+}
+
+}  // namespace

@@ -70,11 +70,43 @@ public:
     {
         ++pings;
         lastAddress = address;
+        std::unique_lock lock(holdMutex_);
+        ++waiting_;
+        holdCv_.notify_all();
+        // A guard, not a limit: a ping held on the thread that should release it ends after it.
+        holdCv_.wait_for(lock, std::chrono::seconds(5), [this] { return !held_; });
+        --waiting_;
         return answer.load();
+    }
+    // While held, every ping waits for Release (a device that has not echoed yet); the test decides
+    // when it answers and what. A held ping waits outside the link clock: release it before the end.
+    void Hold()
+    {
+        std::lock_guard lock(holdMutex_);
+        held_ = true;
+    }
+    void Release(bool answers)
+    {
+        std::lock_guard lock(holdMutex_);
+        answer = answers;
+        held_ = false;
+        holdCv_.notify_all();
+    }
+    // Pings waiting in Hold now.
+    int Waiting()
+    {
+        std::lock_guard lock(holdMutex_);
+        return waiting_;
     }
     std::atomic<bool> answer{true};
     std::atomic<int> pings{0};
     std::string lastAddress;
+
+private:
+    std::mutex holdMutex_;
+    std::condition_variable holdCv_;
+    bool held_ = false;
+    int waiting_ = 0;
 };
 
 class FakeAdapters : public AdapterSource {

@@ -26,12 +26,19 @@ void SimStreamSocket::CloseFromModuleLocked(std::int64_t at)
     m_wake.Changed();
 }
 
-IoStatus SimStreamSocket::Open(const std::string& address, std::uint16_t /*port*/, int /*connectTimeoutMs*/,
+IoStatus SimStreamSocket::Open(const std::string& address, std::uint16_t /*port*/, int connectTimeoutMs,
                                int /*sendTimeoutMs*/, int receiveTimeoutMs)
 {
     Close();
     if (address != Loopback) return IoStatus::Failed;
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    if (m_silent) {
+        ++m_silentConnects;
+        const std::int64_t deadline = LinkDeadline(std::max(0, connectTimeoutMs));
+        const std::uint64_t closes = m_closes;
+        while (LinkTime().NowMs() < deadline && m_closes == closes) m_wake.WaitUntil(lock, deadline);
+        return IoStatus::TimedOut;
+    }
     m_open = true;
     m_peerClosed = false;
     m_receiveTimeoutMs = std::max(0, receiveTimeoutMs);
@@ -55,6 +62,7 @@ bool SimStreamSocket::IsOpen()
 void SimStreamSocket::Close()
 {
     std::lock_guard lock(m_mutex);
+    ++m_closes;
     m_open = false;
     m_peerClosed = false;
     m_input.clear();
@@ -150,6 +158,18 @@ void SimStreamSocket::DropConnection()
 {
     std::lock_guard lock(m_mutex);
     if (m_open && !m_peerClosed) CloseFromModuleLocked(LinkTime().NowMs());
+}
+
+void SimStreamSocket::SetSilent(bool on)
+{
+    std::lock_guard lock(m_mutex);
+    m_silent = on;
+}
+
+int SimStreamSocket::SilentConnects()
+{
+    std::lock_guard lock(m_mutex);
+    return m_silentConnects;
 }
 
 void SimStreamSocket::SetAcceptConnections(bool on)

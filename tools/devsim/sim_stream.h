@@ -37,6 +37,11 @@ public:
     // The module's side, as on the TCP server.
     void DropConnection();
     void SetAcceptConnections(bool on);
+    // While on, the module takes no connection and never answers one (a port that drops every
+    // packet): a connect waits out its whole limit, or until this side closes, and times out.
+    void SetSilent(bool on);
+    // Connects that waited on a silent module.
+    int SilentConnects();
     int Connections();
     bool ClientConnected();
     // Waits up to timeoutMs link milliseconds for the n-th connection.
@@ -59,6 +64,9 @@ private:
     bool m_open = false;        // the program's end is open
     bool m_peerClosed = false;  // the module closed its end
     bool m_accept = true;
+    bool m_silent = false;
+    int m_silentConnects = 0;
+    std::uint64_t m_closes = 0;
     int m_connections = 0;
     int m_sends = 0;
     int m_receiveTimeoutMs = 0;

@@ -150,6 +150,8 @@ CUpgradeDlg::CUpgradeDlg(FirmwareDialogHost& host, QWidget* parent) : QDialog(pa
 
 CUpgradeDlg::~CUpgradeDlg()
 {
+    // A network start still waiting for the device reports to no one.
+    host_.ForgetNetFirmwareUpdate();
     if (thread_) thread_->Cancel();
     thread_.reset();
     {
@@ -240,7 +242,9 @@ unsigned CUpgradeDlg::TrackMenu(const std::vector<LinkMenuItem>& items)
 void CUpgradeDlg::OnUpdate()
 {
     StateFlags[HandshakeWaitFlag] = 0;
-    if (FirmwareMode || UpdateReconnectActive) return;
+    // A network connect under way (this dialog's start or the view's) answers soon; Update waits
+    // for it rather than closing or opening a link beside it.
+    if (FirmwareMode || UpdateReconnectActive || host_.NetConnectPending()) return;
     host_.PrepareFirmwareUpdate();
     devices_ = host_.FreeDevices();
     const bool reachable = host_.IsNetReachable();
@@ -284,13 +288,24 @@ void CUpgradeDlg::OnMenuCommand(unsigned id)
 
 void CUpgradeDlg::StartUpdate(bool usb, const std::string& path)
 {
+    if (host_.NetConnectPending()) return;
     UpdateExitPending = 0;
     UpdateReconnectActive = 0;
     FirmwareFilePath = path_->text().toStdString();
     if (!host_.ParseFirmwareFile()) return;
     host_.PrepareFirmwareUpdate();
     LinkType = usb ? LinkUsb : LinkNetwork;
-    lastStartOk_ = usb ? host_.StartUsbFirmwareUpdate(path) : host_.StartNetFirmwareUpdate();
+    if (usb) {
+        StartEnded(host_.StartUsbFirmwareUpdate(path));
+        return;
+    }
+    // The connect waits for the device off the UI thread; its end comes back here.
+    host_.StartNetFirmwareUpdate([this](bool ok) { StartEnded(ok); });
+}
+
+void CUpgradeDlg::StartEnded(bool ok)
+{
+    lastStartOk_ = ok;
     if (lastStartOk_) {
         ScaleBar();
         return;

@@ -95,6 +95,8 @@ private:
     void OnInitDialog();
     void FillPortCombo();
     void StartUpdate(bool usb, const std::string& path);
+    // The start's outcome: the bar is scaled, or the retry series begins.
+    void StartEnded(bool ok);
     void ScaleBar();
     QPoint BelowUpdateButton() const;
     unsigned TrackMenu(const std::vector<LinkMenuItem>& items);

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -131,7 +132,28 @@ protected:
         EXPECT_EQ(rig.Notices().back(), std::make_pair(std::string("Update successfully"), 2000));
     }
 
+    // Update with no USB device and the device reachable over the network, with the program's
+    // network connects on their own thread: the dialog's network start.
+    void StartOverTheNetworkInTheBackground(bool silent)
+    {
+        rig.hid.Unplug();
+        rig.net.SetReachable(true);
+        rig.stream.SetSilent(silent);
+        rig.conn.RunConnectsInBackground(true);
+        Open(firmwarePath);
+        startMs = LinkTime().NowMs();
+        rig.Ui([&] { dialog->OnUpdate(); });
+    }
+    // The window handles an event posted to it while the start waits for the device.
+    bool WindowFreeWhileTheStartWaits()
+    {
+        bool handled = false;
+        QTimer::singleShot(0, dialog.get(), [&] { handled = true; });
+        return Pump([&] { return handled; }) && commands.NetConnectPending();
+    }
+
     LinkRig rig;
+    std::int64_t startMs = 0;
     FirmwareCommands commands{
         {rig.firmware, rig.command, rig.worker, rig.devices, rig.net, rig.conn, rig.transfers, nullptr}};
     std::unique_ptr<CUpgradeDlg> dialog;
@@ -313,6 +335,82 @@ TEST_F(UpgradeDialogTest, LeavingDuringAnUpdateAsksAndNoKeepsItRunning)
     const int sent = FirmwarePackets();
     rig.PumpFor(50ms);
     EXPECT_EQ(FirmwarePackets(), sent);  // nothing goes out after the forced end
+}
+
+TEST_F(UpgradeDialogTest, ASilentDeviceLeavesTheWindowFreeUntilTheNetworkStartFails)
+{
+    StartOverTheNetworkInTheBackground(true);
+    // Update came back at once, the start still waiting for the device.
+    EXPECT_EQ(rig.MaxUiMs(), 0);
+    EXPECT_TRUE(commands.NetConnectPending());
+    EXPECT_FALSE(dialog->RetriesRunning());
+    EXPECT_EQ(UpdateReconnectActive.load(), 0);
+    EXPECT_EQ(LinkType.load(), LinkNetwork);
+    ASSERT_TRUE(WindowFreeWhileTheStartWaits());
+    EXPECT_LT(LinkTime().NowMs() - startMs, CNet_Socket::ConnectLimitMs);
+    // Update pressed again while the start waits starts nothing beside it.
+    rig.Ui([&] { dialog->OnUpdate(); });
+    // The connect's limit passes: what a failed start always did, the retry series.
+    ASSERT_TRUE(Pump([&] { return dialog->RetriesRunning(); }));
+    EXPECT_GE(LinkTime().NowMs() - startMs, CNet_Socket::ConnectLimitMs);
+    EXPECT_LT(LinkTime().NowMs() - startMs, CNet_Socket::ConnectLimitMs + CUpgradeDlg::ReconnectPeriodMs);
+    EXPECT_EQ(rig.stream.SilentConnects(), 1);
+    EXPECT_EQ(rig.MaxUiMs(), 0);
+    EXPECT_EQ(UpdateReconnectActive.load(), 1);
+    EXPECT_EQ(FirmwareMode.load(), 0);
+    EXPECT_EQ(FirmwarePackets(), 0);
+    EXPECT_TRUE(rig.Notices().empty());
+    // The device answers again: a retry reaches it and the update runs to its end.
+    rig.stream.SetSilent(false);
+    ASSERT_TRUE(UpdateFinished());
+    ExpectGoodUpdate();
+}
+
+TEST_F(UpgradeDialogTest, ANetworkStartThatReachesTheDeviceRunsTheUpdate)
+{
+    StartOverTheNetworkInTheBackground(false);
+    EXPECT_EQ(rig.MaxUiMs(), 0);
+    EXPECT_TRUE(commands.NetConnectPending());
+    EXPECT_EQ(FirmwareMode.load(), 0);  // nothing runs before the link is open
+    ASSERT_TRUE(UpdateFinished());
+    EXPECT_TRUE(menus.empty());
+    EXPECT_EQ(rig.stream.Connections(), 1);
+    ExpectGoodUpdate();
+}
+
+TEST_F(UpgradeDialogTest, ANetworkStartOutlivedByItsDialogStartsNothing)
+{
+    struct Case {
+        const char* what;
+        bool silent;
+        bool programEnds;  // the shut-down ends the attempt before the dialog goes
+    };
+    const Case cases[] = {
+        {"the device stays silent", true, false},
+        {"the device answers after the dialog has gone", false, false},
+        {"the program ends while the start waits", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartOverTheNetworkInTheBackground(c.silent);
+        ASSERT_TRUE(commands.NetConnectPending());
+        if (c.programEnds) rig.conn.EndNetConnect();
+        EXPECT_TRUE(dialog->OnQuit());
+        dialog.reset();
+        ASSERT_TRUE(rig.PumpUntil([&] { return !rig.conn.NetConnectPending(); }, 10s));
+        rig.PumpFor(100ms);
+        EXPECT_EQ(FirmwareMode.load(), 0);
+        EXPECT_EQ(UpdateReconnectActive.load(), 0);
+        EXPECT_EQ(DeviceConnected.load(), 0);
+        EXPECT_FALSE(rig.worker.Exists());
+        EXPECT_FALSE(rig.TcpClientConnected());
+        EXPECT_EQ(FirmwarePackets(), 0);
+        EXPECT_TRUE(rig.Notices().empty());
+        if (!c.programEnds) {
+            EXPECT_EQ(LinkType.load(), LinkNone);
+        }
+        LinkType = LinkNone;
+    }
 }
 
 TEST_F(UpgradeDialogTest, EnterAndEscapeDoNotCloseIt)
