@@ -156,10 +156,14 @@ TEST_P(FirmwareJourney, TheNetworkStartWaitsForTheDeviceBesideTheWindow) {
                            View().Link().conn.NetConnectPending();
         statusWhileWaiting = dialog->Status()->text();
         // No echo: the start fails as it always did and the retry series begins; the device then
-        // answers one of the retries and the update runs to its end.
-        rig->pinger.Release(false);
-        retried = rig->PumpUntil([&] { return dialog->RetriesRunning() && UpdateReconnectActive == 1; });
-        rig->pinger.answer = true;
+        // answers the first retry and the update runs to its end. The retry's ping is held until
+        // the test has seen the series under way: the link's stepped time would otherwise let a
+        // loaded machine's retries all fail before the device answers.
+        rig->pinger.ReleaseOne(false);
+        retried = rig->PumpUntil([&] {
+            return dialog->RetriesRunning() && UpdateReconnectActive == 1 && rig->pinger.Waiting() == 1;
+        });
+        rig->pinger.Release(true);
         finished = rig->PumpUntil([&] { return rig->device.Firmware().finished && !DeviceConnected && FirmwareMode == 0; }, 60);
         Click(GetDlgItem(dialog, CUpgradeDlg::QuitButton));
     });

@@ -74,8 +74,12 @@ public:
         ++waiting_;
         holdCv_.notify_all();
         // A guard, not a limit: a ping held on the thread that should release it ends after it.
-        holdCv_.wait_for(lock, std::chrono::seconds(5), [this] { return !held_; });
+        holdCv_.wait_for(lock, std::chrono::seconds(5), [this] { return !held_ || passes_ > 0; });
         --waiting_;
+        if (held_ && passes_ > 0) {
+            --passes_;
+            return passAnswer_;
+        }
         return answer.load();
     }
     // While held, every ping waits for Release (a device that has not echoed yet); the test decides
@@ -90,6 +94,15 @@ public:
         std::lock_guard lock(holdMutex_);
         answer = answers;
         held_ = false;
+        holdCv_.notify_all();
+    }
+    // Lets one waiting ping answer while every later one is held again: the test sees each step
+    // of a series of pings however fast the link's time runs.
+    void ReleaseOne(bool answers)
+    {
+        std::lock_guard lock(holdMutex_);
+        passAnswer_ = answers;
+        ++passes_;
         holdCv_.notify_all();
     }
     // Pings waiting in Hold now.
@@ -107,6 +120,8 @@ private:
     std::condition_variable holdCv_;
     bool held_ = false;
     int waiting_ = 0;
+    int passes_ = 0;
+    bool passAnswer_ = false;
 };
 
 class FakeAdapters : public AdapterSource {
