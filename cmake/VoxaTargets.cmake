@@ -13,7 +13,9 @@ function(voxa_library name)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${ex}(/|$)")
   endforeach()
   set(placeholder ${CMAKE_BINARY_DIR}/empty/${name}_empty.cpp)
-  file(WRITE ${placeholder} "// an empty layer still links\n")
+  # Written only when its text changes: a rewrite at every configure would rebuild the object and
+  # relink every library and everything linked with them.
+  file(CONFIGURE OUTPUT ${placeholder} CONTENT "// an empty layer still links\n")
   add_library(${name} STATIC ${sources} ${placeholder})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools)
   target_link_libraries(${name} PRIVATE voxa_warnings)
