@@ -417,6 +417,21 @@ TEST_F(SettingsFileTest, ALinkedFileIsWrittenWhereItLies)
     EXPECT_NE(Slurp(real).find("Language=English"), std::string::npos);
 }
 
+// A signal between threads, given once by whichever giver comes first.
+class Signal {
+public:
+    void Give()
+    {
+        if (!given_.exchange(true)) promise_.set_value();
+    }
+    void Wait() { done_.wait(); }
+
+private:
+    std::atomic<bool> given_{false};
+    std::promise<void> promise_;
+    std::shared_future<void> done_ = promise_.get_future().share();
+};
+
 // Two copies change different values at the same moment, whatever the lock's name holds: the
 // second waits for the first to write its change back, and both changes are in the file. The
 // first is held between its read and its write until the second has either met the lock or gone
@@ -454,30 +469,30 @@ TEST_F(SettingsFileTest, TwoCopiesChangingAtOnceLoseNothing)
         const int code = RunAsOtherUser([&] {
             IniSettingsStore first(file);
             IniSettingsStore second(file);
-            std::promise<void> firstRead, release, secondTried;
-            std::shared_future<void> released = release.get_future().share();
-            std::atomic<bool> tried{false};
+            Signal firstRead, released, secondTried;
             std::atomic<bool> waited{false};
             first.SetSeams({nullptr, [&] {
-                                firstRead.set_value();
-                                released.wait();
+                                firstRead.Give();
+                                released.Wait();
                             }});
-            const auto triedOnce = [&] {
-                if (!tried.exchange(true)) secondTried.set_value();
-            };
             second.SetSeams({[&] {
                                  waited = true;
-                                 triedOnce();
+                                 secondTried.Give();
                              },
-                             triedOnce});
-            std::future<void> firstReadNow = firstRead.get_future();
-            std::future<void> secondTriedNow = secondTried.get_future();
+                             [&] { secondTried.Give(); }});
+            // A change that ends before its seam gives its signal too, so that nothing hangs.
             bool firstSaved = false, secondSaved = false;
-            std::thread a([&] { firstSaved = first.WriteValue(DspMcu, "First", "1"); });
-            firstReadNow.wait();
-            std::thread b([&] { secondSaved = second.WriteValue(DspMcu, "Second", "2"); });
-            secondTriedNow.wait();
-            release.set_value();
+            std::thread a([&] {
+                firstSaved = first.WriteValue(DspMcu, "First", "1");
+                firstRead.Give();
+            });
+            firstRead.Wait();
+            std::thread b([&] {
+                secondSaved = second.WriteValue(DspMcu, "Second", "2");
+                secondTried.Give();
+            });
+            secondTried.Wait();
+            released.Give();
             a.join();
             b.join();
             return (firstSaved ? 0 : 1) | (secondSaved ? 0 : 2) | (waited ? 0 : 4);
