@@ -103,8 +103,8 @@ int OpenPlain(const std::string& path, int flags)
 // flock needs no right to write, so the lock file is opened read-only where it may not be written
 // (one that a run under sudo left behind). Where its name cannot be opened at all (a private file
 // of another user, a link: never followed, or anything but a plain file) the folder is locked
-// instead; every copy of this user meets the same name in the same state and so takes the same
-// lock, and no other user can put a file there that this one would wait on.
+// instead: every copy of this user meets the same name in the same state and so takes the same
+// lock, and a change never waits on a file that a link names, which anyone may hold.
 class CopyLock {
 public:
     CopyLock(const std::string& path, const std::string& folder, const std::function<void()>& busy)
