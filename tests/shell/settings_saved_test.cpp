@@ -61,8 +61,9 @@ protected:
         ResetAll();
     }
 
-    // One run of the program on an English system as the ordinary user: the start-up reads the
-    // stored language and stores it again as applying it does, then the user toggles to Chinese.
+    // One run of the program on a Simplified Chinese system as the ordinary user: the start-up
+    // reads the stored language (English) and stores it again as applying it does, then the user
+    // toggles to Chinese.
     // The notices the user saw come back one per line; the answer is the child's exit code.
     int RunAndToggle(rlim_t fileLimit, std::vector<std::string>& notices)
     {
@@ -79,7 +80,8 @@ protected:
             store.SetSeams({[] { ::_exit(WaitedElsewhere); }, nullptr});
             StoreViewSettings settings(store, dir + "/Documents");
             const LanguageChoice choice =
-                ReconcileLanguage(settings.ReadLanguageName(), LanguageFlagForLocale(LocaleUsEnglish), LocaleUsEnglish);
+                ReconcileLanguage(settings.ReadLanguageName(), LanguageFlagForLocale(LocaleSimplifiedChinese),
+                                  LocaleSimplifiedChinese);
             LanguageFlag = choice.flag;
             settings.SaveLanguageName(choice.name);
             LanguageFlag = ToggledLanguage(LanguageFlag, LocaleSimplifiedChinese);
