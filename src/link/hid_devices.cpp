@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "link/link_state.h"
+#include "link/settings_saved.h"
 #include "link/settings_store.h"
 
 HidDevices::HidDevices(HidBackend& backend, SettingsStore& store) : backend_(backend), store_(store) {}
@@ -16,12 +17,12 @@ HidDevices::~HidDevices()
 
 // ---- In-use marks -------------------------------------------------------------------------------
 
-void HidDevices::EnsureUsbRegistryKey() { store_.CreateKey(UsbMarkKey); }
+void HidDevices::EnsureUsbRegistryKey() { SettingsSaved(store_, store_.CreateKey(UsbMarkKey)); }
 
 void HidDevices::RecreateUsbRegistryKey()
 {
-    store_.DeleteKey(UsbMarkKey);
-    store_.CreateKey(UsbMarkKey);
+    SettingsSaved(store_, store_.DeleteKey(UsbMarkKey));
+    SettingsSaved(store_, store_.CreateKey(UsbMarkKey));
 }
 
 bool HidDevices::IsHidDeviceFree(const std::string& path)
@@ -33,7 +34,7 @@ bool HidDevices::IsHidDeviceFree(const std::string& path)
 bool HidDevices::IsFreeLocked(const std::string& path)
 {
     if (!store_.KeyExists(UsbMarkKey)) {
-        store_.CreateKey(UsbMarkKey);
+        SettingsSaved(store_, store_.CreateKey(UsbMarkKey));
         return true;
     }
     std::string data;
@@ -44,14 +45,15 @@ bool HidDevices::WriteUsbPathValue()
 {
     const std::string target = ConnectionTarget.Get();
     // Without a target there is no device to mark; an empty name would mark nothing useful.
-    if (!target.empty()) store_.WriteValue(UsbMarkKey, target, "0");
+    // A mark that cannot be saved lets another copy take the device: the user is told.
+    if (!target.empty()) SettingsSaved(store_, store_.WriteValue(UsbMarkKey, target, "0"));
     return true;
 }
 
 bool HidDevices::DeleteUsbPathValue()
 {
     const std::string target = ConnectionTarget.Get();
-    if (!target.empty()) store_.DeleteValue(UsbMarkKey, target);
+    if (!target.empty()) SettingsSaved(store_, store_.DeleteValue(UsbMarkKey, target));
     return true;
 }
 

@@ -16,6 +16,7 @@ std::atomic<int> UpdateReconnectActive{0};
 std::atomic<int> LastIapCommand{0};
 std::atomic<int> TransferBusy{0};
 std::atomic<int> DeviceConnected{0};
+std::atomic<int> SettingsFailureTold{0};
 std::array<std::uint8_t, NetReceiveBufferSize> NetReceiveBuffer{};
 SharedText DeviceIpAddress{DefaultDeviceIpAddress};
 std::atomic<int> DevicePort{DefaultDevicePort};
@@ -56,6 +57,7 @@ void ResetLinkState()
     LastIapCommand = 0;
     TransferBusy = 0;
     DeviceConnected = 0;
+    SettingsFailureTold = 0;
     NetReceiveBuffer.fill(0);
     ResetAllLinkFlags();
     DeviceIpAddress = DefaultDeviceIpAddress;

@@ -34,6 +34,8 @@ extern std::atomic<int> LastIapCommand;
 extern std::atomic<int> TransferBusy;
 // The view's connected flag: a link is open and the worker carries its traffic.
 extern std::atomic<int> DeviceConnected;
+// The user was told that a change of the settings could not be saved (once per run).
+extern std::atomic<int> SettingsFailureTold;
 
 // The device's network address. The defaults are the device's WIFI module; tests point both at
 // the simulated device on loopback before anything connects.

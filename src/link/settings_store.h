@@ -25,6 +25,10 @@ public:
     virtual bool WriteValue(const std::string& key, const std::string& name, const std::string& data) = 0;
     // False when the key or the value is missing.
     virtual bool DeleteValue(const std::string& key, const std::string& name) = 0;
+
+    // Why the latest change (create, delete, write) could not be saved, in a few words for the
+    // user; empty when it was saved or was refused only because its key or value is missing.
+    virtual std::string SaveFailure() const { return {}; }
 };
 
 // A store that lives as long as the object: for tests, and for a program that has no place to

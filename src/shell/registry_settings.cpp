@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "link/link_state.h"
+#include "link/settings_saved.h"
 #include "link/settings_store.h"
 #include "model/shared_state.h"
 
@@ -63,12 +64,19 @@ bool RegistrySettings::ReadBounded(const char* key, const char* name, std::size_
     return true;
 }
 
+bool RegistrySettings::Write(const char* key, const char* name, const std::string& data)
+{
+    return SettingsSaved(store_, store_.WriteValue(key, name, data));
+}
+
+bool RegistrySettings::Create(const char* key) { return SettingsSaved(store_, store_.CreateKey(key)); }
+
 void RegistrySettings::CreateFolderKey()
 {
-    store_.CreateKey(RegistryKey::PcFile);
+    Create(RegistryKey::PcFile);
     for (int kind = 1; kind <= 4; ++kind) {
         *Folder(kind) = documents_;
-        store_.WriteValue(RegistryKey::PcFile, FolderNames[kind], documents_);
+        Write(RegistryKey::PcFile, FolderNames[kind], documents_);
     }
 }
 
@@ -86,7 +94,7 @@ int RegistrySettings::ReadFolderSetting(int kind)
         return 1;
     }
     *folder = documents_;
-    store_.WriteValue(RegistryKey::PcFile, FolderNames[kind], documents_);
+    Write(RegistryKey::PcFile, FolderNames[kind], documents_);
     return 1;
 }
 
@@ -101,9 +109,9 @@ int RegistrySettings::WriteFolderSetting(int kind)
         *folder = chosen;
     }
     if (!folder) return 1;
-    if (folder->size() > RegistryLimit::Folder || !store_.WriteValue(RegistryKey::PcFile, FolderNames[kind], *folder)) {
+    if (folder->size() > RegistryLimit::Folder || !Write(RegistryKey::PcFile, FolderNames[kind], *folder)) {
         *folder = documents_;
-        store_.WriteValue(RegistryKey::PcFile, FolderNames[kind], documents_);
+        Write(RegistryKey::PcFile, FolderNames[kind], documents_);
     }
     return 1;
 }
@@ -111,10 +119,10 @@ int RegistrySettings::WriteFolderSetting(int kind)
 int RegistrySettings::ReadDspMcuSettings()
 {
     if (!store_.KeyExists(RegistryKey::DspMcu)) {
-        store_.CreateKey(RegistryKey::DspMcu);
-        store_.WriteValue(RegistryKey::DspMcu, "Name", FirmwareFilePath.Get());
-        store_.WriteValue(RegistryKey::DspMcu, "Path", FirmwareFolder);
-        store_.WriteValue(RegistryKey::DspMcu, "Language", LanguageName.Get());
+        Create(RegistryKey::DspMcu);
+        Write(RegistryKey::DspMcu, "Name", FirmwareFilePath.Get());
+        Write(RegistryKey::DspMcu, "Path", FirmwareFolder);
+        Write(RegistryKey::DspMcu, "Language", LanguageName.Get());
         return 1;
     }
     std::string text;
@@ -129,17 +137,17 @@ int RegistrySettings::ReadDspMcuSettings()
 int RegistrySettings::SaveDspMcuSettings()
 {
     if (!store_.KeyExists(RegistryKey::DspMcu)) return 1;
-    store_.WriteValue(RegistryKey::DspMcu, "Name", FirmwareFilePath.Get());
-    store_.WriteValue(RegistryKey::DspMcu, "Path", FirmwareFolder);
-    store_.WriteValue(RegistryKey::DspMcu, "Language", LanguageName.Get());
+    Write(RegistryKey::DspMcu, "Name", FirmwareFilePath.Get());
+    Write(RegistryKey::DspMcu, "Path", FirmwareFolder);
+    Write(RegistryKey::DspMcu, "Language", LanguageName.Get());
     return 1;
 }
 
 int RegistrySettings::ReadLineSetting()
 {
     if (!store_.KeyExists(RegistryKey::LineSet)) {
-        store_.CreateKey(RegistryKey::LineSet);
-        store_.WriteValue(RegistryKey::LineSet, "Line_Set", std::to_string(LineSetting));
+        Create(RegistryKey::LineSet);
+        Write(RegistryKey::LineSet, "Line_Set", std::to_string(LineSetting));
         return 1;
     }
     std::string text;
@@ -150,6 +158,6 @@ int RegistrySettings::ReadLineSetting()
 int RegistrySettings::WriteLineSetting()
 {
     if (store_.KeyExists(RegistryKey::LineSet))
-        store_.WriteValue(RegistryKey::LineSet, "Line_Set", std::to_string(LineSetting));
+        Write(RegistryKey::LineSet, "Line_Set", std::to_string(LineSetting));
     return 1;
 }

@@ -5,8 +5,9 @@
 // belong to the device link.
 //
 // Everything stored is untrusted: a value longer than the text it stands for, a folder that no
-// longer exists, or text that is not a number falls back to its default; a failure to read or
-// write is silent, as a missing setting is.
+// longer exists, or text that is not a number falls back to its default; a failure to read
+// is silent, as a missing setting is; a change that the store cannot save is told to the user
+// once per run (link/settings_saved.h) and the value lives on in memory.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -62,6 +63,9 @@ public:
 private:
     void CreateFolderKey();
     bool ReadBounded(const char* key, const char* name, std::size_t limit, std::string& out);
+    // A change of the store, told to the user when it cannot be saved.
+    bool Write(const char* key, const char* name, const std::string& data);
+    bool Create(const char* key);
 
     SettingsStore& store_;
     std::string documents_;

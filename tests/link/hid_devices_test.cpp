@@ -9,7 +9,9 @@
 #include "link/hid_devices.h"
 #include "link/link_state.h"
 #include "link/settings_store.h"
+#include "support/failing_settings_store.h"
 #include "support/hid_fakes.h"
+#include "support/recording_view_port.h"
 
 namespace {
 
@@ -276,6 +278,25 @@ TEST_F(HidDevicesTest, ThreadsShareTheDeviceStateSafely)
     stop = true;
     worker.join();
     update.join();
+}
+
+// The device's in-use mark that cannot be saved would let another copy take the open device: the
+// user is told.
+TEST(HidDevicesMarks, AnInUseMarkThatCannotBeSavedIsTold)
+{
+    ResetAll();
+    RecordingViewPort port;
+    FailingSettingsStore store;
+    FakeHidBackend bus;
+    HidDevices devices(bus, store);
+    devices.EnsureUsbRegistryKey();
+    bus.AddAmplifier("/dev/hidraw0");
+    store.failing = true;
+    ASSERT_TRUE(devices.OpenFirstHidDevice());
+    ASSERT_EQ(port.Notices().size(), 1u);
+    EXPECT_NE(port.Notices()[0].first.find(store.reason), std::string::npos) << port.Notices()[0].first;
+    devices.CloseDevice();
+    ResetAll();
 }
 
 }  // namespace

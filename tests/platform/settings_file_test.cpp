@@ -4,7 +4,6 @@
 // place is refused at once; a write that cannot complete fails and leaves the file whole.
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,16 +14,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "link/hid_devices.h"
 #include "platform/settings/ini_settings_store.h"
 #include "support/file_cases.h"
+#include "support/other_user.h"
 
 namespace fs = std::filesystem;
 
@@ -325,29 +328,21 @@ struct Seen {
     bool folder = false;
     bool wrote = false;
 };
-constexpr uid_t Nobody = 65534;
-
-// Runs the store in a child process, as the user nobody when the test runs as root (root opens
-// every file whatever its access, and the cases below are about files the user cannot open).
-// False when the child could not become that user.
+// Runs the store as an ordinary user (support/other_user.h); false when the child could not
+// become that user.
 bool SeenByUser(const std::string& path, Seen& seen)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
-            ::_exit(100);
+    const int code = RunAsOtherUser([&] {
         IniSettingsStore store(path);
         std::string language;
         std::string folder;
         const bool readLanguage = store.ReadValue(DspMcu, "Language", language) && language == "English";
         const bool readFolder = store.ReadValue(PcFile, "File_Path", folder) && folder == "/home/user/presets";
         const bool wrote = store.WriteValue(DspMcu, "Language", "TradChinese");
-        ::_exit((readLanguage ? 1 : 0) | (readFolder ? 2 : 0) | (wrote ? 4 : 0));
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 100) return false;
-    seen = {(WEXITSTATUS(status) & 1) != 0, (WEXITSTATUS(status) & 2) != 0, (WEXITSTATUS(status) & 4) != 0};
+        return (readLanguage ? 1 : 0) | (readFolder ? 2 : 0) | (wrote ? 4 : 0);
+    });
+    if (code < 0) return false;
+    seen = {(code & 1) != 0, (code & 2) != 0, (code & 4) != 0};
     return true;
 }
 
@@ -383,9 +378,7 @@ TEST_F(SettingsFileTest, SettingsAreReadWhereverTheLockCannotBeTaken)
         fs::create_directories(outside);
         Spill(file, before);
         Spill(outside + "/victim", elsewhere);
-        if (root)
-            for (const auto& entry : fs::recursive_directory_iterator(dir)) ::lchown(entry.path().c_str(), Nobody, Nobody);
-        if (root) ::lchown(dir.c_str(), Nobody, Nobody);
+        GiveToOtherUser(dir);
         c.make();
 
         Seen seen;
@@ -422,6 +415,100 @@ TEST_F(SettingsFileTest, ALinkedFileIsWrittenWhereItLies)
     EXPECT_TRUE(store.ReadValue(DspMcu, "Language", data));
     EXPECT_EQ(data, "English");
     EXPECT_NE(Slurp(real).find("Language=English"), std::string::npos);
+}
+
+// A signal between threads, given once by whichever giver comes first.
+class Signal {
+public:
+    void Give()
+    {
+        if (!given_.exchange(true)) promise_.set_value();
+    }
+    void Wait() { done_.wait(); }
+
+private:
+    std::atomic<bool> given_{false};
+    std::promise<void> promise_;
+    std::shared_future<void> done_ = promise_.get_future().share();
+};
+
+// Two copies change different values at the same moment, whatever the lock's name holds: the
+// second waits for the first to write its change back, and both changes are in the file. The
+// first is held between its read and its write until the second has either met the lock or gone
+// past it; nothing here waits on time.
+TEST_F(SettingsFileTest, TwoCopiesChangingAtOnceLoseNothing)
+{
+    const std::string config = dir + "/config";
+    const std::string file = config + "/voxa218k.ini";
+    const std::string lock = file + ".lck";
+    const bool root = ::geteuid() == 0;
+    // A lock file of another user (root, after a run under sudo) with the given access.
+    const auto foreign = [&](mode_t mode) {
+        PutFile(lock, "");
+        if (root) ::lchown(lock.c_str(), 0, 0);
+        ::chmod(lock.c_str(), root ? mode : mode & 0444);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"no lock file yet", [] {}},
+        {"a lock file of another user open to read", [&] { foreign(0644); }},
+        {"a private lock file of another user", [&] { foreign(0600); }},
+        {"a lock name that links to a file elsewhere", [&] { fs::create_symlink(dir + "/elsewhere", lock); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(config);
+        fs::create_directories(config);
+        Spill(file, "[DspMcu]\n.=\nLanguage=English\n");
+        Spill(dir + "/elsewhere", "");
+        GiveToOtherUser(dir);
+        c.make();
+
+        const int code = RunAsOtherUser([&] {
+            IniSettingsStore first(file);
+            IniSettingsStore second(file);
+            Signal firstRead, released, secondTried;
+            std::atomic<bool> waited{false};
+            first.SetSeams({nullptr, [&] {
+                                firstRead.Give();
+                                released.Wait();
+                            }});
+            second.SetSeams({[&] {
+                                 waited = true;
+                                 secondTried.Give();
+                             },
+                             [&] { secondTried.Give(); }});
+            // A change that ends before its seam gives its signal too, so that nothing hangs.
+            bool firstSaved = false, secondSaved = false;
+            std::thread a([&] {
+                firstSaved = first.WriteValue(DspMcu, "First", "1");
+                firstRead.Give();
+            });
+            firstRead.Wait();
+            std::thread b([&] {
+                secondSaved = second.WriteValue(DspMcu, "Second", "2");
+                secondTried.Give();
+            });
+            secondTried.Wait();
+            released.Give();
+            a.join();
+            b.join();
+            return (firstSaved ? 0 : 1) | (secondSaved ? 0 : 2) | (waited ? 0 : 4);
+        });
+        if (code < 0) {
+            std::cout << "[   NOTE   ] running as root without the right to become another user: the case is skipped\n";
+            continue;
+        }
+        EXPECT_EQ(code & 3, 0) << "a change failed";
+        EXPECT_EQ(code & 4, 0) << "the second copy did not wait for the lock";
+        IniSettingsStore store(file);
+        std::string first, second;
+        EXPECT_TRUE(store.ReadValue(DspMcu, "First", first) && first == "1") << Slurp(file);
+        EXPECT_TRUE(store.ReadValue(DspMcu, "Second", second) && second == "2") << Slurp(file);
+        EXPECT_EQ(Slurp(dir + "/elsewhere"), "");
+    }
 }
 
 }  // namespace

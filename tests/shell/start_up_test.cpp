@@ -10,9 +10,11 @@
 #include <QThread>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 
 #include "controls/bit_button.h"
+#include "files/file_fault.h"
 #include "controls/combo_button.h"
 #include "core/reset_all.h"
 #include "devsim/sim_device.h"
@@ -36,7 +38,9 @@
 #include "shell/link_status_text.h"
 #include "shell/main_frame.h"
 #include "shell/tuner_app.h"
+#include "platform/settings/ini_settings_store.h"
 #include "shell/view_defaults.h"
+#include "support/file_cases.h"
 #include "support/hid_fakes.h"
 #include "support/link_fakes.h"
 #include "support/model_world.h"
@@ -168,6 +172,37 @@ TEST_F(StartUp, LanguageFromLocaleAndStoredName) {
 }
 
 }  // namespace
+
+// The settings file takes no change during start-up and the first language toggle (a full disk):
+// the program's own box tells it once, and only after the start, when the window is there; the
+// file is left as it was and the interface still changes its language.
+TEST(SettingsStartUp, ASaveThatFailsIsToldOnceInTheProgramsBoxAfterTheStart) {
+    ControlsApp();
+    const std::string folder = FreshFolder("start-up-settings");
+    const std::string path = folder + "/voxa218k.ini";
+    PutFile(path, "[DspMcu]\n.=\nName=\nPath=\nLanguage=English\n");
+    const std::vector<unsigned char> before = FileContent(path);
+    IniSettingsStore store(path);
+    AppRig::Options options;
+    options.settingsStore = &store;
+    options.documentsFolder = folder;
+    AppRig rig(options);
+    {
+        const FileFaultScope full(FileFault{});
+        ASSERT_TRUE(rig.Start(LocaleUsEnglish));
+        EXPECT_TRUE(rig.boxes.empty()) << "no box before the window is up";
+        rig.View().OnCommand(729);
+        EXPECT_EQ(LanguageFlag, 2);
+    }
+    ASSERT_TRUE(rig.PumpUntil([&] { return !rig.boxes.empty(); }));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(rig.boxes.size(), 1u);
+    EXPECT_EQ(rig.boxes[0].text.rfind("The settings could not be saved: " + path + ": cannot write the file: ", 0), 0u)
+        << rig.boxes[0].text;
+    EXPECT_EQ(FileContent(path), before);
+    rig.Stop();
+    std::filesystem::remove_all(folder);
+}
 
 // No amplifier on USB: the start-up connect finds none and starts the network search, which
 // finds the simulated device's module on loopback (the address the test set) and connects.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -60,9 +61,8 @@ FileRead ReadSettingsFile(const std::string& path, std::int64_t limit, std::stri
     return FileRead::Read;
 }
 
-bool WriteText(const std::string& path, const std::string& bytes, unsigned accessLimit = 07777)
+bool WriteText(const std::string& path, const std::string& bytes, std::string& reason, unsigned accessLimit = 07777)
 {
-    std::string reason;
     return WriteFileReplacing(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), reason, accessLimit);
 }
 
@@ -83,18 +83,47 @@ std::string RealPath(const std::string& path)
     return error ? path : real.string();
 }
 
+// A plain file opened without following a link; -1 (errno set) for anything else.
+int OpenPlain(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
 // The other copies' lock, held while the object lives: changes to the file take it, so that two
 // copies changing it at once lose nothing. Reads take none: the file is only ever replaced by one
-// rename, so a read sees the earlier file or the new one, whole. Only a plain file of the lock's
-// name is used: a link there (to anything) is never followed, and a lock that cannot be opened
-// (a read-only folder, a lock left by another user) is simply not held.
+// rename, so a read sees the earlier file or the new one, whole.
+//
+// flock needs no right to write, so the lock file is opened read-only where it may not be written
+// (one that a run under sudo left behind). Where its name cannot be opened at all (a private file
+// of another user, a link: never followed, or anything but a plain file) the folder is locked
+// instead: every copy of this user meets the same name in the same state and so takes the same
+// lock, and a change never waits on a file that a link names, which anyone may hold.
 class CopyLock {
 public:
-    explicit CopyLock(const std::string& path)
+    CopyLock(const std::string& path, const std::string& folder, const std::function<void()>& busy)
     {
-        fd_ = ::open((path + ".lck").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-        struct stat st {};
-        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd_, LOCK_EX) != 0)) {
+        const std::string name = path + ".lck";
+        fd_ = OpenPlain(name, O_RDWR | O_CREAT);
+        if (fd_ < 0 && errno == EACCES) fd_ = OpenPlain(name, O_RDONLY);
+        if (fd_ < 0) fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+        if (fd_ < 0) {
+            error_ = errno;
+            return;
+        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+        if (errno == EWOULDBLOCK && busy) busy();
+        int r;
+        do r = ::flock(fd_, LOCK_EX);
+        while (r != 0 && errno == EINTR);
+        if (r != 0) {
+            error_ = errno;
             ::close(fd_);
             fd_ = -1;
         }
@@ -106,9 +135,11 @@ public:
     CopyLock(const CopyLock&) = delete;
     CopyLock& operator=(const CopyLock&) = delete;
     bool Held() const { return fd_ >= 0; }
+    int Error() const { return error_; }
 
 private:
     int fd_ = -1;
+    int error_ = 0;
 };
 
 }  // namespace
@@ -158,34 +189,64 @@ std::string IniSettingsStore::DecodeName(const std::string& stored)
     return out;
 }
 
+void IniSettingsStore::SetSeams(Seams seams)
+{
+    std::lock_guard guard(mutex_);
+    seams_ = std::move(seams);
+}
+
+std::string IniSettingsStore::SaveFailure() const
+{
+    std::lock_guard guard(failureMutex_);
+    return failure_;
+}
+
+bool IniSettingsStore::Fail(const std::string& reason)
+{
+    std::lock_guard guard(failureMutex_);
+    failure_ = path_ + ": " + reason;
+    return false;
+}
+
 template <class Op>
 bool IniSettingsStore::Run(bool write, Op op)
 {
     std::lock_guard guard(mutex_);
+    if (write) {
+        std::lock_guard failure(failureMutex_);
+        failure_.clear();
+    }
     std::error_code error;
     // Nothing stored yet: a mere look makes no file, no lock file and no folder.
     if (!write && !std::filesystem::exists(std::filesystem::symlink_status(path_, error))) return false;
+    std::optional<CopyLock> lock;
     if (write) {
         const std::filesystem::path folder = std::filesystem::absolute(path_, error).parent_path();
-        if (error || (!std::filesystem::create_directories(folder, error) && error)) return false;
+        if (error || (!std::filesystem::create_directories(folder, error) && error))
+            return Fail("cannot make the folder: " + error.message());
+        // A change that cannot take the lock fails as a full disk would, before anything is written.
+        if (!lock.emplace(path_, folder.string(), seams_.lockBusy).Held())
+            return Fail(std::string("cannot lock the file against the program's other windows: ") +
+                        std::strerror(lock->Error()));
     }
-    // A change that cannot take the lock fails as a full disk would, before anything is written.
-    std::optional<CopyLock> lock;
-    if (write && !lock.emplace(path_).Held()) return false;
     // Read afresh (under the lock for a change): what the other copies wrote, whatever this
     // process saw before.
     const std::string file = RealPath(path_);
     std::string bytes;
     const FileRead read = ReadSettingsFile(file, MaxFileBytes, bytes);
-    if (read == FileRead::Refused) return false;
+    if (read == FileRead::Refused) return write ? Fail("the file cannot be read") : false;
+    if (write && seams_.changeRead) seams_.changeRead();
     SettingsText text = SettingsText::Parse(bytes);
     bool changed = false;
     const bool result = op(text, changed);
     if (!changed) return result;
+    std::string reason;
     // What did not read cleanly is kept before anything replaces it.
     // The copy is no more open to others than the file itself.
-    if (read == FileRead::Read && !text.Clean() && !WriteText(file + ".bak", bytes, CopyAccessOf(file))) return false;
-    if (!WriteText(file, text.Print())) return false;
+    if (read == FileRead::Read && !text.Clean() &&
+        !WriteText(file + ".bak", bytes, reason, CopyAccessOf(file)))
+        return Fail("cannot keep a copy of the damaged file: " + reason);
+    if (!WriteText(file, text.Print(), reason)) return Fail(reason);
     return result;
 }
 

@@ -5,17 +5,23 @@
 // afresh; a change locks it against the other copies (a lock file beside it) first and writes it
 // back, so copies writing at the same time lose nothing. Reads take no lock: the file is replaced
 // whole in one rename, so they read it wherever the file itself is readable (a read-only folder,
-// a lock file left by another user). A change that cannot take the lock fails and writes nothing.
+// a lock file left by another user). The lock needs no right to write the lock file: one left by
+// another user (a run under sudo) is locked through a read-only open, and where the lock's name
+// cannot be opened at all (another user's private file, a link, which is never followed) the
+// settings folder itself is locked; so the lock never stops a change that the file and its folder
+// allow. A change that cannot take any lock fails and writes nothing.
 //
 // The file is plain text read line by line (link/settings_text.h): a damaged line costs that line
 // only. A file that did not read cleanly is copied beside it with a ".bak" suffix before the first
 // write replaces it. Every write goes to a new file that replaces the old one only when complete;
-// a write that fails (a full disk, a missing folder) returns false and leaves the file as it was.
+// a write that fails (a full disk, a missing folder) returns false and leaves the file as it was;
+// SaveFailure then says why.
 //
 // A file that is unreasonably large, or is not a plain file at all (a pipe, a device, a folder),
 // is not read (every read fails at once, so callers fall back to their defaults) and not written
 // over.
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -37,6 +43,16 @@ public:
     bool ReadValue(const std::string& key, const std::string& name, std::string& data) override;
     bool WriteValue(const std::string& key, const std::string& name, const std::string& data) override;
     bool DeleteValue(const std::string& key, const std::string& name) override;
+    std::string SaveFailure() const override;
+
+    // For tests: hooks at the points where copies of the program meet. lockBusy runs when another
+    // copy holds the lock, before this one waits for it; changeRead runs once a change has read
+    // the file under the lock, before the file is written back. Both run on the changing thread.
+    struct Seams {
+        std::function<void()> lockBusy;
+        std::function<void()> changeRead;
+    };
+    void SetSeams(Seams seams);
 
     const std::string& Path() const { return path_; }
 
@@ -48,7 +64,11 @@ public:
 private:
     template <class Op>
     bool Run(bool write, Op op);
+    bool Fail(const std::string& reason);
 
     std::string path_;
     std::mutex mutex_;
+    Seams seams_;
+    mutable std::mutex failureMutex_;
+    std::string failure_;
 };

@@ -20,7 +20,8 @@
 
 AppRig::AppRig(Options options)
     : linkClock(options.realLinkClock ? nullptr : std::make_unique<SteppedLinkClock>(SteppedLinkClock::TestThread::Free)),
-      external_(options.externalPort != 0), documents_(std::move(options.documentsFolder)) {
+      external_(options.externalPort != 0), documents_(std::move(options.documentsFolder)),
+      settingsStore_(options.settingsStore) {
     ResetAll();
     BuildDefaultImage();
     ResetAllLinkFlags();
@@ -49,7 +50,9 @@ bool AppRig::Start(int locale, const std::string& storedLanguage, ViewParts part
     AppEnvironment env;
     env.link = {&bus, &marks, &socket, &adapters, &pinger, &watch};
     env.localeId = locale;
-    auto settings = std::make_unique<MemoryViewSettings>(documents_);
+    std::unique_ptr<StoreViewSettings> settings =
+        settingsStore_ ? std::make_unique<StoreViewSettings>(*settingsStore_, documents_)
+                       : std::make_unique<MemoryViewSettings>(documents_);
     if (!storedLanguage.empty()) settings->SaveLanguageName(storedLanguage);
     settings_ = settings.get();
     auto dialogs = std::make_unique<RecordingDialogs>(boxes);

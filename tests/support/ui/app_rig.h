@@ -62,6 +62,9 @@ public:
         // The machine preset (1..6) the device last recalled: its live data are that preset's and
         // its current-preset number says so. 0: the device's live data belong to no preset.
         int currentPreset = 0;
+        // The view's settings kept in this store (the program's own settings road) instead of
+        // in memory.
+        SettingsStore* settingsStore = nullptr;
     };
 
     AppRig() : AppRig(Options{}) {}
@@ -79,7 +82,7 @@ public:
 
     CTunerApp& App() { return *app_; }
     CTunerView& View() { return *app_->View(); }
-    MemoryViewSettings& Settings() { return *settings_; }
+    StoreViewSettings& Settings() { return *settings_; }
     RecordingDialogs& Dialogs() { return *dialogs_; }
     // The program's level panel, when the rig made it.
     CGainDlg* GainPanel() const { return gain_; }
@@ -125,10 +128,11 @@ public:
 
 private:
     std::unique_ptr<CTunerApp> app_;
-    MemoryViewSettings* settings_ = nullptr;
+    StoreViewSettings* settings_ = nullptr;
     RecordingDialogs* dialogs_ = nullptr;
     ViewDialogOps ops_;
     CGainDlg* gain_ = nullptr;
     bool external_ = false;
     std::string documents_;
+    SettingsStore* settingsStore_ = nullptr;
 };

@@ -1,0 +1,26 @@
+#include "link/settings_saved.h"
+
+#include "link/link_state.h"
+#include "model/names.h"
+#include "model/shared_state.h"
+#include "model/ui_text.h"
+#include "protocol/view_port.h"
+
+namespace {
+constexpr const char* NotSavedEn = "The settings could not be saved: ";
+constexpr const char* NotSavedCn = "设置无法保存: ";
+constexpr const char* LostEn = ". Changes made now are lost when the program ends.";
+constexpr const char* LostCn = "。现在所做的更改在程序结束后将丢失。";
+}  // namespace
+
+bool SettingsSaved(const SettingsStore& store, bool saved)
+{
+    if (saved) return true;
+    const std::string reason = store.SaveFailure();
+    if (reason.empty() || SettingsFailureTold.exchange(1) != 0) return false;
+    const bool chinese = LanguageFlag.load() != 0;
+    const std::string text =
+        chinese ? UiText(NotSavedCn) + reason + UiText(LostCn) : std::string(NotSavedEn) + reason + LostEn;
+    MainViewPort().ShowNotice(text, chinese ? NoticePromptChinese : NoticePromptEnglish);
+    return false;
+}

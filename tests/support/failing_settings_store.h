@@ -1,0 +1,32 @@
+#pragma once
+// A settings store in memory whose changes can be made to fail as a full disk would, with a
+// reason; a change refused for a missing key or value says no reason, as the real store does.
+#include <string>
+
+#include "link/settings_store.h"
+
+class FailingSettingsStore : public MemorySettingsStore {
+public:
+    bool failing = false;
+    std::string reason = "cannot write the file: No space left on device";
+
+    bool CreateKey(const std::string& key) override { return Saved(!failing && MemorySettingsStore::CreateKey(key)); }
+    bool DeleteKey(const std::string& key) override { return Saved(!failing && MemorySettingsStore::DeleteKey(key)); }
+    bool WriteValue(const std::string& key, const std::string& name, const std::string& data) override
+    {
+        return Saved(!failing && MemorySettingsStore::WriteValue(key, name, data));
+    }
+    bool DeleteValue(const std::string& key, const std::string& name) override
+    {
+        return Saved(!failing && MemorySettingsStore::DeleteValue(key, name));
+    }
+    std::string SaveFailure() const override { return failed_ ? reason : std::string(); }
+
+private:
+    bool Saved(bool saved)
+    {
+        failed_ = !saved && failing;
+        return saved;
+    }
+    bool failed_ = false;
+};
