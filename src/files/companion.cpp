@@ -62,8 +62,8 @@ std::string RandomTag() {
 }
 
 // The longest name the folder takes, in bytes. Some file systems report their limit in other
-// units (a FAT stick says 1530: 255 UTF-16 units of up to six bytes each), and no Linux file
-// system takes a name of more than 255 bytes.
+// units (a FAT stick says 1530: 255 UTF-16 units of up to six bytes each), so a companion's name
+// is also held to NAME_MAX, the 255 bytes the system's own headers promise.
 std::size_t NameMax(const std::string& folder) {
     const NameLimitScope* seam = NameLimitScope::Active();
     const long max = seam != nullptr ? seam->Reported() : ::pathconf(folder.c_str(), _PC_NAME_MAX);

@@ -68,13 +68,32 @@ pid_t ExportCutShort(const std::string& path, bool stop) {
     return RunCutShort([&] { SpreadsheetWriter::WriteTable(path, "Parameters", Headings, Rows()); }, stop);
 }
 
+// A child that is killed and reaped when asked, or else when the test ends however it ends.
+class Child {
+public:
+    explicit Child(pid_t pid) : pid_(pid) {}
+    ~Child() { Kill(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    void Kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = 0;
+    }
+
+private:
+    pid_t pid_;
+};
+
 TEST(SpreadsheetWriter, AnExportRemovesWhatKilledExportsLeftAndNothingElse) {
     const std::string exports = FreshFolder("export");
     const std::string target = exports + "/table.xlsx";
     const OwnTemporaryFolder temporary;
     const std::string temp = temporary.Path();
 
-    const pid_t atWork = ExportCutShort(target, true);
+    Child atWork(ExportCutShort(target, true));
     const std::set<std::string> working = Listing(temp);
     ASSERT_EQ(working.size(), 1u) << "an export at work has its scratch folder";
     for (int kill = 0; kill < 3; ++kill) ExportCutShort(target, false);
@@ -125,9 +144,7 @@ TEST(SpreadsheetWriter, AnExportRemovesWhatKilledExportsLeftAndNothingElse) {
     EXPECT_EQ(std::string(workbook.begin(), workbook.begin() + 2), "PK");
 
     // Once the export at work is killed, what it left is a leftover too.
-    ::kill(atWork, SIGKILL);
-    int status = 0;
-    ::waitpid(atWork, &status, 0);
+    atWork.Kill();
     ASSERT_TRUE(Export(target));
     EXPECT_EQ(Listing(temp), kept);
     std::error_code error;
