@@ -1,9 +1,6 @@
 #include "files/companion.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,41 +8,20 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
-#include <memory>
-#include <mutex>
-#include <set>
-#include <utility>
-#include <vector>
 
 #include "files/file_fault.h"
+#include "files/leftover.h"
 
-// Telling a stale companion from one being written right now. Every write holds an exclusive
-// flock on its companion from just after creating it until the companion has replaced the file
-// or been removed; the lock ends with the writer's process, so a kill leaves the companion
-// unlocked. A tidy-up removes a companion only while it holds that lock itself, so it never takes
-// one that a live process is writing, whatever the clocks say and however slow that write is.
-// The lock is no proof within one process (file systems that emulate flock with record locks
-// let a process lock the same file twice), so the companions this process is writing are also
-// claimed in a list under one mutex, which a tidy-up consults and holds until its removal is
-// done. A writer that created its companion while a tidy-up was looking checks, once claimed and
-// locked, that the name is still its file, and starts over with a new name if not. On a file
-// system without flock nothing can be told and nothing is removed.
+// Telling a stale companion from one being written right now is the rule of leftover.h: every
+// write marks its companion at work from just after creating it until the companion has replaced
+// the file or been removed. A writer that created its companion while a tidy-up was looking finds
+// its mark refused and starts over with a new name.
 
 namespace {
 
 constexpr std::size_t TagSize = 8;
 const char TagLetters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 const std::string Mark = ".~part";
-
-std::mutex& ClaimsMutex() {
-    static std::mutex m;
-    return m;
-}
-
-std::set<std::pair<dev_t, ino_t>>& Claims() {
-    static std::set<std::pair<dev_t, ino_t>> claims;
-    return claims;
-}
 
 std::string BaseOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -85,12 +61,23 @@ std::string RandomTag() {
     return tag;
 }
 
-long NameMax(const std::string& folder) {
-    const long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    return max > 0 ? max : NAME_MAX;
+// The longest name the folder takes, in bytes. Some file systems report their limit in other
+// units (a FAT stick says 1530: 255 UTF-16 units of up to six bytes each), so a companion's name
+// is also held to NAME_MAX, the 255 bytes the system's own headers promise.
+std::size_t NameMax(const std::string& folder) {
+    const NameLimitScope* seam = NameLimitScope::Active();
+    const long max = seam != nullptr ? seam->Reported() : ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return static_cast<std::size_t>(max > 0 && max < NAME_MAX ? max : NAME_MAX);
 }
 
-bool Same(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+int CreateExclusive(const std::string& name, mode_t mode) {
+    const NameLimitScope* seam = NameLimitScope::Active();
+    if (seam != nullptr && seam->Kept() != 0 && name.size() - name.find_last_of('/') - 1 > seam->Kept()) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
 
 }  // namespace
 
@@ -107,38 +94,21 @@ Companion::Companion(const std::string& target, mode_t mode) : target_(target) {
 bool Companion::Create(mode_t mode) {
     const std::string folder = ParentFolder(target_);
     const std::string base = BaseOf(target_);
-    const bool fits = base.size() + Mark.size() + TagSize <= static_cast<std::size_t>(NameMax(folder));
-    const std::string stem = fits ? base + Mark : ShortPrefix(base);
+    std::string stem = base.size() + Mark.size() + TagSize <= NameMax(folder) ? base + Mark : ShortPrefix(base);
     const std::string* fixed = CompanionTagScope::Active();
     for (int attempt = 0; attempt < 100; ++attempt) {
         name_ = Within(folder, stem + (attempt == 0 && fixed != nullptr ? *fixed : RandomTag()));
-        Descriptor file(::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        Descriptor file(CreateExclusive(name_, mode));
         if (file.Get() < 0) {
+            // The folder's limit as reported was more than it keeps to: the short form fits.
+            if (errno == ENAMETOOLONG && stem != ShortPrefix(base)) {
+                stem = ShortPrefix(base);
+                continue;
+            }
             if (errno == EEXIST) continue;
             return false;
         }
-        struct stat made {};
-        if (::fstat(file.Get(), &made) != 0) {
-            const int error = errno;
-            ::unlink(name_.c_str());
-            errno = error;
-            return false;
-        }
-        {
-            std::lock_guard guard(ClaimsMutex());
-            Claims().insert({made.st_dev, made.st_ino});
-        }
-        const bool taken = ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        struct stat named {};
-        if (taken || ::lstat(name_.c_str(), &named) != 0 || !Same(named, made)) {
-            // A tidy-up of another process took it for a leftover and removes it.
-            std::lock_guard guard(ClaimsMutex());
-            Claims().erase({made.st_dev, made.st_ino});
-            continue;
-        }
-        device_ = made.st_dev;
-        inode_ = made.st_ino;
-        claimed_ = true;
+        if (!mark_.Take(file.Get(), name_)) continue;  // a tidy-up of another process took it for a leftover
         file_.Reset(file.Release());
         return true;
     }
@@ -148,10 +118,9 @@ bool Companion::Create(mode_t mode) {
 
 Companion::~Companion() {
     file_.Close();
-    if (!claimed_) return;
+    if (name_.empty()) return;
     if (!replaced_) ::unlink(name_.c_str());
-    std::lock_guard guard(ClaimsMutex());
-    Claims().erase({device_, inode_});
+    mark_.Drop();
 }
 
 bool Companion::Close() {
@@ -169,29 +138,10 @@ void RemoveStaleCompanions(const std::string& target) {
     const std::string base = BaseOf(target);
     const std::string longPrefix = base + Mark;
     const std::string shortPrefix = ShortPrefix(base);
-    const std::unique_ptr<DIR, int (*)(DIR*)> list(::opendir(ParentFolder(target).c_str()), ::closedir);
-    if (!list) return;
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(list.get())) {
-        const std::string name = entry->d_name;
-        if ((Starts(name, longPrefix) && IsTag(name, longPrefix.size())) || (Starts(name, shortPrefix) && IsTag(name, shortPrefix.size())))
-            names.push_back(name);
-    }
-    const int at = ::dirfd(list.get());
-    for (const std::string& name : names) {
-        std::lock_guard guard(ClaimsMutex());
-        struct stat seen {};
-        if (::fstatat(at, name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) || seen.st_uid != ::geteuid() ||
-            Claims().count({seen.st_dev, seen.st_ino}) != 0)
-            continue;
-        // Opening a plain file changes nothing; a write-only leftover is opened for writing.
-        const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-        Descriptor file(::openat(at, name.c_str(), O_RDONLY | flags));
-        if (file.Get() < 0 && errno == EACCES) file.Reset(::openat(at, name.c_str(), O_WRONLY | flags));
-        struct stat opened {};
-        if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0 || !Same(opened, seen)) continue;
-        if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) continue;  // being written, or no locks here
-        struct stat still {};
-        if (::fstatat(at, name.c_str(), &still, AT_SYMLINK_NOFOLLOW) == 0 && Same(still, opened)) ::unlinkat(at, name.c_str(), 0);
-    }
+    RemoveLeftovers(
+        ParentFolder(target),
+        [&](const std::string& name) {
+            return (Starts(name, longPrefix) && IsTag(name, longPrefix.size())) || (Starts(name, shortPrefix) && IsTag(name, shortPrefix.size()));
+        },
+        LeftoverKind::File);
 }

@@ -1,14 +1,16 @@
 #pragma once
 // The fresh file beside a file being replaced: it takes the new content and is then renamed into
 // the file's place. Its name is the file's name, ".~part" and a random tag of eight letters and
-// digits; where that would be longer than the folder allows a name to be, it is ".~part-", a
-// digest of the file's name, "-" and the tag. Either way it belongs to that one file, so that the
-// next write of the file can find what a killed write left behind.
+// digits; where that would be longer than the folder allows a name to be (or than 255 bytes, or
+// the folder refuses it as too long), it is ".~part-", a digest of the file's name, "-" and the
+// tag. Either way it belongs to that one file, so that the next write of the file can find what a
+// killed write left behind.
 #include <sys/types.h>
 
 #include <string>
 
 #include "files/descriptor.h"
+#include "files/leftover.h"
 
 // The folder a path lies in ("." for a bare name).
 std::string ParentFolder(const std::string& path);
@@ -38,14 +40,13 @@ private:
     std::string target_;
     std::string name_;
     Descriptor file_;
-    Descriptor hold_;  // keeps the mark while file_ is closed
-    dev_t device_ = 0;
-    ino_t inode_ = 0;
-    bool claimed_ = false;
+    Descriptor hold_;  // keeps the lock while file_ is closed
+    AtWork mark_;
     bool replaced_ = false;
 };
 
 // Removes the companions that earlier writes of target left when they were killed: plain files of
-// the user with exactly the shape of target's companion names that no write is still making.
+// the user with one name and exactly the shape of target's companion names that no write is still
+// making.
 // Nothing else in the folder is touched; failures are ignored (this is tidying only).
 void RemoveStaleCompanions(const std::string& target);

@@ -5,6 +5,7 @@
 namespace {
 thread_local const FileFault* activeFault = nullptr;
 thread_local const std::string* activeTag = nullptr;
+thread_local const NameLimitScope* activeLimit = nullptr;
 }
 
 FileFaultScope::FileFaultScope(const FileFault& fault) : fault_(fault), previous_(activeFault) { activeFault = &fault_; }
@@ -18,3 +19,11 @@ CompanionTagScope::CompanionTagScope(std::string tag) : tag_(std::move(tag)), pr
 CompanionTagScope::~CompanionTagScope() { activeTag = previous_; }
 
 const std::string* CompanionTagScope::Active() { return activeTag; }
+
+NameLimitScope::NameLimitScope(long reported, std::size_t kept) : reported_(reported), kept_(kept), previous_(activeLimit) {
+    activeLimit = this;
+}
+
+NameLimitScope::~NameLimitScope() { activeLimit = previous_; }
+
+const NameLimitScope* NameLimitScope::Active() { return activeLimit; }

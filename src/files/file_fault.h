@@ -48,3 +48,24 @@ private:
     std::string tag_;
     const std::string* previous_;
 };
+
+// For tests only: a folder's name limit as an odd file system reports it, and, where kept is not
+// zero, as it keeps it (a companion whose name is longer than kept bytes is refused as too long),
+// for the calling thread's writes.
+class NameLimitScope {
+public:
+    explicit NameLimitScope(long reported, std::size_t kept = 0);
+    ~NameLimitScope();
+    NameLimitScope(const NameLimitScope&) = delete;
+    NameLimitScope& operator=(const NameLimitScope&) = delete;
+
+    long Reported() const { return reported_; }
+    std::size_t Kept() const { return kept_; }
+    // The limit in force on this thread, or null.
+    static const NameLimitScope* Active();
+
+private:
+    long reported_;
+    std::size_t kept_;
+    const NameLimitScope* previous_;
+};

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,41 +78,22 @@ TEST(FileBytes, EveryWriteFailureKeepsTheEarlierFile) {
     ExpectWriterKeepsEarlierFile("data.bin", [&](const std::string& path) { return WriteFileReplacing(path, bytes.data(), bytes.size()); });
 }
 
-std::set<std::string> Listing(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
-
-std::set<std::string> Without(std::set<std::string> all, const std::set<std::string>& some) {
-    for (const std::string& name : some) all.erase(name);
-    return all;
-}
-
 // A process that writes the file and stops (or dies) in the middle of it: its file size limit
 // cuts the write short with SIGXFSZ. It is waited for until it has stopped or died.
 pid_t WriteCutShort(const std::string& path, bool stop) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (stop) ::signal(SIGXFSZ, [](int) { ::raise(SIGSTOP); });
-        const rlimit none{0, 0};
-        ::setrlimit(RLIMIT_CORE, &none);
-        const rlimit small{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        const std::vector<std::uint8_t> bytes = Pattern(64 * 1024);
-        WriteFileReplacing(path, bytes.data(), bytes.size());
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, WUNTRACED);
-    EXPECT_TRUE(stop ? WIFSTOPPED(status) : WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
-    return child;
+    return RunCutShort(
+        [&] {
+            const std::vector<std::uint8_t> bytes = Pattern(64 * 1024);
+            WriteFileReplacing(path, bytes.data(), bytes.size());
+        },
+        stop);
 }
 
 void KillWhileWriting(const std::string& path) { WriteCutShort(path, false); }
 
 // A save removes what killed saves of the same file left behind, whatever the length of its name,
-// and nothing else: no other file's leftovers, no name of another shape, no link, no folder.
+// and nothing else: no other file's leftovers, no name of another shape, no link, no folder, no
+// pipe, no second name of another file.
 TEST(FileBytes, ASaveRemovesWhatKilledSavesOfItsFileLeft) {
     const std::vector<std::uint8_t> bytes = Pattern(1000);
     for (const std::string& name : {std::string("presets.bin"), std::string(250, 'p'), std::string(255, 'q')}) {
@@ -141,6 +121,9 @@ TEST(FileBytes, ASaveRemovesWhatKilledSavesOfItsFileLeft) {
         keep("x" + name + ".~partabcd1234", file);
         keep(name + ".~partlinkaaaa", [&](const std::string& at) { fs::create_symlink(folder + "/outside/victim", at); });
         keep(name + ".~partfolder01", [](const std::string& at) { fs::create_directory(at); });
+        keep(name + ".~partfifo0001", [](const std::string& at) { ::mkfifo(at.c_str(), 0600); });
+        // A second name of someone's file: a killed save's companion never has one.
+        keep(name + ".~parthardlink", [&](const std::string& at) { fs::create_hard_link(folder + "/outside/victim", at); });
         if (::geteuid() == 0) {
             keep(name + ".~partforeign1", [](const std::string& at) {
                 PutFile(at, "another user's");
@@ -194,26 +177,56 @@ TEST(FileBytes, ASaveLeavesTheCompanionOfAWriteStillAtWork) {
     EXPECT_EQ(back, bytes);
 }
 
+// The file is made, then replaced, and is the only name in its folder after.
+void ExpectSavedAndSavedOver(const std::string& folder, const std::string& name) {
+    const std::vector<std::uint8_t> bytes = Pattern(3000);
+    const std::string path = folder + "/" + name;
+    for (std::size_t time = 0; time < 2; ++time) {
+        std::string reason;
+        EXPECT_TRUE(WriteFileReplacing(path, bytes.data(), bytes.size() - time, reason)) << reason;
+    }
+    std::vector<std::uint8_t> back;
+    ASSERT_TRUE(ReadWholeFile(path, back));
+    EXPECT_EQ(back.size(), bytes.size() - 1);
+    EXPECT_EQ(Listing(folder), std::set<std::string>{name});
+    fs::remove(path);
+}
+
 // Every name the folder allows can be saved and saved over: the companion's name never grows
 // past the folder's limit.
 TEST(FileBytes, ANameOfEveryLegalLengthIsSaved) {
     const std::string folder = FreshFolder("long-names");
     const long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     ASSERT_GT(max, 0);
-    const std::vector<std::uint8_t> bytes = Pattern(3000);
     for (const long size : {1L, 200L, max - 14, max - 13, max - 1, max}) {
         SCOPED_TRACE(size);
         const std::string name(static_cast<std::size_t>(size), 'n');
-        const std::string path = folder + "/" + name;
-        for (int time = 0; time < 2; ++time) {  // made, then replaced
-            std::string reason;
-            EXPECT_TRUE(WriteFileReplacing(path, bytes.data(), bytes.size() - static_cast<std::size_t>(time), reason)) << reason;
-        }
-        std::vector<std::uint8_t> back;
-        ASSERT_TRUE(ReadWholeFile(path, back));
-        EXPECT_EQ(back.size(), bytes.size() - 1);
-        EXPECT_EQ(Listing(folder), std::set<std::string>{name});
-        fs::remove(path);
+        ExpectSavedAndSavedOver(folder, name);
+    }
+}
+
+// Some file systems report their name limit in other units than bytes (a FAT stick says 1530 for
+// 255 UTF-16 units), and some keep to less than they report: every name the folder takes is still
+// saved and saved over, and no companion stays behind.
+TEST(FileBytes, ANameIsSavedWhereTheFolderMisreportsItsLimit) {
+    const std::string folder = FreshFolder("misreported");
+    ASSERT_EQ(::pathconf(folder.c_str(), _PC_NAME_MAX), 255L);
+    const struct {
+        const char* what;
+        long reported;
+        std::size_t kept;  // 0: the folder's own limit
+        std::size_t size;
+    } cases[] = {
+        {"a FAT stick's limit, a name ten bytes short of the folder's", 1530, 0, 245},
+        {"a FAT stick's limit, the longest name", 1530, 0, 255},
+        {"a limit kept below the one reported, a name that leaves room", 255, 200, 190},
+        {"a limit kept below the one reported, the longest name", 255, 200, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NameLimitScope limit(c.reported, c.kept);
+        const std::string name(c.size, 'f');
+        ExpectSavedAndSavedOver(folder, name);
     }
 }
 

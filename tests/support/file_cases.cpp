@@ -1,9 +1,12 @@
 #include "support/file_cases.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -86,6 +89,34 @@ std::vector<unsigned char> FileContent(const std::string& path) {
 void PutFile(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
+}
+
+std::set<std::string> Listing(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::set<std::string> Without(std::set<std::string> all, const std::set<std::string>& some) {
+    for (const std::string& name : some) all.erase(name);
+    return all;
+}
+
+pid_t RunCutShort(const std::function<void()>& work, bool stop) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (stop) ::signal(SIGXFSZ, [](int) { ::raise(SIGSTOP); });
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, WUNTRACED);
+    EXPECT_TRUE(stop ? WIFSTOPPED(status) : WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    return child;
 }
 
 void ExpectWriterKeepsEarlierFile(const std::string& fileName, const FileWriterUnderTest& write, MissingFolder missingFolder) {

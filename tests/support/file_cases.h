@@ -4,7 +4,10 @@
 // report the failure on a full disk, a failing sync, a read-only file and a missing folder, and
 // must never write through a link or a file planted under the name of its companion file. A reader must
 // refuse a pipe without a writer, an endless device, a folder and an unreadable file at once.
+#include <sys/types.h>
+
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,3 +31,12 @@ void ExpectReaderRefusesOddFiles(const FileReaderUnderTest& read);
 std::string FreshFolder(const std::string& tag);
 std::vector<unsigned char> FileContent(const std::string& path);
 void PutFile(const std::string& path, const std::string& content);
+
+// The names in a folder, and a set of names without some.
+std::set<std::string> Listing(const std::string& folder);
+std::set<std::string> Without(std::set<std::string> all, const std::set<std::string>& some);
+
+// Runs work in a child process whose file size limit cuts it short with SIGXFSZ as soon as it
+// writes past 4 KB of a file: the child stops there (work still at hand) or dies (killed work).
+// Returns the child once it has stopped or died.
+pid_t RunCutShort(const std::function<void()>& work, bool stop);

@@ -1,14 +1,11 @@
 #include "platform/os/spreadsheet_writer.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <xlsxwriter.h>
 
-#include <filesystem>
 #include <string>
 
 #include "files/file_bytes.h"
+#include "files/scratch_folder.h"
 
 namespace {
 
@@ -28,26 +25,6 @@ std::string ColumnName(std::size_t col)
 // A workbook of the program's tables is a few hundred kilobytes at most.
 constexpr std::size_t MaxWorkbookSize = 64u << 20;
 
-// A private folder in the temporary folder, removed with everything in it at the end of the scope.
-class PrivateFolder {
-public:
-    PrivateFolder() {
-        std::error_code error;
-        path_ = (std::filesystem::temp_directory_path(error) / "voxa-workbook-XXXXXX").string();
-        if (error || ::mkdtemp(path_.data()) == nullptr) path_.clear();
-    }
-    ~PrivateFolder() {
-        std::error_code error;
-        if (!path_.empty()) std::filesystem::remove_all(path_, error);
-    }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 }  // namespace
 
 bool SpreadsheetWriter::WriteTable(const std::string& path, const std::string& sheet, const std::vector<std::string>& headings,
@@ -58,10 +35,10 @@ bool SpreadsheetWriter::WriteTable(const std::string& path, const std::string& s
         return false;
     };
     if (headings.empty()) return fail("no columns");
-    // The library writes only to a file of its own naming: the workbook is made whole in a private
-    // folder first and then replaces the chosen file in one step, so a failed export never leaves
+    // The library writes only to a file that it names and opens itself (never to memory or to a
+    // descriptor): the workbook is made whole in a private folder first and then replaces the chosen file in one step, so a failed export never leaves
     // a broken workbook where a good one was.
-    const PrivateFolder scratch;
+    const ScratchFolder scratch("voxa-workbook-");
     if (scratch.Path().empty()) return fail("no temporary folder");
     const std::string made = scratch.Path() + "/book.xlsx";
     lxw_workbook* book = workbook_new(made.c_str());
