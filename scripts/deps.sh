@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian 12, as root or through sudo.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config ccache clang libclang-rt-14-dev
+packages=(cmake ninja-build g++ pkg-config ccache clang lld libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libhidapi-dev libudev-dev libcjson-dev libopencc-dev libopencc-data
   libgtest-dev libgmock-dev libbenchmark-dev
