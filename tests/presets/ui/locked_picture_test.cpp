@@ -4,10 +4,6 @@
 // takes. A language switch through the settings menu repaints it on screen in the new language.
 #include <gtest/gtest.h>
 
-#include <QMenu>
-#include <QScreen>
-#include <QWindow>
-
 #include <algorithm>
 #include <utility>
 
@@ -32,16 +28,6 @@ const Shown Traditional{2, 1149, {"數據已鎖定", "解鎖請加載未鎖定�
 // The picture's headline stands on one line in the middle of its dark box: the box is 520 by 260
 // pixels centred on the 1280 by 607 picture, the line 40 pixels high, 156 pixels below its top.
 const QRect Headline(380, 329, 520, 40);
-
-// What the window shows where the picture is: the window's pixels as last flushed to the screen,
-// not a fresh rendering of the picture, so a picture that missed its repaint shows as it was.
-QImage OnScreen(QWidget& picture) {
-    ProcessEvents();
-    QWidget* window = picture.window();
-    const QImage screen = window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
-    const QRect at(picture.mapTo(window, QPoint(0, 0)), picture.size());
-    return screen.copy(at).convertToFormat(QImage::Format_RGB32);
-}
 
 // The columns of the headline that hold bright ink (the words are near white on the dark box).
 std::pair<int, int> InkColumns(const QImage& picture) {
@@ -75,17 +61,6 @@ void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class LockedPicture : public ::testing::TestWithParam<SwitchCase>, protected WithControlsApp {
 protected:
-    // The language entry of the settings menu, as the user picks it.
-    void SwitchLanguage(AppRig& rig) {
-        rig.View().trackMenu = [](QMenu& menu, QPoint) -> QAction* {
-            for (QAction* a : menu.actions())
-                if (a->data().toUInt() == 729) return a;
-            return nullptr;
-        };
-        Click(rig.View().Button(8802));
-        rig.View().trackMenu = nullptr;
-    }
-
     static void ExpectSays(QWidget& picture, const Shown& shown) {
         ASSERT_EQ(LanguageFlag, shown.language);
         EXPECT_FALSE(picture.isHidden());
@@ -106,7 +81,7 @@ TEST_P(LockedPicture, ShowsTheWordsOfTheLanguageSwitchedTo) {
     ASSERT_TRUE(rig.Start(c.locale));
     ASSERT_TRUE(rig.ShowWindow());
     ASSERT_TRUE(rig.Connect());
-    for (int i = 0; i < c.switchesBeforeLock; ++i) SwitchLanguage(rig);
+    for (int i = 0; i < c.switchesBeforeLock; ++i) rig.SwitchLanguage();
     // The program offers no lock button; the test reaches the lock through it all the same.
     EXPECT_TRUE(rig.View().Button(1415)->isHidden());
     ASSERT_TRUE(LockButton(rig, "Lk2468"));
@@ -116,7 +91,7 @@ TEST_P(LockedPicture, ShowsTheWordsOfTheLanguageSwitchedTo) {
     ExpectSays(picture, c.first);
     const QImage before = OnScreen(picture);
 
-    SwitchLanguage(rig);
+    rig.SwitchLanguage();
     ExpectSays(picture, c.afterSwitch);
     const QImage after = OnScreen(picture);
     EXPECT_NE(before.copy(Headline), after.copy(Headline)) << "the headline changed with the language";
