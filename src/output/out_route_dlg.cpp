@@ -158,7 +158,9 @@ void COutRoute_Dlg::SetSelectedLook(bool on) {
         positionButton_->SetBitmaps(TileArt::PositionNormal, TileArt::PositionHover, TileArt::PositionHover,
                                     TileArt::PositionHover, TileArt::PositionHover, TileArt::PositionHover);
     }
-    positionButton_->SetDisabledBitmaps(TileArt::PositionDisabled, TileArt::PositionDisabled);
+    // The L/R link disables every position button: the selected channel's must still stand out.
+    const unsigned disabled = on ? TileArt::PositionPressed : TileArt::PositionDisabled;
+    positionButton_->SetDisabledBitmaps(disabled, disabled);
     positionButton_->update();
 }
 

@@ -56,6 +56,7 @@ public:
     bool ChannelButtonChecked() const;
     void SetChannelButtonEnabled(bool on);
     bool ChannelButtonEnabled() const;
+    // The position button in the selected look (blue) or the plain one, enabled or disabled alike.
     void SetSelectedLook(bool on);
     bool SelectedLook() const { return selectedLook_; }
     void SetPositionButtonEnabled(bool on);

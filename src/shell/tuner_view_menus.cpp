@@ -212,4 +212,7 @@ void CTunerView::ApplyLanguage() {
     parts_.output->FillLanguageLists();
     parts_.mix->ApplyLanguageToTiles();
     parts_.gain->RefreshLanguage();
+    // The locked picture is opaque: a repaint of the view leaves it out, and it would go on
+    // showing the words of the language it was last painted in.
+    parts_.lockOverlay->update();
 }

@@ -5,10 +5,13 @@
 
 #include "gallery/dialog_picture.h"
 #include "gallery/gallery.h"
+#include "model/parameter_image.h"
+#include "model/shared_state.h"
 #include "model/system_rows.h"
 #include "resources/app_icon.h"
 #include "shell/main_frame.h"
 #include "support/ui/app_rig.h"
+#include "support/ui/controls_support.h"
 
 namespace {
 
@@ -44,6 +47,35 @@ GALLERY_PAGE("main-window", MainWindow)
             if (!page.Check(rig.Connect(), "connected to the simulated device")) return;
             page.Save(QStringLiteral("main-window-connected-%1").arg(tag), WindowPicture(rig));
         }
+    }
+}
+
+// The window of a device whose data are locked, after a switch of the language through the
+// settings menu: the locked picture speaks the language switched to. The window as flushed to the
+// screen, so a picture left out of the repaint would show here in the language it came up in.
+GALLERY_PAGE("main-window", LockedWindowAfterSwitch)
+{
+    const struct {
+        int locale;
+        int switches;
+        const char* name;
+    } cases[] = {{0x804, 1, "simplified-to-en"}, {0x804, 2, "en-to-simplified"},
+                 {0x404, 1, "traditional-to-en"}, {0x404, 2, "en-to-traditional"}};
+    for (const auto& c : cases) {
+        AppRig rig;
+        // Locked as the program locks: the output rows scrambled, the marker and the password.
+        std::vector<std::uint8_t> image = rig.device.Image(0);
+        for (int row = 0; row < OutputRowCount; ++row)
+            for (int i = 0; i < OutRow::LockMarker; ++i) image[std::size_t(OutputRowStart(row) + i)] ^= 0x83;
+        image[std::size_t(LockMarkerOffset)] = 0x21;
+        for (int i = 0; i < 6; ++i) image[std::size_t(LrLinkFlagOffset + 1 + i)] = std::uint8_t("246810"[i] ^ 0x83);
+        rig.device.SetImage(0, image);
+        if (!page.Check(rig.Start(c.locale), "program started")) return;
+        if (!page.Check(rig.ShowWindow(), "window shown")) return;
+        if (!page.Check(rig.Connect(), "connected to the simulated device")) return;
+        if (!page.Check(StateFlags[StateDataLockOn] == 1, "the data read locked")) return;
+        for (int i = 0; i < c.switches; ++i) rig.SwitchLanguage();
+        page.Save(QStringLiteral("main-window-locked-%1").arg(QLatin1String(c.name)), OnScreen(*rig.App().Frame()));
     }
 }
 

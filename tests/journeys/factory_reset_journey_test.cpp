@@ -21,6 +21,7 @@
 #include "output/out_route_dlg.h"
 #include "output/output_dlg.h"
 #include "output/output_tile_strip.h"
+#include "presets/ui/load_save_dlg.h"
 #include "platform/gui/resources.h"
 #include "resources/output_template.h"
 #include "resources/tile_art.h"
@@ -33,8 +34,11 @@
 namespace {
 
 constexpr int SettingsButton = 8802;
+constexpr int RecallButton = 4703;
 constexpr unsigned FactoryResetItem = 32775;
 constexpr int ClassOutputRow = 4;
+constexpr int ClassSystem = 9;
+constexpr int CurrentPresetItem = 52;
 constexpr int BasicItem = OutRow::On / ItemSize;  // item 31: on, polarity, gain, delay, mode, position
 
 // The view's windows as the rig answers them, but the factory reset asks with the program's own
@@ -90,25 +94,51 @@ protected:
         return channel < 8 ? rig->device.Row(6)[std::size_t(channel)] : rig->device.Row(7)[std::size_t(channel - 8)];
     }
 
+    // SETUP > Restore factory settings > OK, then the second after which the default data load.
+    void RestoreFactorySettings()
+    {
+        bool confirmed = false;
+        WhenModalOpens([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<CINIT*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            confirmed = true;
+            dialog->OkButton()->click();
+        });
+        Click(View().Button(SettingsButton));
+        ASSERT_TRUE(confirmed) << "the confirmation dialog opened and took OK";
+        Activate();
+        rig->timers->Advance(1000);
+        OracleScope wholePresets;
+        wholePresets.presets = OracleScope::Presets::Whole;
+        ASSERT_TRUE(Settled("factory settings restored", wholePresets));
+    }
+
+    // The memories the recall dialog marks as current, as 1..6 (0: none marked).
+    std::vector<int> MarkedMemories()
+    {
+        std::vector<int> marked;
+        bool opened = false;
+        WhenModalOpens([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<CLoadSaveDlg*>(modal);
+            if (!dialog) return static_cast<QDialog*>(modal)->reject();
+            opened = true;
+            for (int k = 1; k <= 6; ++k)
+                if (dialog->MemoryButton(k)->GetCheck()) marked.push_back(k);
+            dialog->CloseButton()->click();
+        });
+        Click(View().Button(RecallButton));
+        Activate();
+        EXPECT_TRUE(opened) << "the memory dialog opened";
+        return marked;
+    }
+
     QTemporaryDir dir_;
 };
 
 TEST_P(FactoryResetJourney, EveryOutputRowCarriesThePositionItsTileShows)
 {
-    bool confirmed = false;
-    WhenModalOpens([&](QWidget* modal) {
-        auto* dialog = dynamic_cast<CINIT*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        confirmed = true;
-        dialog->OkButton()->click();
-    });
-    Click(View().Button(SettingsButton));
-    ASSERT_TRUE(confirmed) << "the confirmation dialog opened and took OK";
-    Activate();
-    rig->timers->Advance(1000);
-    OracleScope wholePresets;
-    wholePresets.presets = OracleScope::Presets::Whole;
-    ASSERT_TRUE(Settled("factory settings restored", wholePresets));
+    RestoreFactorySettings();
+    if (HasFatalFailure()) return;
 
     // What the user reads on the tiles is what every row holds, in the program and on the device.
     EXPECT_EQ(Strip().Tile(2)->PositionButton()->text(), QStringLiteral("FL-Full"));
@@ -138,6 +168,26 @@ TEST_P(FactoryResetJourney, EveryOutputRowCarriesThePositionItsTileShows)
     }
     EXPECT_GT(basicItems, 0) << "the level edit went out: " << KindCounts(rig->device.LogSince(mark));
     EXPECT_EQ(DevicePosition(2), ShownPosition(2));
+}
+
+// The default data are no machine preset: afterwards the device names none as current, and the
+// memory dialog marks none, whichever preset was current before. The reset itself writes no current
+// preset: the device learns it from the live data it is sent as a whole.
+TEST_P(FactoryResetJourney, NoMemoryIsCurrentOnTheDeviceOrInTheDialog)
+{
+    const int before = GetParam().currentPreset;
+    ASSERT_EQ(rig->device.CurrentPreset(), before);
+    EXPECT_EQ(MarkedMemories(), before == 0 ? std::vector<int>{} : std::vector<int>{before}) << "before the reset";
+
+    const std::uint64_t mark = rig->device.LogEnd();
+    RestoreFactorySettings();
+    if (HasFatalFailure()) return;
+
+    EXPECT_EQ(rig->device.CurrentPreset(), 0) << "the device's current preset";
+    EXPECT_EQ(MarkedMemories(), std::vector<int>{}) << "the memories the dialog marks";
+    for (const devsim::SimFrame& f : rig->device.LogSince(mark))
+        EXPECT_FALSE(f.command == devsim::CmdWrite && f.dataClass == ClassSystem && f.target == CurrentPresetItem)
+            << "a current-preset write of " << (f.payload.empty() ? -1 : int(f.payload[0]));
 }
 
 INSTANTIATE_JOURNEY(FactoryResetJourney);

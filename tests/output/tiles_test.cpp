@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include <QAction>
 #include <QImage>
@@ -27,6 +28,7 @@
 #include "output/output_tile_strip.h"
 #include "platform/gui/control_messages.h"
 #include "platform/gui/gdi.h"
+#include "platform/gui/resources.h"
 #include "resources/gui_objects.h"
 #include "resources/output_template.h"
 #include "resources/skin.h"
@@ -300,13 +302,13 @@ TEST_F(TilesAlone, LeaveAndDissolveFromTheMenu) {
 
 class TilesInProgram : public ::testing::Test, protected WithControlsApp {
 protected:
-    void Start() {
+    void Start(int locale = 0x409) {
         std::vector<std::uint8_t> image = rig.device.Image(0);
         for (int c = 0; c < 12; ++c) WriteI16(image.data() + OutputRowStart(c) + OutRow::Gain, 300 + 10 * c);
         rig.device.SetImage(0, image);
         rig.device.SetRow(6, {1, 3, 7, 9, 13, 16, 22, 0});
         rig.device.SetRow(7, {0, 0, 0, 0, 0, 0, 0, 0});
-        ASSERT_TRUE(rig.Start());
+        ASSERT_TRUE(rig.Start(locale));
         ASSERT_TRUE(rig.Connect());
     }
     OutputTileStrip& Strip() { return static_cast<OutputTileStrip&>(rig.View().Tiles()); }
@@ -397,5 +399,79 @@ TEST_F(TilesInProgram, LinkGroupsReachTheDeviceWithTheirLinkByte) {
     EXPECT_EQ(DeviceLinkByte(3), 1);
     rig.Stop();
 }
+
+// With the L/R link on every position button is disabled, and the selected channel's still shows
+// its selected art, whatever the user does to the rest of the window: a stereo toggle, a switch of
+// the language through the settings menu.
+enum class Step { None, StereoOn, StereoOnOff, Language, LanguageTwice };
+struct LookCase {
+    const char* name;
+    int locale;
+    Step step;
+    int language;  // the language shown afterwards
+};
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+
+class SelectedLookWithLrLink : public TilesInProgram, public ::testing::WithParamInterface<LookCase> {
+protected:
+    void Do(Step step) {
+        auto stereo = [&] {
+            Click(rig.View().Button(4700));  // the note's question answered OK
+            ASSERT_TRUE(rig.PumpUntil([&] { return rig.Connected(); }));
+        };
+        switch (step) {
+        case Step::None: break;
+        case Step::StereoOn: stereo(); break;
+        case Step::StereoOnOff: stereo(); stereo(); break;
+        case Step::Language: rig.SwitchLanguage(); break;
+        case Step::LanguageTwice: rig.SwitchLanguage(); rig.SwitchLanguage(); break;
+        }
+        ProcessEvents();
+    }
+};
+
+TEST_P(SelectedLookWithLrLink, SelectedChannelKeepsItsLook) {
+    const LookCase& c = GetParam();
+    std::vector<std::uint8_t> image = rig.device.Image(0);
+    image[std::size_t(LrLinkFlagOffset)] = 1;
+    rig.device.SetImage(0, image);
+    Start(c.locale);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(rig.ShowWindow());
+    ASSERT_TRUE(rig.View().Button(4701)->GetCheck()) << "the L/R link is on";
+    // CH4 (front right woofer) selected: CH2, front left woofer, is its L/R source.
+    Click(Strip().Tile(3)->ChannelButton());
+    ProcessEvents();
+    ASSERT_EQ(SelectedOutputChannel, 3);
+
+    Do(c.step);
+    ASSERT_EQ(LanguageFlag, c.language);
+    ASSERT_EQ(SelectedOutputChannel, 3);
+    const QImage selectedArt = LoadBitmapResource(TileArt::PositionPressed);
+    const QImage plainArt = LoadBitmapResource(TileArt::PositionDisabled);
+    for (int j = 0; j < 12; ++j) {
+        SCOPED_TRACE("CH" + std::to_string(j + 1));
+        CBitButton* button = Strip().Tile(j)->PositionButton();
+        EXPECT_FALSE(button->isEnabled()) << "the L/R link holds the positions";
+        const bool selected = j == 3 || j == 1;  // the channel and its L/R source
+        EXPECT_EQ(Strip().Tile(j)->SelectedLook(), selected);
+        // The middle of the button's left end, clear of its caption.
+        const QPoint at(4, button->height() / 2);
+        const QRgb shown = OnScreen(*button).pixel(at);
+        EXPECT_EQ(shown, (selected ? selectedArt : plainArt).pixel(at));
+        // The selected art is a blue face; the plain one a grey.
+        EXPECT_EQ(qBlue(shown) > qRed(shown) + 60, selected) << std::hex << shown;
+    }
+    rig.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SelectedLookWithLrLink,
+                         ::testing::Values(LookCase{"AfterConnect", 0x409, Step::None, 0},
+                                           LookCase{"StereoOn", 0x409, Step::StereoOn, 0},
+                                           LookCase{"StereoOnAndOff", 0x409, Step::StereoOnOff, 0},
+                                           LookCase{"EnglishToTraditional", 0x409, Step::Language, 2},
+                                           LookCase{"SimplifiedToEnglish", 0x804, Step::Language, 0},
+                                           LookCase{"EnglishToSimplified", 0x804, Step::LanguageTwice, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,13 +1,16 @@
 #include "support/ui/app_rig.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QTest>
 #include <QThread>
 
 #include <chrono>
 #include <cstring>
 
+#include "controls/bit_button.h"
 #include "core/reset_all.h"
 #include "link/link_state.h"
 #include "model/default_image.h"
@@ -103,6 +106,18 @@ bool AppRig::ShowWindow() {
     frame->show();
     QApplication::setActiveWindow(frame);
     return QTest::qWaitForWindowActive(frame);
+}
+
+void AppRig::SwitchLanguage() {
+    View().trackMenu = [](QMenu& menu, QPoint) -> QAction* {
+        for (QAction* a : menu.actions())
+            if (a->data().toUInt() == 729) return a;
+        return nullptr;
+    };
+    QWidget* setup = View().Button(8802);
+    QTest::mouseClick(setup, Qt::LeftButton, {}, QPoint(setup->width() / 2, setup->height() / 2));
+    QCoreApplication::processEvents();
+    View().trackMenu = nullptr;
 }
 
 namespace {

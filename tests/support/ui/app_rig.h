@@ -96,6 +96,8 @@ public:
     bool Connected();
     // Shows the main window and makes it the active one, as the user finds it.
     bool ShowWindow();
+    // SETUP > the language entry, as the user picks it.
+    void SwitchLanguage();
 
     // The check after each step of a journey; empty when all is well, else what went wrong:
     // 1. the window timers run on (a second of stepped time), then the link goes idle: the queue

@@ -6,9 +6,11 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QString>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -29,6 +31,15 @@ inline QApplication& ControlsApp() {
 
 inline void ProcessEvents() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// What the window shows where `widget` is: the window's pixels as last flushed to the screen, not
+// a fresh rendering of the widget, so a widget that missed its repaint shows as it was.
+inline QImage OnScreen(QWidget& widget) {
+    ProcessEvents();
+    QWidget* window = widget.window();
+    const QImage screen = window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
+    return screen.copy(QRect(widget.mapTo(window, QPoint(0, 0)), widget.size())).convertToFormat(QImage::Format_RGB32);
 }
 
 // Delivers a mouse event at a widget point straight to the widget (no window system involved).
