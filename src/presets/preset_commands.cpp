@@ -248,6 +248,10 @@ void PresetCommands::LoadDefaultDataFile()
     host_.StartEchoHold();
     if (defaultDataPath_.empty() || !Took(file_.LoadComplete(defaultDataPath_))) return;
     TakeCompleteImage();
+    // The factory setting is no machine preset. The device goes on naming the preset it last
+    // recalled until it is told otherwise, and the memory dialog would then disagree with it.
+    SystemRows.currentPreset = 0;
+    link_.SendSystemItem(SysCurrentPreset, 0);
     ImageChangedFlag = 1;
     // The default data may end a lock the program was in: the view shows the state it now has.
     host_.PostLockStateChanged();

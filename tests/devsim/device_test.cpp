@@ -354,25 +354,6 @@ TEST(SimDevice, ReadingAPresetIntoTheLiveDataRecallsIt)
     EXPECT_EQ(d.CurrentPreset(), 2);
 }
 
-// The live data written as a whole are no machine preset: a preset-select for the live slot makes
-// none current; one for a machine preset leaves the current one as it is.
-TEST(SimDevice, WritingTheLiveDataAsAWholeEndsTheCurrentPreset)
-{
-    struct {
-        int slot;
-        int current;
-    } cases[] = {{0, 0}, {2, 3}, {3, 3}, {6, 3}};
-    for (const auto& c : cases) {
-        SimDevice d;
-        d.SetCurrentPreset(3);
-        const std::uint8_t slot = static_cast<std::uint8_t>(c.slot);
-        Send(d, Request(CmdWrite, 0, 9, 97, 0, {1, slot, 0, 0, 0, 0, 0, 0}));
-        Send(d, Request(CmdWrite, 0, 9, 97, 0, {0, slot, 0, 0, 0, 0, 0, 0}));
-        EXPECT_EQ(d.CurrentPreset(), c.current) << "preset select of slot " << c.slot;
-        EXPECT_TRUE(d.Violations().empty());
-    }
-}
-
 TEST(SimDevice, RecordsRequestsNoCorrectProgramSends)
 {
     struct Case {

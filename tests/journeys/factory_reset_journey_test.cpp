@@ -171,8 +171,8 @@ TEST_P(FactoryResetJourney, EveryOutputRowCarriesThePositionItsTileShows)
 }
 
 // The default data are no machine preset: afterwards the device names none as current, and the
-// memory dialog marks none, whichever preset was current before. The reset itself writes no current
-// preset: the device learns it from the live data it is sent as a whole.
+// memory dialog marks none, whichever preset was current before. The device keeps the preset it
+// last recalled until it is told otherwise, so the reset tells it, once.
 TEST_P(FactoryResetJourney, NoMemoryIsCurrentOnTheDeviceOrInTheDialog)
 {
     const int before = GetParam().currentPreset;
@@ -185,9 +185,11 @@ TEST_P(FactoryResetJourney, NoMemoryIsCurrentOnTheDeviceOrInTheDialog)
 
     EXPECT_EQ(rig->device.CurrentPreset(), 0) << "the device's current preset";
     EXPECT_EQ(MarkedMemories(), std::vector<int>{}) << "the memories the dialog marks";
+    std::vector<int> written;
     for (const devsim::SimFrame& f : rig->device.LogSince(mark))
-        EXPECT_FALSE(f.command == devsim::CmdWrite && f.dataClass == ClassSystem && f.target == CurrentPresetItem)
-            << "a current-preset write of " << (f.payload.empty() ? -1 : int(f.payload[0]));
+        if (f.command == devsim::CmdWrite && f.dataClass == ClassSystem && f.target == CurrentPresetItem)
+            written.push_back(f.payload.empty() ? -1 : int(f.payload[0]));
+    EXPECT_EQ(written, std::vector<int>{0}) << "the current-preset writes the reset sent";
 }
 
 INSTANTIATE_JOURNEY(FactoryResetJourney);

@@ -263,9 +263,6 @@ void SimDevice::HandleSystemWrite(const SimFrame& req)
                 if (m_selectOpen >= 0 && m_selectLink == m_link) Violation(req, "preset select begins inside another");
                 m_selectOpen = p[1];
                 m_selectLink = m_link;
-                // The live data replaced as a whole (a file, the default data, a lock) came from
-                // no machine preset: the device no longer names one as current.
-                if (p[1] == 0) m_currentPreset = 0;
             } else if (p[0] == 0) {
                 if (m_selectOpen != p[1]) Violation(req, "preset select ends a slot that was not begun");
                 m_selectOpen = -1;

@@ -80,8 +80,6 @@ public:
     void SetImage(int slot, const std::vector<std::uint8_t>& image);
     std::array<std::uint8_t, 8> Row(int item) const;              // system items 2,5,6,7,8,97,98
     void SetRow(int item, const std::array<std::uint8_t, 8>& row);
-    // The machine preset the live data came from, 0 none: set by a recall (a block read of a preset
-    // into the live data) and by a write of item 52, ended by a preset-select of the live slot.
     int CurrentPreset() const;
     void SetCurrentPreset(int p);
     std::vector<std::uint8_t> ModeTable() const;
