@@ -32,7 +32,8 @@ public:
     // thread (or at once, when connects run in the caller). False, with nothing started and
     // `started` never called, while another network connect is under way.
     virtual bool StartNetFirmwareUpdate(std::function<void(bool started)> started) = 0;
-    // A network connect (the start above, or any other) is under way.
+    // A network connect (the start above, or any other) is under way, or a reconnect attempt of
+    // a dialog that has gone still is: either may yet open the link.
     virtual bool NetConnectPending() = 0;
     // The dialog goes: `started` of a start under way is not called; a link the start opens is
     // closed again and nothing is started over it.
