@@ -10,6 +10,11 @@
 // - the reconnect of an open network link (WM_RECONNECT_RETRY), until "Connection failure!".
 // Each runs twice in one process: in the caller (as the program ran them before its connects went
 // to a thread of their own) and as the program runs them now.
+// And leaving while such a connect waits, which must not wait for it either:
+// - Quit in the firmware dialog while a retry's connect waits, until the dialog has gone;
+// - the program's shut-down while the main connect waits, until it has returned;
+// - the built program as a process, closed (SIGTERM, as a session end) while its connect waits:
+//   the time from the close to the end of the process.
 //
 // On a busy machine the UI thread also waits for a CPU now and then, however little it does; that
 // wait is the machine's, not the program's. Each gap is therefore also shown without the time the
@@ -17,16 +22,15 @@
 // /proc/thread-self/schedstat): what is left is the program's own stall, its work and its waits.
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <QLineEdit>
@@ -40,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include "devsim/sim_hang_port.h"
 #include "link/firmware_commands.h"
 #include "link/link_state.h"
 #include "link/ui/upgrade_dlg.h"
@@ -48,6 +53,7 @@
 #include "protocol/worker_messages.h"
 #include "shell/device_link.h"
 #include "shell/tuner_view.h"
+#include "support/process_sockets.h"
 #include "support/ui/app_rig.h"
 #include "ui_frame.h"
 
@@ -56,57 +62,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double FrameMs = 1000.0 / 60.0;
 
-// A listening socket on 127.0.0.1 that takes no more connections: its backlog is filled by clients
-// that are never accepted, so a further connect gets no answer at all.
-class SilentPort {
-public:
-    SilentPort() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener_, 0) != 0) return;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        // Fill the backlog until a connect stays unanswered.
-        for (int i = 0; i < 16 && !Silent(); ++i) Knock(addr);
-    }
-    ~SilentPort() {
-        for (int fd : clients_) ::close(fd);
-        if (listener_ >= 0) ::close(listener_);
-    }
-    std::uint16_t Port() const { return Silent() ? port_ : 0; }
-
-private:
-    int Knock(const sockaddr_in& addr) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-        clients_.push_back(fd);
-        return fd;
-    }
-    // A probe connect gets no answer within 200 ms.
-    bool Silent() const {
-        if (port_ == 0) return false;
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(port_);
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
-        pollfd p{fd, POLLOUT, 0};
-        const int ready = ::poll(&p, 1, 200);
-        ::close(fd);
-        return ready == 0;
-    }
-
-    int listener_ = -1;
-    std::uint16_t port_ = 0;
-    std::vector<int> clients_;
-};
-
-enum Path { MainConnect, FirmwareStart, Reconnect };
-const char* const PathNames[] = {"main connect", "firmware dialog start", "reconnect"};
+enum Path { MainConnect, FirmwareStart, Reconnect, LeaveFirmwareRetries, QuitWithConnectPending };
+const char* const PathNames[] = {"main connect", "firmware dialog start", "reconnect",
+                                 "leaving the firmware dialog during its retries", "quitting with a connect pending"};
 
 // "WMCU" and a small image: a file the firmware dialog accepts.
 std::string WriteFirmwareFile() {
@@ -169,7 +127,7 @@ std::map<std::string, Stall> stalls;
 void BM_ConnectToASilentDevice(benchmark::State& state) {
     const Path path = static_cast<Path>(state.range(0));
     const bool background = state.range(1) != 0;
-    SilentPort silent;
+    devsim::HangingPort silent;
     if (silent.Port() == 0) {
         state.SkipWithError("no silent port on 127.0.0.1");
         return;
@@ -181,6 +139,7 @@ void BM_ConnectToASilentDevice(benchmark::State& state) {
         options.usbPlugged = false;
         options.networkReachable = true;
         // The reconnect needs an open link first: the rig's own device, silenced afterwards.
+        // Leaving and quitting wait for nothing, whichever way the connects run.
         options.externalPort = path == Reconnect ? 0 : silent.Port();
         AppRig rig(options);
         if (!rig.Start()) {
@@ -194,7 +153,7 @@ void BM_ConnectToASilentDevice(benchmark::State& state) {
             // The reachability step pings once; the connect pings again: only gaps from then on are
             // stalls of the connect (the start-up's own are not).
             longest = LongestStall(rig, [&] { return rig.pinger.pings.load() >= 2; }, [&] { return FailureShown(rig, 0); });
-        } else if (path == FirmwareStart) {
+        } else if (path == FirmwareStart || path == LeaveFirmwareRetries) {
             // The start-up's own connect to the silent device fails first; then the user opens the
             // firmware dialog and presses Update with no USB device there.
             if (!rig.PumpUntil([&] { return FailureShown(rig, 0) && LinkType == LinkNone; }, 20)) {
@@ -204,19 +163,47 @@ void BM_ConnectToASilentDevice(benchmark::State& state) {
             const std::string file = WriteFirmwareFile();
             FirmwareCommands commands(
                 {link.firmware, link.command, link.worker, link.devices, link.net, link.conn, link.transfers, nullptr});
-            {
-                CUpgradeDlg dialog(commands);
-                dialog.show();
-                dialog.PathEditor()->setText(QString::fromStdString(file));
-                bool pressed = false;
+            auto dialog = std::make_unique<CUpgradeDlg>(commands);
+            dialog->show();
+            dialog->PathEditor()->setText(QString::fromStdString(file));
+            bool pressed = false;
+            QTimer::singleShot(20, [&] {
+                pressed = true;
+                dialog->OnUpdate();
+            });
+            const Stall pressing = LongestStall(rig, [&] { return pressed; }, [&] { return dialog->RetriesRunning(); });
+            if (path == FirmwareStart) {
+                longest = pressing;
+            } else {
+                // A retry's connect waits for the silent device; the user leaves.
+                if (!rig.PumpUntil([&] { return link.firmware.RetryAttemptsRunning() > 0; }, 20)) {
+                    state.SkipWithError("no retry ever ran");
+                    return;
+                }
+                bool leaving = false, gone = false;
                 QTimer::singleShot(20, [&] {
-                    pressed = true;
-                    dialog.OnUpdate();
+                    leaving = true;
+                    dialog->OnQuit();
+                    dialog.reset();
+                    gone = true;
                 });
-                longest = LongestStall(rig, [&] { return pressed; }, [&] { return dialog.RetriesRunning(); });
-                dialog.OnQuit();
+                longest = LongestStall(rig, [&] { return leaving; }, [&] { return gone; });
             }
+            if (dialog) dialog->OnQuit();
+            dialog.reset();
             std::remove(file.c_str());
+        } else if (path == QuitWithConnectPending) {
+            if (!rig.PumpUntil([&] { return rig.pinger.pings.load() >= 2 && link.conn.NetConnectPending(); }, 20)) {
+                state.SkipWithError("the main connect never started");
+                return;
+            }
+            bool quitting = false, down = false;
+            QTimer::singleShot(20, [&] {
+                quitting = true;
+                rig.View().Shutdown();
+                down = true;
+            });
+            longest = LongestStall(rig, [&] { return quitting; }, [&] { return down; });
         } else {
             if (!rig.PumpUntil([&] { return rig.Connected(); }, 20)) {
                 state.SkipWithError("the program never connected");
@@ -247,11 +234,56 @@ void BM_ConnectToASilentDevice(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConnectToASilentDevice)
-    ->ArgsProduct({{MainConnect, FirmwareStart, Reconnect}, {0, 1}})
+    ->ArgsProduct({{MainConnect, FirmwareStart, Reconnect, LeaveFirmwareRetries, QuitWithConnectPending}, {0, 1}})
     ->ArgNames({"path", "background"})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The built program as a user runs it, pointed at the silent device: closed while its connect
+// waits, the time from the close to the end of the process.
+std::vector<double> exits;
+
+void BM_ProgramEndsWithAConnectHanging(benchmark::State& state) {
+    devsim::HangingPort silent;
+    QTemporaryDir home;
+    if (silent.Port() == 0 || !home.isValid()) {
+        state.SkipWithError("no silent port on 127.0.0.1");
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    for (auto _ : state) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(VOXA_PROGRAM),
+                      {QStringLiteral("--device"), QStringLiteral("127.0.0.1:%1").arg(silent.Port())});
+        if (!program.waitForStarted(-1)) {
+            state.SkipWithError("the program did not start");
+            return;
+        }
+        const auto guard = Clock::now() + std::chrono::seconds(60);
+        while (!ConnectUnderWay(static_cast<long>(program.processId()), silent.Port()) && Clock::now() < guard)
+            ::usleep(2000);
+        if (Clock::now() >= guard) {
+            program.kill();
+            program.waitForFinished(-1);
+            state.SkipWithError("the program never connected");
+            return;
+        }
+        const auto closed = Clock::now();
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        program.waitForFinished(-1);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - closed).count();
+        exits.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+        state.counters["close_to_end_ms"] = ms;
+    }
+}
+BENCHMARK(BM_ProgramEndsWithAConnectHanging)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -263,5 +295,9 @@ int main(int argc, char** argv) {
         for (const auto& [name, s] : stalls)
             std::printf("  %-50s %8.1f ms = %6.2f frames   own %8.1f ms = %6.2f frames\n", name.c_str(), s.wall,
                         s.wall / FrameMs, s.own, s.own / FrameMs);
+        if (!exits.empty())
+            std::printf("The built program closed while its connect waits: from the close to the end of the process\n"
+                        "  longest %.1f ms of %zu runs\n",
+                        *std::max_element(exits.begin(), exits.end()), exits.size());
     });
 }

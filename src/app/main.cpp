@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/close_on_signal.h"
 #include "platform/gui/first_frame_report.h"
 #include "platform/os/adapter_list.h"
 #include "platform/os/hid_device.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("voxa218k"));
     FirstFrameReport::InstallIfAsked();
+    CloseOnSignal::Install();
 
     HidapiBackend hid;
     IniSettingsStore settings(IniSettingsStore::DefaultPath());

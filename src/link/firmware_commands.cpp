@@ -59,13 +59,18 @@ bool FirmwareCommands::StartNetFirmwareUpdate(std::function<void(bool started)> 
         netStart_);
 }
 
-bool FirmwareCommands::NetConnectPending() { return parts_.connection.NetConnectPending(); }
+// A retry attempt left running by a dialog that has gone counts too: it may still open the link.
+bool FirmwareCommands::NetConnectPending()
+{
+    return parts_.connection.NetConnectPending() || parts_.update.RetryAttemptsRunning() > 0;
+}
 
 void FirmwareCommands::ForgetNetFirmwareUpdate() { parts_.connection.ForgetNetConnect(netStart_); }
 
-bool FirmwareCommands::RetryFirmwareConnect(bool retry, const std::atomic<bool>& cancel)
+FirmwareDialogHost::RetryAttempt FirmwareCommands::FirmwareRetryAttempt()
 {
-    return parts_.update.RetryFirmwareConnect(retry, &cancel);
+    FirmwareUpdate& update = parts_.update;
+    return [&update](bool retry, const std::atomic<bool>& cancel) { return update.RetryFirmwareConnect(retry, &cancel); };
 }
 
 void FirmwareCommands::AbortFirmwareUpdate()

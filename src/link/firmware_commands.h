@@ -50,7 +50,7 @@ public:
     bool StartNetFirmwareUpdate(std::function<void(bool started)> started) override;
     bool NetConnectPending() override;
     void ForgetNetFirmwareUpdate() override;
-    bool RetryFirmwareConnect(bool retry, const std::atomic<bool>& cancel) override;
+    RetryAttempt FirmwareRetryAttempt() override;
     void AbortFirmwareUpdate() override;
     int FirmwareStepTotal() override;
     void ScaleProgress() override;

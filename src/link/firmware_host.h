@@ -32,14 +32,17 @@ public:
     // thread (or at once, when connects run in the caller). False, with nothing started and
     // `started` never called, while another network connect is under way.
     virtual bool StartNetFirmwareUpdate(std::function<void(bool started)> started) = 0;
-    // A network connect (the start above, or any other) is under way.
+    // A network connect (the start above, or any other) is under way, or a reconnect attempt of
+    // a dialog that has gone still is: either may yet open the link.
     virtual bool NetConnectPending() = 0;
     // The dialog goes: `started` of a start under way is not called; a link the start opens is
     // closed again and nothing is started over it.
     virtual void ForgetNetFirmwareUpdate() = 0;
-    // One reconnect attempt by LinkType (retry thread); retry false is the final one. The cancel
-    // flag is set while the dialog is being left.
-    virtual bool RetryFirmwareConnect(bool retry, const std::atomic<bool>& cancel) = 0;
+    // The reconnect attempt of the retry thread: one attempt by LinkType, retry false for the
+    // final one. It reaches only what outlives the dialog and this host: an attempt in progress
+    // when the dialog goes ends on its own afterwards, its cancel flag set.
+    using RetryAttempt = std::function<bool(bool retry, const std::atomic<bool>& cancel)>;
+    virtual RetryAttempt FirmwareRetryAttempt() = 0;
     // The user forces the dialog closed during an update.
     virtual void AbortFirmwareUpdate() = 0;
     // Steps of the progress bar for the parsed file; the update's own progress starts at 0 of it.

@@ -2,107 +2,143 @@
 
 #include "link/link_clock.h"
 
+struct CUpData_Thread::Shared {
+    Shared(Attempt a, Report r) : attempt(std::move(a)), report(std::move(r)) {}
+
+    Attempt attempt;
+    Report report;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool quit = false;
+    bool ended = false;
+    bool timerRunning = false;
+    bool busy = false;
+    int periodMs = 500;
+    int ticks = 0;
+    unsigned generation = 0;  // a restart begins a fresh wait
+    std::atomic<bool> cancel{false};
+};
+
 CUpData_Thread::CUpData_Thread(Attempt attempt, Report report)
-    : attempt_(std::move(attempt)), report_(std::move(report))
+    : s_(std::make_shared<Shared>(std::move(attempt), std::move(report)))
 {
-    thread_ = StartLinkThread([this] { Run(); });
+    thread_ = StartLinkThread([s = s_] { Run(s); });
 }
 
 CUpData_Thread::~CUpData_Thread()
 {
     Cancel();
+    bool busy;
     {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
+        std::lock_guard lock(s_->mutex);
+        s_->quit = true;
+        busy = s_->busy;
     }
-    cv_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    s_->cv.notify_all();
+    if (!thread_.joinable()) return;
+    if (!busy) {
+        // Idle: the thread sees the quit at once.
+        thread_.join();
+        return;
+    }
+    LeaveLinkThread(std::move(thread_), [s = s_] {
+        std::unique_lock lock(s->mutex);
+        LinkWait(s->cv, lock, [&] { return s->ended; });
+    });
 }
 
 void CUpData_Thread::StartTimer(int periodMs)
 {
-    std::lock_guard lock(mutex_);
-    cancel_ = false;
-    timerRunning_ = true;
-    ticks_ = 0;
-    periodMs_ = periodMs > 0 ? periodMs : 1;
-    ++generation_;
-    cv_.notify_all();
+    std::lock_guard lock(s_->mutex);
+    s_->cancel = false;
+    s_->timerRunning = true;
+    s_->ticks = 0;
+    s_->periodMs = periodMs > 0 ? periodMs : 1;
+    ++s_->generation;
+    s_->cv.notify_all();
 }
 
 void CUpData_Thread::StopTimer()
 {
-    std::unique_lock lock(mutex_);
-    timerRunning_ = false;
-    cv_.notify_all();
-    // A running attempt (a ping or a device open can take seconds) ends before we answer.
-    if (std::this_thread::get_id() == thread_.get_id()) return;  // called from the attempt itself
-    LinkWait(cv_, lock, [this] { return !busy_; });
+    std::lock_guard lock(s_->mutex);
+    s_->timerRunning = false;
+    s_->cv.notify_all();
 }
 
 void CUpData_Thread::Cancel()
 {
-    cancel_ = true;
-    StopTimer();
+    // Under the lock: a report under way finishes before this returns, and none follows.
+    std::lock_guard lock(s_->mutex);
+    s_->cancel = true;
+    s_->timerRunning = false;
+    s_->cv.notify_all();
 }
 
 bool CUpData_Thread::TimerRunning() const
 {
-    std::lock_guard lock(mutex_);
-    return timerRunning_;
+    std::lock_guard lock(s_->mutex);
+    return s_->timerRunning;
 }
 
 int CUpData_Thread::Ticks() const
 {
-    std::lock_guard lock(mutex_);
-    return ticks_;
+    std::lock_guard lock(s_->mutex);
+    return s_->ticks;
 }
 
-void CUpData_Thread::Run()
+bool CUpData_Thread::AttemptRunning() const
 {
-    std::unique_lock lock(mutex_);
+    std::lock_guard lock(s_->mutex);
+    return s_->busy;
+}
+
+void CUpData_Thread::Run(const std::shared_ptr<Shared>& shared)
+{
+    Shared& s = *shared;
+    std::unique_lock lock(s.mutex);
     for (;;) {
-        LinkWait(cv_, lock, [this] { return quit_ || timerRunning_; });
-        if (quit_) return;
-        const unsigned generation = generation_;
-        const bool stopped = LinkWaitFor(cv_, lock, periodMs_, [&] {
-            return quit_ || !timerRunning_ || generation_ != generation;
+        LinkWait(s.cv, lock, [&] { return s.quit || s.timerRunning; });
+        if (s.quit) break;
+        const unsigned generation = s.generation;
+        const bool stopped = LinkWaitFor(s.cv, lock, s.periodMs, [&] {
+            return s.quit || !s.timerRunning || s.generation != generation;
         });
         if (stopped) continue;  // quit, stop or restart: look again
-        busy_ = true;
+        s.busy = true;
         lock.unlock();
-        Tick();
+        Tick(s);
         lock.lock();
-        busy_ = false;
-        cv_.notify_all();
+        s.busy = false;
+        s.cv.notify_all();
     }
+    s.ended = true;
+    s.cv.notify_all();
 }
 
-void CUpData_Thread::Tick()
+void CUpData_Thread::Tick(Shared& s)
 {
     int ticks;
     {
-        std::lock_guard lock(mutex_);
-        ticks = ticks_;
+        std::lock_guard lock(s.mutex);
+        ticks = s.ticks;
     }
     bool result;
     if (ticks < RetryCount) {
-        result = attempt_(true, cancel_);
+        result = s.attempt(true, s.cancel);
+        std::lock_guard lock(s.mutex);
         if (!result) {
-            std::lock_guard lock(mutex_);
-            ++ticks_;
+            ++s.ticks;
             return;
         }
-        std::lock_guard lock(mutex_);
-        timerRunning_ = false;
+        s.timerRunning = false;
     } else {
         {
-            std::lock_guard lock(mutex_);
-            timerRunning_ = false;
+            std::lock_guard lock(s.mutex);
+            s.timerRunning = false;
         }
-        result = attempt_(false, cancel_);
+        result = s.attempt(false, s.cancel);
     }
-    if (!cancel_) report_(result);
-    std::lock_guard lock(mutex_);
-    ++ticks_;
+    std::lock_guard lock(s.mutex);
+    if (!s.cancel) s.report(result);
+    ++s.ticks;
 }

@@ -476,15 +476,25 @@ void FirmwareUpdate::RunNetStep(TransferWorker& worker)
 
 bool FirmwareUpdate::RetryFirmwareConnect(bool retry, const std::atomic<bool>* cancel)
 {
+    struct Counted {
+        std::atomic<int>& n;
+        explicit Counted(std::atomic<int>& count) : n(count) { ++n; }
+        ~Counted() { --n; }
+    } counted(retryAttempts_);
     auto cancelled = [cancel] { return cancel && cancel->load(); };
+    if (cancelled()) return false;
     if (LinkType == LinkUsb) {
-        if (!cancelled() && ops_.OpenFirstHidDevice()) {
-            if (cancelled()) return false;
+        if (ops_.OpenFirstHidDevice()) {
+            if (cancelled()) {
+                ops_.CloseUnusedLink(LinkUsb);
+                return false;
+            }
             ops_.ClearSendQueue();
             FirmwareMode = 1;
             ops_.StartTransfer();
             return true;
         }
+        if (cancelled()) return false;
         if (retry) {
             Status(ConnectedUsbEn, ConnectedUsbCn);
             ops_.DeleteUsbPathValue();
@@ -496,14 +506,18 @@ bool FirmwareUpdate::RetryFirmwareConnect(bool retry, const std::atomic<bool>* c
         if (ops_.DialogOpen()) MainViewPort().ShowNotice(Localised(FailedBangEn, FailedBangCn), 2001);
         return false;
     }
-    if (!cancelled() && ops_.IsNetReachable() && ops_.NetConnect()) {
-        if (cancelled()) return false;
+    if (ops_.IsNetReachable() && ops_.NetConnect()) {
+        if (cancelled()) {
+            ops_.CloseUnusedLink(LinkNetwork);
+            return false;
+        }
         ops_.ClearSendQueue();
         FirmwareMode = 1;
         NetLinkUp = 1;
         ops_.StartTransfer();
         return true;
     }
+    if (cancelled()) return false;
     if (retry) {
         Status(ConnectedNetEn, ConnectedNetCn);
         return false;

@@ -39,6 +39,9 @@ public:
     virtual void SetViewProgressRange(int upper) = 0;
     // The firmware dialog is open.
     virtual bool DialogOpen() = 0;
+    // Closes the device or the connection that a cancelled reconnect attempt has just opened
+    // (LinkUsb or LinkNetwork); nothing was started over it.
+    virtual void CloseUnusedLink(int linkType) { (void)linkType; }
 };
 
 class FirmwareUpdate : public FirmwareStepRunner {
@@ -74,8 +77,11 @@ public:
     void RunNetStep(TransferWorker& worker) override;
 
     // One reconnect attempt of the update thread by LinkType; retry false is the final one. A set
-    // cancel flag (the dialog is being left) keeps the attempt from starting the worker.
+    // cancel flag (the dialog has been left) makes the attempt a no-op: it closes what it opened,
+    // starts nothing, says nothing and answers false.
     bool RetryFirmwareConnect(bool retry, const std::atomic<bool>* cancel = nullptr);
+    // Reconnect attempts at work now (one may outlive its dialog).
+    int RetryAttemptsRunning() const { return retryAttempts_.load(); }
 
     // Builds one packet: code, payload (at most 48 bytes), progress number.
     static SendItemPtr BuildFirmwarePacket(int code, const std::uint8_t* payload, int length, int progress);
@@ -117,4 +123,5 @@ private:
     std::atomic<int> barUpper_{0};
     std::atomic<int> barPos_{0};
     bool dataFlag_ = false;
+    std::atomic<int> retryAttempts_{0};
 };

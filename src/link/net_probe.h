@@ -23,4 +23,6 @@ public:
     // One echo request to address; true when a reply came within timeoutMs (link milliseconds).
     // A pinger that cannot run, or does not finish in time, answers false.
     virtual bool Ping(const std::string& address, int timeoutMs) = 0;
+    // The program is ending: a ping under way answers false at once, and so does every later one.
+    virtual void Abort() {}
 };

@@ -186,6 +186,12 @@ unsigned CNet_Socket::StartPing()
     return thread_.StartTimer(PingPeriodMs);
 }
 
+void CNet_Socket::Abort()
+{
+    pinger_.Abort();
+    socket_.Abort();
+}
+
 void CNet_Socket::StopPing(int keep)
 {
     thread_.StopTimer();

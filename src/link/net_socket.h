@@ -44,6 +44,9 @@ public:
     unsigned StartPing();
     // Stops the timer; with keep 0 also ends the reachability thread.
     void StopPing(int keep);
+    // The program is ending: every ping and connect under way, on whatever thread, ends now and
+    // later ones fail at once, so no thread of the link waits for the device any more.
+    void Abort();
 
     bool IsReachable() const { return reachable_.load(); }
     void SetReachable(bool on) { reachable_ = on; }

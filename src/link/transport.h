@@ -71,6 +71,9 @@ public:
     // when the peer closed the connection; TimedOut after the receive time-out; Reset, Aborted,
     // WouldBlock or Failed on those errors.
     virtual IoStatus Receive(std::uint8_t* buffer, std::size_t capacity, std::size_t& received) = 0;
+    // The program is ending: closes the connection, cuts a connect, send or receive under way
+    // short on any thread, and fails every later Open at once.
+    virtual void Abort() { Close(); }
 };
 
 // Error codes that CNet_Socket::Receive answers, kept as the link has always reported them.

@@ -1,5 +1,6 @@
 #include "shell/device_link.h"
 
+#include "link/link_clock.h"
 #include "link/link_host.h"
 #include "link/link_state.h"
 #include "model/ktv_data.h"
@@ -31,10 +32,13 @@ void DeviceLink::RegisterHidNotification() {
 void DeviceLink::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    // Nothing below may wait for the device: pings and connects under way end first.
+    net.Abort();
     worker.StopTransfer(StopMode::Full);
     devices.DeleteUsbPathValue();
     conn.EndNetConnect();
     net.StopPing(0);
+    JoinLeftLinkThreads();
     net.Close();
 }
 
@@ -53,3 +57,11 @@ bool DeviceLink::StartTransfer() {
 void DeviceLink::ShowLinkFailure() { transfers.ShowLinkFailure(); }
 void DeviceLink::SetViewProgressRange(int upper) { CurrentLinkHost().ResetTransferProgress(upper, true); }
 bool DeviceLink::DialogOpen() { return true; }
+void DeviceLink::CloseUnusedLink(int linkType) {
+    if (linkType == LinkNetwork) {
+        net.Close();
+        return;
+    }
+    devices.CloseDevice();
+    devices.DeleteUsbPathValue();
+}

@@ -58,6 +58,7 @@ private:
     void ShowLinkFailure() override;
     void SetViewProgressRange(int upper) override;
     bool DialogOpen() override;
+    void CloseUnusedLink(int linkType) override;
 
     HidWatch* watch_ = nullptr;
     bool shutDown_ = false;

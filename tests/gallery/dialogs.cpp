@@ -111,7 +111,10 @@ public:
     bool StartNetFirmwareUpdate(std::function<void(bool)>) override { return false; }
     bool NetConnectPending() override { return false; }
     void ForgetNetFirmwareUpdate() override {}
-    bool RetryFirmwareConnect(bool, const std::atomic<bool>&) override { return false; }
+    RetryAttempt FirmwareRetryAttempt() override
+    {
+        return [](bool, const std::atomic<bool>&) { return false; };
+    }
     void AbortFirmwareUpdate() override {}
     int FirmwareStepTotal() override { return 26; }
     void ScaleProgress() override {}

@@ -1,10 +1,15 @@
 // The firmware dialog's reconnect series: up to 20 retries 500 ms apart, then a final attempt;
-// leaving the dialog waits for an attempt in progress and keeps it from starting the worker. The
+// leaving the dialog does not wait for an attempt in progress, tells it to start nothing and drops
+// its result; the link's shut-down joins it. The
 // series runs on a stepped link clock, so each attempt comes at its exact link time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 #include "link/firmware_reconnect.h"
 #include "link/link_clock.h"
@@ -83,39 +88,52 @@ TEST(FirmwareReconnect, GivesUpAfterTwentyRetriesAndAFinalAttempt)
     EXPECT_EQ(s.times, Every500(21));  // the final attempt 10.5 s after the start
 }
 
-TEST(FirmwareReconnect, LeavingWaitsForTheAttemptInProgress)
+TEST(FirmwareReconnect, LeavingDoesNotWaitForTheAttemptInProgressAndDropsItsResult)
 {
-    SteppedLinkClock clock;
-    std::mutex m;
-    std::condition_variable cv;
-    bool inAttempt = false, sawCancel = false, startedWorker = false;
-    std::atomic<int> reports{0};
-    CUpData_Thread t(
-        [&](bool, const std::atomic<bool>& cancel) {
-            {
-                std::lock_guard l(m);
+    struct Case {
+        const char* what;
+        bool retry;  // the attempt in progress is a retry (else the final attempt)
+    };
+    for (const Case& c : {Case{"a retry", true}, Case{"the final attempt", false}}) {
+        SCOPED_TRACE(c.what);
+        SteppedLinkClock clock;
+        std::mutex m;
+        std::condition_variable cv;
+        bool inAttempt = false, deviceAnswers = false, sawCancel = false, startedWorker = false;
+        std::atomic<int> reports{0};
+        auto thread = std::make_unique<CUpData_Thread>(
+            [&](bool retry, const std::atomic<bool>& cancel) {
+                std::unique_lock l(m);
+                if (retry != c.retry) return false;  // the attempts before the one under test find nothing
                 inAttempt = true;
                 cv.notify_all();
-            }
-            LinkSleep(100);  // a slow device open or ping
+                // A device open or a connect that waits for the device; the guard only ends a wait
+                // that nothing else would end.
+                LinkWaitFor(cv, l, 60000, [&] { return deviceAnswers; });
+                sawCancel = cancel.load();
+                if (!cancel) startedWorker = true;
+                inAttempt = false;
+                return true;
+            },
+            [&](bool) { ++reports; });
+        thread->StartTimer(10);
+        {
+            std::unique_lock l(m);
+            ASSERT_TRUE(LinkWaitFor(cv, l, 60000, [&] { return inAttempt; }));
+        }
+        thread->Cancel();
+        thread.reset();
+        {
             std::lock_guard l(m);
-            sawCancel = cancel.load();
-            if (!cancel) startedWorker = true;
-            inAttempt = false;
-            return true;
-        },
-        [&](bool) { ++reports; });
-    t.StartTimer(10);
-    {
-        std::unique_lock l(m);
-        ASSERT_TRUE(LinkWaitFor(cv, l, 1000, [&] { return inAttempt; }));
+            EXPECT_TRUE(inAttempt);  // leaving came back while the attempt still waits
+            deviceAnswers = true;
+            cv.notify_all();
+        }
+        JoinLeftLinkThreads();
+        std::lock_guard l(m);
+        EXPECT_FALSE(inAttempt);
+        EXPECT_TRUE(sawCancel);
+        EXPECT_FALSE(startedWorker);
+        EXPECT_EQ(reports.load(), 0);  // nothing reaches the dialog that has gone
     }
-    const std::int64_t cancelAt = LinkTime().NowMs();
-    t.Cancel();
-    std::lock_guard l(m);
-    EXPECT_FALSE(inAttempt);  // the attempt ended before Cancel returned
-    EXPECT_EQ(LinkTime().NowMs() - cancelAt, 100);
-    EXPECT_TRUE(sawCancel);
-    EXPECT_FALSE(startedWorker);
-    EXPECT_EQ(reports.load(), 0);  // nothing is reported to a dialog that is closing
 }

@@ -9,11 +9,16 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <signal.h>
+
 #include <chrono>
 #include <functional>
 #include <set>
+#include <string>
+#include <thread>
 #include <utility>
 
+#include "support/process_sockets.h"
 #include "support/ui/controls_support.h"
 
 namespace {
@@ -65,6 +70,18 @@ private:
     QStringList lines_;
 };
 
+// The port the simulator says it listens on, 0 when it never says so.
+int ListeningPort(Started& devsim) {
+    int port = 0;
+    devsim.ReadUntil([&port](const QString& line) {
+        static const QRegularExpression listening(QStringLiteral("^voxa-devsim listening on 127\\.0\\.0\\.1:(\\d+)$"));
+        const QRegularExpressionMatch m = listening.match(line);
+        if (m.hasMatch()) port = m.captured(1).toInt();
+        return m.hasMatch();
+    });
+    return port;
+}
+
 QString BuiltProgram() { return QStringLiteral(VOXA_PROGRAM); }
 QString BuiltDevsim() { return QStringLiteral(VOXA_DEVSIM); }
 
@@ -106,14 +123,8 @@ TEST(StartedProgram, FindsTheSimulatedDeviceAtTheAddressGivenAndReadsIt) {
     ASSERT_TRUE(home.isValid());
 
     Started devsim(BuiltDevsim(), {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--report")});
-    int port = 0;
-    ASSERT_TRUE(devsim.ReadUntil([&port](const QString& line) {
-        static const QRegularExpression listening(QStringLiteral("^voxa-devsim listening on 127\\.0\\.0\\.1:(\\d+)$"));
-        const QRegularExpressionMatch m = listening.match(line);
-        if (m.hasMatch()) port = m.captured(1).toInt();
-        return m.hasMatch();
-    })) << devsim.Lines().join('\n').toStdString();
-    ASSERT_GT(port, 0);
+    const int port = ListeningPort(devsim);
+    ASSERT_GT(port, 0) << devsim.Lines().join('\n').toStdString();
 
     Started program(BuiltProgram(), {QStringLiteral("--device"), QStringLiteral("127.0.0.1:%1").arg(port)},
                     FreshProfile(home));
@@ -154,5 +165,36 @@ TEST(StartedProgram, ABadDeviceAddressEndsTheProgramWithAMessage) {
         const QString errors = QString::fromUtf8(program.Process().readAllStandardError());
         EXPECT_TRUE(errors.contains(QStringLiteral("--device"))) << errors.toStdString();
         EXPECT_TRUE(errors.contains(value)) << errors.toStdString();
+    }
+}
+
+// A device whose WIFI module takes no connection: the program finds it reachable and its connect
+// hangs (the module's listen queue is full), much longer than the bound below. Closed while that
+// connect is under way, the program's window goes and the process ends without waiting for the
+// connect, run after run. A healthy end takes a small part of the bound; an end that waited for
+// the connect would need the rest of the program's own 3 s connect limit.
+TEST(StartedProgram, ClosedWhileAConnectHangsItEndsWithoutWaitingForIt) {
+    constexpr int EndBoundMs = 2000;
+    ControlsApp();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    Started devsim(BuiltDevsim(), {QStringLiteral("--hang-connects")});
+    const int port = ListeningPort(devsim);
+    ASSERT_GT(port, 0) << devsim.Lines().join('\n').toStdString();
+
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Started program(BuiltProgram(), {QStringLiteral("--device"), QStringLiteral("127.0.0.1:%1").arg(port)},
+                        FreshProfile(home));
+        const qint64 pid = program.Process().processId();
+        const auto guard = std::chrono::steady_clock::now() + Patience;
+        while (!ConnectUnderWay(pid, port) && program.Running() && std::chrono::steady_clock::now() < guard)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(ConnectUnderWay(pid, port))
+            << "the program never connected: " << program.Process().readAllStandardError().toStdString();
+        ::kill(static_cast<pid_t>(pid), SIGTERM);  // the session closes the program's window
+        EXPECT_TRUE(program.Process().waitForFinished(EndBoundMs)) << "still running after the close";
+        EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.Process().exitCode(), 0);
     }
 }

@@ -72,6 +72,15 @@ bool RigFirmwareOps::NetConnect() { return rig_.net.Connect(); }
 void RigFirmwareOps::ClearSendQueue() { rig_.command.ClearSendQueue(); }
 bool RigFirmwareOps::StartTransfer() { return rig_.worker.StartTransfer(); }
 void RigFirmwareOps::ShowLinkFailure() { rig_.transfers.ShowLinkFailure(); }
+void RigFirmwareOps::CloseUnusedLink(int linkType)
+{
+    if (linkType == LinkNetwork) {
+        rig_.net.Close();
+        return;
+    }
+    rig_.devices.CloseDevice();
+    rig_.devices.DeleteUsbPathValue();
+}
 
 // ---- the rig
 
@@ -101,6 +110,7 @@ LinkRig::LinkRig(RigTime t)
 
 LinkRig::~LinkRig()
 {
+    JoinLeftLinkThreads();
     worker.StopTransfer(StopMode::Full);
     net.StopPing(0);
     net.Close();

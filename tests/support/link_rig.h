@@ -98,6 +98,7 @@ public:
     void ShowLinkFailure() override;
     void SetViewProgressRange(int) override {}
     bool DialogOpen() override { return true; }
+    void CloseUnusedLink(int linkType) override;
 
 private:
     LinkRig& rig_;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "devsim/sim_device.h"
+#include "devsim/sim_hang_port.h"
 #include "devsim/sim_tcp_server.h"
 
 namespace {
@@ -19,6 +20,7 @@ void Usage()
 {
     std::fprintf(stderr,
                  "usage: voxa-devsim [--port N] [--delay MS] [--version TEXT] [--seed N] [--drop-after MS] [--report]\n"
+                 "       voxa-devsim --hang-connects\n"
                  "  --port N       TCP port on 127.0.0.1 (0 picks a free one; default 8899)\n"
                  "  --delay MS     every reply waits MS milliseconds\n"
                  "  --version TEXT the version the device reports (default VURI-BV1.00)\n"
@@ -26,7 +28,9 @@ void Usage()
                  "  --drop-after MS  drop a client that leaves an answer untaken this long\n"
                  "                 (default 5000)\n"
                  "  --report       print one line per request received on standard output:\n"
-                 "                 request read|write class C target T slot S item I bytes N\n");
+                 "                 request read|write class C target T slot S item I bytes N\n"
+                 "  --hang-connects  the WIFI module takes no connection: on a free port every\n"
+                 "                 connect waits unanswered (its listen queue is full)\n");
 }
 
 bool ParseInt(const char* s, long lo, long hi, long& out)
@@ -56,6 +60,7 @@ int main(int argc, char** argv)
     long dropAfter = static_cast<long>(devsim::SimTcpServer::DefaultSendLimit.count());
     std::string version;
     bool report = false;
+    bool hang = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -67,6 +72,8 @@ int main(int argc, char** argv)
             ++i;
         } else if (a == "--drop-after" && hasValue && ParseInt(argv[i + 1], 1, 86400000, dropAfter)) {
             ++i;
+        } else if (a == "--hang-connects") {
+            hang = true;
         } else if (a == "--report") {
             report = true;
         } else if (a == "--version" && hasValue) {
@@ -83,6 +90,19 @@ int main(int argc, char** argv)
     sigaddset(&stop, SIGINT);
     sigaddset(&stop, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    int sig = 0;
+
+    if (hang) {
+        const devsim::HangingPort hanging;
+        if (hanging.Port() == 0) {
+            std::fprintf(stderr, "voxa-devsim: cannot make a connect on 127.0.0.1 hang\n");
+            return 1;
+        }
+        std::printf("voxa-devsim listening on 127.0.0.1:%u\n", static_cast<unsigned>(hanging.Port()));
+        std::fflush(stdout);
+        sigwait(&stop, &sig);
+        return 0;
+    }
 
     devsim::SimDevice device;
     device.LoadDefaults(static_cast<std::uint64_t>(seed));
@@ -118,7 +138,6 @@ int main(int argc, char** argv)
         });
     }
 
-    int sig = 0;
     sigwait(&stop, &sig);
     server.Stop();
     stopping = true;

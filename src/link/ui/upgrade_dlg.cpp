@@ -176,7 +176,7 @@ void CUpgradeDlg::OnInitDialog()
         browse_->setText(QString::fromStdString(UiText("浏览文件")));
     }
     thread_ = std::make_unique<CUpData_Thread>(
-        [this](bool retry, const std::atomic<bool>& cancel) { return host_.RetryFirmwareConnect(retry, cancel); },
+        host_.FirmwareRetryAttempt(),
         [this](bool result) { PostMessage(this, WM_UPDATE_RECONNECT_RESULT, 0, result ? 1 : 0); });
     UpdateReconnectActive = 0;
     path_->setText(QString::fromStdString(FirmwareFilePath.Get()));
@@ -351,7 +351,8 @@ bool CUpgradeDlg::OnQuit()
     } else if (RetriesRunning()) {
         thread_->StopTimer();
     }
-    // No attempt of the retry thread outlives the dialog.
+    // An attempt still at work is not waited for: it ends on its own thread, opens nothing that
+    // stays open and its result is dropped.
     thread_->Cancel();
     leaving_ = true;
     done(IDCANCEL);

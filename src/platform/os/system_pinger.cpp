@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "link/link_clock.h"
@@ -19,6 +20,9 @@
 extern char** environ;
 
 namespace {
+
+// The longest a ping goes on after an abort.
+constexpr std::int64_t AbortSliceMs = 50;
 
 bool HasReplyLine(std::string text)
 {
@@ -31,6 +35,7 @@ bool HasReplyLine(std::string text)
 
 bool SystemPinger::Ping(const std::string& address, int timeoutMs)
 {
+    if (aborted_) return false;
     in_addr parsed{};
     if (inet_pton(AF_INET, address.c_str(), &parsed) != 1) return false;
 
@@ -59,11 +64,13 @@ bool SystemPinger::Ping(const std::string& address, int timeoutMs)
     std::string output;
     const auto deadline = std::chrono::steady_clock::now() + LinkTime().ToReal(timeoutMs);
     bool open = true;
-    while (open && output.size() < 1023) {
+    while (open && output.size() < 1023 && !aborted_) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd p{pipeFds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+        // In slices, so that an abort ends the ping within one.
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left.count(), AbortSliceMs)));
+        if (ready == 0) continue;
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) break;
         char chunk[256];
@@ -75,7 +82,7 @@ bool SystemPinger::Ping(const std::string& address, int timeoutMs)
 
     int status = 0;
     pid_t done = ::waitpid(child, &status, WNOHANG);
-    while (done == 0 && std::chrono::steady_clock::now() < deadline) {
+    while (done == 0 && !aborted_ && std::chrono::steady_clock::now() < deadline) {
         ::usleep(5000);
         done = ::waitpid(child, &status, WNOHANG);
     }

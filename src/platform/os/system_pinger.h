@@ -5,7 +5,13 @@
 // killed and counts as no answer.
 #include "link/net_probe.h"
 
+#include <atomic>
+
 class SystemPinger : public Pinger {
 public:
     bool Ping(const std::string& address, int timeoutMs) override;
+    void Abort() override { aborted_ = true; }
+
+private:
+    std::atomic<bool> aborted_{false};
 };

@@ -10,11 +10,16 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #include "link/link_clock.h"
 
 namespace {
+
+// The longest a connect goes on after an abort.
+constexpr std::int64_t AbortSliceMs = 50;
 
 timeval ToTimeval(int ms)
 {
@@ -60,9 +65,22 @@ IoStatus PosixStreamSocket::Open(const std::string& address, std::uint16_t port,
 
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return IoStatus::Failed;
-    auto fail = [fd](IoStatus status) {
+    {
+        // Registered, so that an abort can cut the connect short.
+        std::lock_guard lock(mutex_);
+        if (aborted_) {
+            ::close(fd);
+            return IoStatus::Aborted;
+        }
+        connecting_ = fd;
+    }
+    auto fail = [this, fd](IoStatus status) {
+        {
+            std::lock_guard lock(mutex_);
+            connecting_ = -1;
+        }
         ::close(fd);
-        return status;
+        return aborted_ ? IoStatus::Aborted : status;
     };
     // Small frames go out at once; every frame is one request the device waits for.
     const int one = 1;
@@ -78,11 +96,16 @@ IoStatus PosixStreamSocket::Open(const std::string& address, std::uint16_t port,
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
         if (errno != EINPROGRESS) return fail(FromErrno(errno));
         pollfd p{fd, POLLOUT, 0};
-        const auto real = std::chrono::duration_cast<std::chrono::milliseconds>(LinkTime().ToReal(connectTimeoutMs));
-        int ready;
-        do {
-            ready = ::poll(&p, 1, static_cast<int>(real.count() > 0 ? real.count() : 1));
-        } while (ready < 0 && errno == EINTR);
+        const auto deadline = std::chrono::steady_clock::now() + LinkTime().ToReal(connectTimeoutMs);
+        // In slices: an abort's shutdown wakes the poll, and the slice bounds the wait if it did not.
+        int ready = 0;
+        while (ready == 0 && !aborted_) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            ready = ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left.count(), AbortSliceMs)));
+            if (ready < 0 && errno == EINTR) ready = 0;
+        }
+        if (aborted_) return fail(IoStatus::Aborted);
         if (ready <= 0) return fail(IoStatus::TimedOut);
         int error = 0;
         socklen_t len = sizeof error;
@@ -91,8 +114,23 @@ IoStatus PosixStreamSocket::Open(const std::string& address, std::uint16_t port,
     if (::fcntl(fd, F_SETFL, flags) != 0) return fail(IoStatus::Failed);
 
     std::lock_guard lock(mutex_);
+    connecting_ = -1;
+    if (aborted_) {
+        ::close(fd);
+        return IoStatus::Aborted;
+    }
     fd_ = fd;
     return IoStatus::Ok;
+}
+
+void PosixStreamSocket::Abort()
+{
+    {
+        std::lock_guard lock(mutex_);
+        aborted_ = true;
+        if (connecting_ >= 0) ::shutdown(connecting_, SHUT_RDWR);
+    }
+    Close();
 }
 
 bool PosixStreamSocket::IsOpen() { return fd_.load() >= 0; }

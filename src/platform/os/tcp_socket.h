@@ -20,10 +20,13 @@ public:
     IoStatus SetReceiveTimeout(int ms) override;
     IoStatus Send(const std::uint8_t* data, std::size_t length) override;
     IoStatus Receive(std::uint8_t* buffer, std::size_t capacity, std::size_t& received) override;
+    void Abort() override;
 
 private:
     // The descriptor is read by the worker's calls and replaced by Open/Close; the mutex keeps a
     // close from pulling it away in the middle of a call's set-up.
     std::mutex mutex_;
     std::atomic<int> fd_{-1};
+    int connecting_ = -1;  // the descriptor of a connect under way (mutex_)
+    std::atomic<bool> aborted_{false};
 };

@@ -413,6 +413,88 @@ TEST_F(UpgradeDialogTest, ANetworkStartOutlivedByItsDialogStartsNothing)
     }
 }
 
+TEST_F(UpgradeDialogTest, LeavingDuringTheRetriesClosesAtOnceAndDropsTheAttemptsResult)
+{
+    StartOverTheNetworkInTheBackground(true);
+    ASSERT_TRUE(Pump([&] { return dialog->RetriesRunning(); }));
+    // A retry waits for the device's echo; the test decides when it comes.
+    rig.pinger.Hold();
+    ASSERT_TRUE(Pump([&] { return rig.pinger.Waiting() == 1; }));
+    const int barUpper = dialog->Bar()->GetRangeUpper();
+    const QString status = dialog->Status()->text();
+    const int connections = rig.stream.Connections();
+
+    EXPECT_TRUE(dialog->OnQuit());
+    EXPECT_FALSE(dialog->isVisible());
+    // Quit came back while the attempt still waits: it did not wait for the device.
+    EXPECT_EQ(rig.pinger.Waiting(), 1);
+
+    // The device answers the left attempt now, and would take its connection.
+    rig.stream.SetSilent(false);
+    rig.pinger.Release(true);
+    ASSERT_TRUE(Pump([&] { return rig.stream.Connections() == connections + 1 && !commands.NetConnectPending(); }));
+    rig.PumpFor(100ms);
+    // What it opened is closed again, nothing runs over it, and the dialog heard nothing of it.
+    EXPECT_FALSE(rig.TcpClientConnected());
+    EXPECT_FALSE(rig.worker.Exists());
+    EXPECT_EQ(FirmwareMode.load(), 0);
+    EXPECT_EQ(DeviceConnected.load(), 0);
+    EXPECT_EQ(FirmwarePackets(), 0);
+    EXPECT_EQ(dialog->Bar()->GetRangeUpper(), barUpper);
+    EXPECT_EQ(dialog->Status()->text(), status);
+    EXPECT_TRUE(rig.Notices().empty());
+    dialog.reset();
+    LinkType = LinkNone;
+}
+
+TEST_F(UpgradeDialogTest, ASecondUpdateWhileTheNetworkStartWaitsDoesNothing)
+{
+    const std::string second = "/dev/hidraw-second-amplifier";
+    rig.hidBus.AddAmplifier(second);
+    rig.hidBus.SetPresent(second, false);
+    struct Case {
+        const char* what;
+        bool usb;        // the simulated device stays on the bus
+        bool secondUsb;  // another free amplifier is plugged in
+        bool reachable;  // the network at the second press
+    };
+    const Case cases[] = {
+        {"the USB device still there, the network still reachable", true, false, true},
+        {"a second USB device plugged in, the network gone", true, true, false},
+        {"no USB device left, the network gone", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        menus.clear();
+        rig.hid.Plug();
+        rig.net.SetReachable(true);
+        rig.stream.SetSilent(true);
+        rig.conn.RunConnectsInBackground(true);
+        Open(firmwarePath);
+        // The user picks the network from the popup; its start waits for a silent device.
+        menuAnswer = [](const std::vector<LinkMenuItem>&) { return LinkMenuNetwork; };
+        rig.Ui([&] { dialog->OnUpdate(); });
+        ASSERT_EQ(menus.size(), 1u);
+        ASSERT_TRUE(commands.NetConnectPending());
+
+        if (!c.usb) rig.hid.Unplug();
+        rig.hidBus.SetPresent(second, c.secondUsb);
+        rig.net.SetReachable(c.reachable);
+        rig.Ui([&] { dialog->OnUpdate(); });
+        EXPECT_EQ(menus.size(), 1u);
+        EXPECT_TRUE(rig.Notices().empty());
+        EXPECT_TRUE(commands.NetConnectPending());
+        EXPECT_EQ(FirmwareMode.load(), 0);
+        EXPECT_EQ(UpdateReconnectActive.load(), 0);
+
+        EXPECT_TRUE(dialog->OnQuit());
+        dialog.reset();
+        ASSERT_TRUE(rig.PumpUntil([&] { return !rig.conn.NetConnectPending(); }, 10s));
+        rig.hidBus.SetPresent(second, false);
+        LinkType = LinkNone;
+    }
+}
+
 TEST_F(UpgradeDialogTest, EnterAndEscapeDoNotCloseIt)
 {
     Open(firmwarePath);
