@@ -286,6 +286,7 @@ TEST_F(PresetCommandsTest, AFactoryResetWritesTheDefaultDataFileThenReadsIt)
     LiveParameterImage[LockMarkerOffset] = 0x21;
     StateFlags[StateDataLockOn] = 1;
     ImageChangedFlag = 0;
+    SystemRows.currentPreset = 4;  // recalled before the reset
     commands.LoadDefaultDataFile();
     const std::string path = dir + "/Documents/VOXT216K_Default_Data_202303.qpra";
     EXPECT_EQ(commands.DefaultDataPath(), path);
@@ -294,7 +295,9 @@ TEST_F(PresetCommandsTest, AFactoryResetWritesTheDefaultDataFileThenReadsIt)
     EXPECT_EQ(onDisk, DefaultDataBytes());
     EXPECT_EQ(host.steps, (std::vector<std::string>{"EchoHold", "Load", "Source 1", "Stereo", "LinkState", "Speakers",
                                                     "AfterLoad", "Refresh", "LockStateChanged"}));
-    EXPECT_EQ(link.calls, std::vector<std::string>{"SendAllPresets"});
+    // The default data are no machine preset, and the device is told so after them.
+    EXPECT_EQ(link.calls, (std::vector<std::string>{"SendAllPresets", "SendSystemItem 52 0"}));
+    EXPECT_EQ(SystemRows.currentPreset, 0);
     EXPECT_EQ(ImageChangedFlag, 1);
     EXPECT_EQ(StateFlags[StateDataLockOn], 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(PresetImages + 2 * ImageSize)), "PRESET3");
