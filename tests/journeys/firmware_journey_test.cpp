@@ -99,6 +99,9 @@ TEST_P(FirmwareJourney, ASmallUpdateReachesTheDeviceAndTheLinkComesBack) {
         Click(GetDlgItem(dialog, CUpgradeDlg::UpdateButton));
         // The update ends with the device's confirmation; the program then closes the link.
         finished = rig->PumpUntil([&] { return rig->device.Firmware().finished && !DeviceConnected && FirmwareMode == 0; }, 60);
+        // The worker moves the bar through posted messages, which may still be on their way when
+        // the link has closed.
+        rig->PumpUntil([&] { return dialog->Bar()->GetRangeUpper() > 0 && dialog->Bar()->GetPos() == dialog->Bar()->GetRangeUpper(); }, 5);
         barUpper = dialog->Bar()->GetRangeUpper();
         barPos = dialog->Bar()->GetPos();
         status = dialog->Status()->text();
