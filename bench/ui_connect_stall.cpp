@@ -233,8 +233,16 @@ void BM_ConnectToASilentDevice(benchmark::State& state) {
         rig.Stop();
     }
 }
+// Each path in the caller (the earlier way) and on the connect's own thread; quitting with a
+// connect pending exists only on its own thread: in the caller the connect holds the window until
+// it ends, which "main connect, in the caller" measures.
+void ConnectPaths(benchmark::internal::Benchmark* b) {
+    for (int path : {MainConnect, FirmwareStart, Reconnect, LeaveFirmwareRetries, QuitWithConnectPending})
+        for (int background : {0, 1})
+            if (path != QuitWithConnectPending || background) b->Args({path, background});
+}
 BENCHMARK(BM_ConnectToASilentDevice)
-    ->ArgsProduct({{MainConnect, FirmwareStart, Reconnect, LeaveFirmwareRetries, QuitWithConnectPending}, {0, 1}})
+    ->Apply(ConnectPaths)
     ->ArgNames({"path", "background"})
     ->UseManualTime()
     ->Iterations(1)
