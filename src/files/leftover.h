@@ -1,5 +1,5 @@
 #pragma once
-// What a piece of work leaves in a shared folder while it runs (a companion file, a scratch
+// What a task leaves in a shared folder while it runs (a companion file, a scratch
 // folder) and what a killed one leaves behind. Work at hand holds an exclusive flock on what it
 // made, from just after making it until it is gone; the lock ends with the process, so a kill
 // leaves the thing unlocked. A tidy-up takes only what it can lock itself, so it never takes what

@@ -1,5 +1,5 @@
 #pragma once
-// Runs a piece of a test in a child process as an ordinary user that owns none of the test's
+// Runs part of a test in a child process as an ordinary user that owns none of the test's
 // files: the user nobody when the test runs as root (root opens every file whatever its access,
 // and the cases that need this are about files the user cannot open), the test's own user
 // otherwise. The child's exit code is its answer.
