@@ -8,6 +8,9 @@ struct CUpData_Thread::Shared {
     Attempt attempt;
     Report report;
     std::mutex mutex;
+    // Held across a report and by Cancel, never with mutex: the report is the dialog's code and
+    // may take locks of its own, so it never runs under the thread's state lock.
+    std::mutex reportMutex;
     std::condition_variable cv;
     bool quit = false;
     bool ended = false;
@@ -67,11 +70,12 @@ void CUpData_Thread::StopTimer()
 
 void CUpData_Thread::Cancel()
 {
-    // Under the lock: a report under way finishes before this returns, and none follows.
-    std::lock_guard lock(s_->mutex);
-    s_->cancel = true;
-    s_->timerRunning = false;
-    s_->cv.notify_all();
+    {
+        // A report under way finishes before this returns, and none follows.
+        std::lock_guard report(s_->reportMutex);
+        s_->cancel = true;
+    }
+    StopTimer();
 }
 
 bool CUpData_Thread::TimerRunning() const
@@ -138,7 +142,10 @@ void CUpData_Thread::Tick(Shared& s)
         }
         result = s.attempt(false, s.cancel);
     }
-    std::lock_guard lock(s.mutex);
+    {
+        std::lock_guard lock(s.mutex);
+        ++s.ticks;
+    }
+    std::lock_guard report(s.reportMutex);
     if (!s.cancel) s.report(result);
-    ++s.ticks;
 }
