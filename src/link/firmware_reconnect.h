@@ -6,9 +6,10 @@
 //
 // Leaving the dialog never waits for the device: an attempt in progress (a ping or a connect can
 // take seconds) is told it has been cancelled and left to end on this thread, which then drops
-// its result and ends; the link's shut-down joins such a thread (JoinLeftLinkThreads). So the
-// attempt and the report may only reach what outlives the dialog, and everything the thread
-// itself uses lives in a block the thread keeps alive.
+// its result and ends; the link's shut-down joins such a thread (JoinLeftLinkThreads), and the
+// program's end joins it at the latest, however the program ends. So the attempt and the report
+// may only reach what outlives the dialog, and everything the thread itself uses lives in a block
+// the thread keeps alive.
 #include <atomic>
 #include <condition_variable>
 #include <functional>

@@ -1,7 +1,6 @@
 #include "link/link_clock.h"
 
 #include <atomic>
-#include <vector>
 
 namespace {
 
@@ -64,39 +63,4 @@ std::thread StartLinkThread(std::function<void()> body)
         body();
         clock.ThreadEnds();
     });
-}
-
-namespace {
-
-std::mutex leftMutex;
-struct LeftThread {
-    std::thread thread;
-    std::function<void()> awaitEnd;
-};
-std::vector<LeftThread> leftThreads;
-
-}  // namespace
-
-void LeaveLinkThread(std::thread thread, std::function<void()> awaitEnd)
-{
-    if (!thread.joinable()) return;
-    std::lock_guard lock(leftMutex);
-    leftThreads.push_back({std::move(thread), std::move(awaitEnd)});
-}
-
-void JoinLeftLinkThreads()
-{
-    std::vector<LeftThread> left;
-    {
-        std::lock_guard lock(leftMutex);
-        left.swap(leftThreads);
-    }
-    for (LeftThread& t : left) {
-        if (t.thread.get_id() == std::this_thread::get_id()) {
-            t.thread.detach();
-            continue;
-        }
-        if (t.awaitEnd) t.awaitEnd();
-        t.thread.join();
-    }
 }

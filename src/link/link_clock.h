@@ -13,6 +13,8 @@
 #include <thread>
 #include <type_traits>
 
+#include "link/left_threads.h"  // the link's threads that their owners leave to end
+
 // The test on which a wait ends: a reference to a callable that answers bool. It reads only state
 // guarded by the waiter's own lock (or atomics): a stepped clock may evaluate it on its own thread
 // while it holds that lock.
@@ -79,10 +81,3 @@ void LinkWait(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, S
 
 // Starts one of the link's threads, counted by the installed clock for as long as it runs.
 std::thread StartLinkThread(std::function<void()> body);
-
-// A thread whose owner goes while it still finishes a wait of the operating system (a connect, a
-// ping): the owner does not wait for it, the link's shut-down does (JoinLeftLinkThreads), after it
-// has cut such waits short. awaitEnd waits through the link clock until the thread's body has
-// returned (a plain join would stop a stepped clock).
-void LeaveLinkThread(std::thread thread, std::function<void()> awaitEnd);
-void JoinLeftLinkThreads();
