@@ -1,6 +1,6 @@
 // The firmware dialog's reconnect series: up to 20 retries 500 ms apart, then a final attempt;
 // leaving the dialog does not wait for an attempt in progress, tells it to start nothing and drops
-// its result; the link's shut-down joins it. The
+// its result; the link's shut-down joins it, and each test joins what it left. The
 // series runs on a stepped link clock, so each attempt comes at its exact link time.
 #include <gtest/gtest.h>
 
@@ -62,24 +62,32 @@ TEST(FirmwareReconnect, SucceedsWhenTheDeviceComesBack)
 {
     SteppedLinkClock clock;
     Series s;
-    CUpData_Thread t(s.Attempt([](std::size_t n) { return n == 7; }), s.Report());  // back 3.5 s later
-    t.StartTimer(500);
-    ASSERT_TRUE(s.WaitReports(1));
+    {
+        CUpData_Thread t(s.Attempt([](std::size_t n) { return n == 7; }), s.Report());  // back 3.5 s later
+        t.StartTimer(500);
+        ASSERT_TRUE(s.WaitReports(1));
+        EXPECT_FALSE(t.TimerRunning());
+    }
+    // The thread may still be closing the successful tick as the dialog goes, and is left: the
+    // test joins what it left.
+    JoinLeftLinkThreads();
     std::lock_guard l(s.m);
     EXPECT_EQ(s.reports, std::vector<bool>{true});
     EXPECT_EQ(s.attempts, std::vector<bool>(7, true));
     EXPECT_EQ(s.times, Every500(7));
-    EXPECT_FALSE(t.TimerRunning());
 }
 
 TEST(FirmwareReconnect, GivesUpAfterTwentyRetriesAndAFinalAttempt)
 {
     SteppedLinkClock clock;
     Series s;
-    CUpData_Thread t(s.Attempt([](std::size_t) { return false; }), s.Report());
-    t.StartTimer(500);
-    ASSERT_TRUE(s.WaitReports(1));
-    LinkSleep(10 * 500);  // no further attempt follows
+    {
+        CUpData_Thread t(s.Attempt([](std::size_t) { return false; }), s.Report());
+        t.StartTimer(500);
+        ASSERT_TRUE(s.WaitReports(1));
+        LinkSleep(10 * 500);  // no further attempt follows
+    }
+    JoinLeftLinkThreads();
     std::lock_guard l(s.m);
     ASSERT_EQ(s.attempts.size(), 21u);
     EXPECT_EQ(std::count(s.attempts.begin(), s.attempts.end(), true), 20);

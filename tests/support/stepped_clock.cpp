@@ -27,6 +27,9 @@ SteppedLinkClock::SteppedLinkClock(TestThread caller)
 
 SteppedLinkClock::~SteppedLinkClock()
 {
+    // A thread left by its owner is counted by this clock and waits through it until its body
+    // returns: it ends, and is joined, while the clock still keeps time.
+    JoinLeftLinkThreads();
     {
         std::lock_guard lock(mutex_);
         quit_ = true;

@@ -30,8 +30,8 @@ public:
     enum class TestThread { Counted, Free };
 
     // Installs itself as the link clock and (by default) counts the calling thread; the destructor
-    // undoes both. Declare it before every object that starts a link thread, so that it goes after
-    // them.
+    // joins the link threads left by their owners, then undoes both. Declare it before every
+    // object that starts a link thread, so that it goes after them.
     explicit SteppedLinkClock(TestThread caller = TestThread::Counted);
     ~SteppedLinkClock() override;
     SteppedLinkClock(const SteppedLinkClock&) = delete;
