@@ -9,7 +9,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 #include "files/companion.h"
 #include "files/descriptor.h"
@@ -53,12 +52,11 @@ bool Sync(int fd) {
     return r == 0;
 }
 
-bool Fail(std::string& reason, const std::string& why) {
-    reason = why;
+// The problem with the file, with the system's word on it where one was given (errno 0 if not).
+bool Fail(FileProblem& problem, FileProblemKind kind, const std::string& path, int error = 0) {
+    problem = {kind, path, error};
     return false;
 }
-
-std::string Reason(const char* step) { return std::string(step) + ": " + std::strerror(errno); }
 
 }  // namespace
 
@@ -109,55 +107,59 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 }
 
 bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::string reason;
-    return WriteFileReplacing(path, data, size, reason);
+    FileProblem problem;
+    return WriteFileReplacing(path, data, size, problem);
 }
 
-bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& reason) {
-    return WriteFileReplacing(path, data, size, reason, 07777);
+bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem) {
+    return WriteFileReplacing(path, data, size, problem, 07777);
 }
 
-bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& reason,
+bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem,
                         unsigned accessLimit) {
-    reason.clear();
-    if (path.empty() || path.back() == '/' || (data == nullptr && size != 0)) return Fail(reason, "no file name");
+    problem = {};
+    if (path.empty() || path.back() == '/' || (data == nullptr && size != 0)) return Fail(problem, FileProblemKind::NoName, path);
 
     // A link to a file is kept as a link: its file is the one replaced.
     std::string target = path;
     struct stat st {};
     mode_t mode = 0666 & accessLimit;  // the creation mask applies as to any new file
     bool exists = ::lstat(target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) return Fail(reason, Reason("cannot reach the file"));
+    if (!exists && errno != ENOENT) return Fail(problem, FileProblemKind::CannotReach, path, errno);
     if (exists && S_ISLNK(st.st_mode)) {
         char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) == nullptr) return Fail(reason, Reason("the link leads nowhere"));
+        if (::realpath(path.c_str(), resolved) == nullptr) return Fail(problem, FileProblemKind::LinkLeadsNowhere, path, errno);
         target = resolved;
-        if (::lstat(target.c_str(), &st) != 0) return Fail(reason, Reason("cannot reach the file"));
+        if (::lstat(target.c_str(), &st) != 0) return Fail(problem, FileProblemKind::CannotReach, path, errno);
     }
     if (exists) {
-        if (!S_ISREG(st.st_mode)) return Fail(reason, "not a regular file");
+        if (!S_ISREG(st.st_mode)) return Fail(problem, FileProblemKind::NotRegular, path);
         // Read-only is refused even where the folder would allow a replacement (and for root).
-        if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return Fail(reason, "the file is read-only");
+        if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return Fail(problem, FileProblemKind::ReadOnly, path);
         mode = st.st_mode & 07777 & accessLimit;
     }
 
     // What killed writes of this file left behind goes before this one adds its own.
     RemoveStaleCompanions(target);
     Companion companion(target, mode);
-    if (companion.Fd() < 0) return Fail(reason, Reason("cannot create the file"));
-    bool ok = true;
-    std::string why;
-    if (exists && ::fchmod(companion.Fd(), mode) != 0) why = Reason("cannot set the file's access"), ok = false;
-    if (ok && !WriteAll(companion.Fd(), data, size)) why = Reason("cannot write the file"), ok = false;
-    if (ok && !Sync(companion.Fd())) why = Reason("cannot save the file to disk"), ok = false;
-    if (!companion.Close() && ok) why = Reason("cannot close the file"), ok = false;
-    if (ok && !companion.Replace()) why = Reason("cannot replace the file"), ok = false;
-    if (!ok) return Fail(reason, why);
+    if (companion.Fd() < 0) return Fail(problem, FileProblemKind::CannotCreate, path, errno);
+    FileProblemKind failed = FileProblemKind::None;
+    int error = 0;
+    const auto step = [&](bool done, FileProblemKind kind) {
+        if (!done && failed == FileProblemKind::None) failed = kind, error = errno;
+        return done;
+    };
+    bool ok = !exists || step(::fchmod(companion.Fd(), mode) == 0, FileProblemKind::CannotSetAccess);
+    ok = ok && step(WriteAll(companion.Fd(), data, size), FileProblemKind::CannotWrite);
+    ok = ok && step(Sync(companion.Fd()), FileProblemKind::CannotSync);
+    ok = step(companion.Close(), FileProblemKind::CannotClose) && ok;
+    ok = ok && step(companion.Replace(), FileProblemKind::CannotReplace);
+    if (!ok) return Fail(problem, failed, path, error);
 
     // The rename reaches the disk only with its folder. A file system that cannot sync a folder
     // says so with EINVAL; that is no failure of this write.
     Descriptor folder(::open(ParentFolder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() >= 0 && !Sync(folder.Get()) && errno != EINVAL && errno != ENOTSUP)
-        return Fail(reason, Reason("the file was replaced but its folder cannot be saved to disk"));
+        return Fail(problem, FileProblemKind::FolderNotSynced, path, errno);
     return true;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "files/file_problem.h"
+
 // Size limits per kind of file; anything larger is refused before it is read.
 constexpr std::size_t MaxPresetFileSize = 8u << 20;
 constexpr std::size_t MaxDefaultDataFileSize = MaxPresetFileSize;  // a complete preset file
@@ -35,10 +37,10 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 // the file, and its name fits the folder whatever the length of the file's name; a write also
 // removes the companions that killed writes of the same file left behind.
 bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size);
-// The same, with a short reason for the user when it fails.
-bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& reason);
+// The same, saying what went wrong when it fails (problem.kind None after a success).
+bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem);
 // The same for a copy of another file (a damaged file kept beside it): the file written never has
 // wider access than accessLimit (permission bits) allows, so that a copy of a private file stays
 // private, even where an earlier copy was not.
-bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, std::string& reason,
+bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem,
                         unsigned accessLimit);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "files/descriptor.h"
+#include "files/file_fault.h"
 
 namespace {
 
@@ -53,10 +54,22 @@ int OpenLeftover(int at, const std::string& name, LeftoverKind kind) {
     return file < 0 && errno == EACCES ? ::openat(at, name.c_str(), O_WRONLY | flags) : file;
 }
 
+DIR* ListingOf(int fd) {
+    if (ListingFaultScope::Active()) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return ::fdopendir(fd);
+}
+
 // Empties a locked folder of the files in it; a folder within stays, and so does the folder.
 void EmptyFolder(int folder) {
-    const Listing list(::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)), ::closedir);
+    // The listing takes the descriptor over only once it is made: until then it is ours to close.
+    Descriptor own(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (own.Get() < 0) return;
+    const Listing list(ListingOf(own.Get()), ::closedir);
     if (!list) return;
+    own.Release();
     for (const std::string& name : Names(list.get())) ::unlinkat(folder, name.c_str(), 0);
 }
 

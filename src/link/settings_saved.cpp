@@ -1,6 +1,7 @@
 #include "link/settings_saved.h"
 
 #include "link/link_state.h"
+#include "model/file_problem_text.h"
 #include "model/names.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
@@ -16,9 +17,12 @@ constexpr const char* LostCn = "。现在所做的更改在程序结束后将丢
 bool SettingsSaved(const SettingsStore& store, bool saved)
 {
     if (saved) return true;
-    const std::string reason = store.SaveFailure();
-    if (reason.empty() || SettingsFailureTold.exchange(1) != 0) return false;
-    const bool chinese = LanguageFlag.load() != 0;
+    const FileProblem problem = store.SaveFailure();
+    if (!problem.Failed() || SettingsFailureTold.exchange(1) != 0) return false;
+    const int language = LanguageFlag.load();
+    const bool chinese = language != 0;
+    // The reason speaks the language of the sentence around it.
+    const std::string reason = FileProblemText(problem, language);
     const std::string text =
         chinese ? UiText(NotSavedCn) + reason + UiText(LostCn) : std::string(NotSavedEn) + reason + LostEn;
     MainViewPort().ShowNotice(text, chinese ? NoticePromptChinese : NoticePromptEnglish);

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "files/file_problem.h"
+
 // The program's own key: every key of the program lies below it.
 inline constexpr const char* SettingsAppKey = "Software/VOXT218K_ZAZO-AV1.00_GB2312.exe";
 
@@ -26,9 +28,10 @@ public:
     // False when the key or the value is missing.
     virtual bool DeleteValue(const std::string& key, const std::string& name) = 0;
 
-    // Why the latest change (create, delete, write) could not be saved, in a few words for the
-    // user; empty when it was saved or was refused only because its key or value is missing.
-    virtual std::string SaveFailure() const { return {}; }
+    // Why the latest change (create, delete, write) could not be saved, as a kind and the file
+    // for the user's language to word; no problem when it was saved or was refused only because
+    // its key or value is missing.
+    virtual FileProblem SaveFailure() const { return {}; }
 };
 
 // A store that lives as long as the object: for tests, and for a program that has no place to

@@ -1,13 +1,18 @@
 #include "shell/message_box_dlg.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 #include "model/shared_state.h"
 #include "platform/gui/dialog_results.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/dialog_look.h"
+#include "shell/message_box_text.h"
 
 namespace {
 
@@ -27,6 +32,20 @@ const DialogTemplate& MessageBoxTemplate()
         return d;
     }();
     return t;
+}
+
+// The clear space on each side of the text: the dialog margin of the template's font.
+constexpr int TextMarginDlu = 7;
+// The widest a box grows for a long text: three template boxes, and no wider than most of the
+// screen.
+constexpr int MaxWidthInBoxes = 3;
+
+int MaxBoxWidth(int templateWidth)
+{
+    int widest = templateWidth * MaxWidthInBoxes;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        widest = std::min(widest, screen->availableGeometry().width() * 4 / 5);
+    return std::max(widest, templateWidth);
 }
 
 void CentreHorizontally(QWidget* button, int dialogWidth)
@@ -49,7 +68,14 @@ CMessageBoxDlg::CMessageBoxDlg(QWidget* parent)
     cancel_ = static_cast<QPushButton*>(GetDlgItem(this, IDCANCEL));
     text_ = static_cast<QLabel*>(GetDlgItem(this, TextId));
     text_->setAlignment(Qt::AlignCenter);
-    text_->setWordWrap(true);
+    // The box breaks the lines itself (FitText): a label breaks only between words and would cut
+    // a long file name at the box's edges.
+    text_->setTextFormat(Qt::PlainText);
+    text_->setWordWrap(false);
+    templateSize_ = size();
+    templateText_ = text_->geometry();
+    templateOk_ = ok_->geometry();
+    templateCancel_ = cancel_->geometry();
     ok_->setAutoDefault(false);
     cancel_->setAutoDefault(false);
     connect(ok_, &QPushButton::clicked, this, [this] { OnOK(); });
@@ -80,7 +106,7 @@ void CMessageBoxDlg::SetContent(const QString& text, unsigned style, const QStri
 void CMessageBoxDlg::OnInitDialog()
 {
     plan_ = PlanMessageBox(style_, msOrKind_, caption_.toStdString(), LanguageFlag.load());
-    text_->setText(content_);
+    FitText();
     setWindowTitle(QString::fromStdString(plan_.caption));
     ok_->setText(QString::fromStdString(plan_.okText));
     cancel_->setText(QString::fromStdString(plan_.cancelText));
@@ -90,6 +116,23 @@ void CMessageBoxDlg::OnInitDialog()
     if (plan_.centreCancel) CentreHorizontally(cancel_, width());
     (plan_.showOk ? ok_ : cancel_)->setFocus();
     if (plan_.timeoutMs > 0) timers_.SetTimer(CloseTimerId, plan_.timeoutMs);
+}
+
+void CMessageBoxDlg::FitText()
+{
+    const int margin = DialogUnitsToPixels(QSize(TextMarginDlu, 0), BaseUnitsFor(MessageBoxTemplate().fontFace,
+                                                                                  MessageBoxTemplate().fontPoints))
+                           .width();
+    const MessageTextFit fit = FitMessageText(content_, text_->font(), templateSize_.width(), margin, templateText_.height(),
+                                              MaxBoxWidth(templateSize_.width()));
+    const int taller = std::max(0, fit.textHeight - templateText_.height());
+    const int wider = fit.width - templateSize_.width();
+    setFixedSize(fit.width, templateSize_.height() + taller);
+    text_->setGeometry(margin, templateText_.y(), fit.width - 2 * margin, templateText_.height() + taller);
+    // The buttons keep their places below the text and their pair stays in the middle.
+    ok_->setGeometry(templateOk_.translated(wider / 2, taller));
+    cancel_->setGeometry(templateCancel_.translated(wider / 2, taller));
+    text_->setText(fit.lines.join(QLatin1Char('\n')));
 }
 
 int CMessageBoxDlg::DoModal()

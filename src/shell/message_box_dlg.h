@@ -53,10 +53,16 @@ protected:
 
 private:
     void Finish(int result);
+    // Places the text within the box's margins and sizes the box to it (from the template's
+    // geometry each time, so that setting the box up again gives the same box).
+    void FitText();
 
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QLabel* text_ = nullptr;
+    // The template's geometry, before any text widened or lengthened the box.
+    QSize templateSize_;
+    QRect templateText_, templateOk_, templateCancel_;
     QString content_;
     unsigned style_ = 0;
     QString caption_;

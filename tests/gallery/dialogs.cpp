@@ -31,9 +31,14 @@
 #include "shell/warn_dlg.h"
 #include "model/system_rows.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include "shell/message_box_dlg.h"
+#include "support/failing_settings_store.h"
+#include "support/recording_view_port.h"
 #include "support/ui/recording_view_ops.h"
+#include "link/settings_saved.h"
 
 namespace {
 
@@ -69,6 +74,40 @@ GALLERY_PAGE("dialogs", MessageBoxes)
         }
     }
     LanguageFlag = 0;
+}
+
+// The one notice of settings that cannot be saved, as the settings road words it: a full disk
+// under an everyday settings file, and the longest reason under a settings file whose name is as
+// long as a path can be, in one piece without a blank.
+GALLERY_PAGE("dialogs", SettingsNotSaved)
+{
+    PrepareDialogs();
+    std::string longest;
+    while (longest.size() + 24 < PATH_MAX - 1) longest += "/" + std::string(std::min<std::size_t>(200, PATH_MAX - 26 - longest.size()), 'w');
+    longest += "/voxa218k/voxa218k.ini";
+    const struct {
+        const char* name;
+        FileProblem problem;
+    } pictures[] = {
+        {"settings-not-saved", {FileProblemKind::CannotWrite, "/home/installer/.config/voxa218k/voxa218k.ini", ENOSPC}},
+        {"settings-not-saved-longest", {FileProblemKind::FolderNotSynced, longest, ENOTDIR}},
+    };
+    for (int language = 0; language < 3; ++language)
+        for (const auto& p : pictures) {
+            ResetAll();
+            LanguageFlag = language;
+            RecordingViewPort port;
+            FailingSettingsStore store;
+            store.failing = true;
+            store.reason = p.problem;
+            SettingsSaved(store, store.WriteValue("Software/VOXT218K_ZAZO-AV1.00_GB2312.exe/DspMcu", "Language", "x"));
+            if (!page.Check(port.Notices().size() == 1, "the settings road tells the failure")) return;
+            auto box = CMessageBoxDlg::CMessageBoxDlgWithText(QString::fromStdString(port.Notices()[0].first), MB_OK,
+                                                              QString::fromUtf8(MessageBoxAppName), port.Notices()[0].second);
+            box->OnInitDialog();
+            page.Save(QStringLiteral("%1-%2").arg(QString::fromUtf8(p.name), LanguageTag(language)), DialogPicture(box.get()));
+        }
+    ResetAll();
 }
 
 GALLERY_PAGE("dialogs", ProgressWindow)

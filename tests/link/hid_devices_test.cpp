@@ -294,7 +294,7 @@ TEST(HidDevicesMarks, AnInUseMarkThatCannotBeSavedIsTold)
     store.failing = true;
     ASSERT_TRUE(devices.OpenFirstHidDevice());
     ASSERT_EQ(port.Notices().size(), 1u);
-    EXPECT_NE(port.Notices()[0].first.find(store.reason), std::string::npos) << port.Notices()[0].first;
+    EXPECT_NE(port.Notices()[0].first.find(store.reason.path), std::string::npos) << port.Notices()[0].first;
     devices.CloseDevice();
     ResetAll();
 }

@@ -14,6 +14,7 @@
 
 #include "files/file_bytes.h"
 #include "files/file_fault.h"
+#include "files/leftover.h"
 #include "support/file_cases.h"
 
 namespace {
@@ -64,9 +65,9 @@ TEST(FileBytes, AReplacedFileKeepsItsAccessAndALinkStaysALink) {
     ASSERT_EQ(::mkfifo((folder + "/pipe").c_str(), 0600), 0);
     for (const char* name : {"/dangling", "/dir", "/pipe"}) {
         SCOPED_TRACE(name);
-        std::string reason;
-        EXPECT_FALSE(WriteFileReplacing(folder + name, bytes.data(), bytes.size(), reason));
-        EXPECT_FALSE(reason.empty());
+        FileProblem problem;
+        EXPECT_FALSE(WriteFileReplacing(folder + name, bytes.data(), bytes.size(), problem));
+        EXPECT_TRUE(problem.Failed());
     }
     EXPECT_TRUE(fs::is_symlink(folder + "/dangling"));
     EXPECT_TRUE(fs::is_directory(folder + "/dir"));
@@ -182,8 +183,8 @@ void ExpectSavedAndSavedOver(const std::string& folder, const std::string& name)
     const std::vector<std::uint8_t> bytes = Pattern(3000);
     const std::string path = folder + "/" + name;
     for (std::size_t time = 0; time < 2; ++time) {
-        std::string reason;
-        EXPECT_TRUE(WriteFileReplacing(path, bytes.data(), bytes.size() - time, reason)) << reason;
+        FileProblem problem;
+        EXPECT_TRUE(WriteFileReplacing(path, bytes.data(), bytes.size() - time, problem)) << problem.path;
     }
     std::vector<std::uint8_t> back;
     ASSERT_TRUE(ReadWholeFile(path, back));
@@ -233,18 +234,28 @@ TEST(FileBytes, ANameIsSavedWhereTheFolderMisreportsItsLimit) {
 TEST(FileBytes, AFailureSaysWhy) {
     const std::string folder = FreshFolder("reasons");
     const std::vector<std::uint8_t> bytes = Pattern(10);
-    std::string reason;
+    FileProblem problem;
     {
         FileFaultScope full({FileFault::Step::Write, 0, ENOSPC});
-        EXPECT_FALSE(WriteFileReplacing(folder + "/a", bytes.data(), bytes.size(), reason));
+        EXPECT_FALSE(WriteFileReplacing(folder + "/a", bytes.data(), bytes.size(), problem));
     }
-    EXPECT_NE(reason.find("No space left on device"), std::string::npos) << reason;
+    EXPECT_EQ(problem.kind, FileProblemKind::CannotWrite);
+    EXPECT_EQ(problem.path, folder + "/a");
+    EXPECT_EQ(problem.error, ENOSPC);
+    {
+        FileFaultScope failingSync({FileFault::Step::Sync, 0, EIO});
+        EXPECT_FALSE(WriteFileReplacing(folder + "/a", bytes.data(), bytes.size(), problem));
+    }
+    EXPECT_EQ(problem.kind, FileProblemKind::CannotSync);
+    EXPECT_EQ(problem.error, EIO);
     PutFile(folder + "/ro", "x");
     ::chmod((folder + "/ro").c_str(), 0444);
-    EXPECT_FALSE(WriteFileReplacing(folder + "/ro", bytes.data(), bytes.size(), reason));
-    EXPECT_EQ(reason, "the file is read-only");
+    EXPECT_FALSE(WriteFileReplacing(folder + "/ro", bytes.data(), bytes.size(), problem));
+    EXPECT_EQ(problem.kind, FileProblemKind::ReadOnly);
+    EXPECT_EQ(problem.path, folder + "/ro");
     // The fault ends with its scope.
-    EXPECT_TRUE(WriteFileReplacing(folder + "/a", bytes.data(), bytes.size(), reason));
+    EXPECT_TRUE(WriteFileReplacing(folder + "/a", bytes.data(), bytes.size(), problem));
+    EXPECT_FALSE(problem.Failed());
     EXPECT_EQ(FileFaultScope::Active(), nullptr);
 }
 
@@ -286,6 +297,40 @@ TEST(FileBytes, TheLimitOfItsKindIsKept) {
     EXPECT_EQ(error, FileReadError::TooLarge);
     EXPECT_TRUE(back.empty());
     EXPECT_FALSE(ReadWholeFile(folder + "/f", back, 0, error));
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t OpenDescriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+// A killed work's folder is emptied and removed; when its files cannot be listed it stays, and the
+// tidy-up keeps no descriptor of it open: a program that tidies at every write would otherwise run
+// out of descriptors.
+TEST(Leftovers, AFolderWhoseFilesCannotBeListedCostsNoDescriptor) {
+    const std::string folder = FreshFolder("unlisted");
+    const auto shape = [](const std::string& name) { return name.rfind("killed-", 0) == 0; };
+    const auto plant = [&](const std::string& name) {
+        fs::create_directory(folder + "/" + name);
+        PutFile(folder + "/" + name + "/book.xlsx", "left by killed work");
+    };
+    plant("killed-1");
+    const std::size_t before = OpenDescriptors();
+    {
+        const ListingFaultScope noListing;
+        for (int i = 0; i < 3; ++i) RemoveLeftovers(folder, shape, LeftoverKind::Folder);
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_TRUE(fs::exists(folder + "/killed-1/book.xlsx")) << "nothing listed, nothing removed";
+
+    RemoveLeftovers(folder, shape, LeftoverKind::Folder);
+    EXPECT_FALSE(fs::exists(folder + "/killed-1"));
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 }  // namespace

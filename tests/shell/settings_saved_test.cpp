@@ -177,14 +177,16 @@ TEST_F(SettingsSavedTest, TheLanguageIsKeptWhereverTheFolderAllowsAndAFailureIsT
 // refused only because its key is missing is no failure.
 TEST_F(SettingsSavedTest, TheNoticeSpeaksTheLanguageAndComesOncePerRun)
 {
+    const std::string file = "/home/user/.config/voxa218k/voxa218k.ini";
     const struct {
         int flag;
-        std::string opening;
+        std::string message;
         int kind;
     } cases[] = {
-        {0, "The settings could not be saved: ", -3},
-        {1, "设置无法保存: ", -2},
-        {2, "設置無法保存: ", -2},
+        {0, "The settings could not be saved: " + file + ": cannot write the file: no space left on the disk. "
+            "Changes made now are lost when the program ends.", -3},
+        {1, "设置无法保存: " + file + ": 无法写入文件: 磁盘空间不足。现在所做的更改在程序结束后将丢失。", -2},
+        {2, "設置無法保存: " + file + ": 無法寫入文件: 磁盤空間不足。現在所做的更改在程序結束後將丟失。", -2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flag);
@@ -198,11 +200,11 @@ TEST_F(SettingsSavedTest, TheNoticeSpeaksTheLanguageAndComesOncePerRun)
         EXPECT_TRUE(port.Notices().empty());
 
         store.failing = true;
-        store.reason = "the disk is full";
+        store.reason = {FileProblemKind::CannotWrite, file, ENOSPC};
         settings.SaveLanguageName("Chinese");
         settings.WriteFolder(1, "/home/user/presets");
         ASSERT_EQ(port.Notices().size(), 1u);
-        EXPECT_EQ(port.Notices()[0].first.rfind(c.opening + "the disk is full", 0), 0u) << port.Notices()[0].first;
+        EXPECT_EQ(port.Notices()[0].first, c.message);
         EXPECT_EQ(port.Notices()[0].second, c.kind);
     }
     // A missing key refuses the change without a reason: nothing to tell.

@@ -1,6 +1,7 @@
 #pragma once
 // A settings store in memory whose changes can be made to fail as a full disk would, with a
 // reason; a change refused for a missing key or value says no reason, as the real store does.
+#include <cerrno>
 #include <string>
 
 #include "link/settings_store.h"
@@ -8,7 +9,7 @@
 class FailingSettingsStore : public MemorySettingsStore {
 public:
     bool failing = false;
-    std::string reason = "cannot write the file: No space left on device";
+    FileProblem reason{FileProblemKind::CannotWrite, "/home/user/.config/voxa218k/voxa218k.ini", ENOSPC};
 
     bool CreateKey(const std::string& key) override { return Saved(!failing && MemorySettingsStore::CreateKey(key)); }
     bool DeleteKey(const std::string& key) override { return Saved(!failing && MemorySettingsStore::DeleteKey(key)); }
@@ -20,7 +21,7 @@ public:
     {
         return Saved(!failing && MemorySettingsStore::DeleteValue(key, name));
     }
-    std::string SaveFailure() const override { return failed_ ? reason : std::string(); }
+    FileProblem SaveFailure() const override { return failed_ ? reason : FileProblem(); }
 
 private:
     bool Saved(bool saved)

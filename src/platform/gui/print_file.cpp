@@ -24,19 +24,21 @@ PrintFileRedirect::~PrintFileRedirect() {
 }
 
 bool PrintFileRedirect::Finish(bool printed) {
-    problem_.clear();
+    problem_ = {};
     if (target_.isEmpty()) return printed;
-    if (!printed) return Fail("the printer stopped");
-    if (!scratch_->isValid()) return Fail("no folder for the printed file");
+    if (!printed) return Fail(FileProblemKind::PrinterStopped, target_.toStdString());
+    if (!scratch_->isValid()) return Fail(FileProblemKind::NoScratchFolder);
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(printer_.outputFileName().toStdString(), bytes, MaxPrintFileSize)) return Fail("the printed file cannot be read");
+    if (!ReadWholeFile(printer_.outputFileName().toStdString(), bytes, MaxPrintFileSize))
+        return Fail(FileProblemKind::CannotRead, printer_.outputFileName().toStdString());
     // The printer does not tell when its file ran out of room: a file that stops short of its end
     // must never take the place of a good one.
-    if (printer_.outputFormat() == QPrinter::PdfFormat && !PdfIsWhole(bytes)) return Fail("the printed file is incomplete");
+    if (printer_.outputFormat() == QPrinter::PdfFormat && !PdfIsWhole(bytes))
+        return Fail(FileProblemKind::PrintIncomplete, target_.toStdString());
     return WriteFileReplacing(target_.toStdString(), bytes.data(), bytes.size(), problem_);
 }
 
-bool PrintFileRedirect::Fail(const char* why) {
-    problem_ = why;
+bool PrintFileRedirect::Fail(FileProblemKind kind, const std::string& path) {
+    problem_ = {kind, path, 0};
     return false;
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "files/file_problem.h"
+
 class QPrinter;
 class QTemporaryDir;
 
@@ -24,14 +26,14 @@ public:
     // printed to no file, or the chosen file now holds the whole print; false (the earlier file
     // kept) when the job failed, the printed file stops short of its end or cannot be written.
     bool Finish(bool printed);
-    // Why the last Finish failed, for the user; empty after a success.
-    const std::string& Problem() const { return problem_; }
+    // Why the last Finish failed, for the user's language to word; no problem after a success.
+    const FileProblem& Problem() const { return problem_; }
 
 private:
-    bool Fail(const char* why);
+    bool Fail(FileProblemKind kind, const std::string& path = std::string());
 
     QPrinter& printer_;
     QString target_;
     std::unique_ptr<QTemporaryDir> scratch_;
-    std::string problem_;
+    FileProblem problem_;
 };

@@ -28,21 +28,21 @@ constexpr std::size_t MaxWorkbookSize = 64u << 20;
 }  // namespace
 
 bool SpreadsheetWriter::WriteTable(const std::string& path, const std::string& sheet, const std::vector<std::string>& headings,
-                                   const std::vector<std::vector<std::string>>& rows, std::string* error)
+                                   const std::vector<std::vector<std::string>>& rows, FileProblem* problem)
 {
-    auto fail = [error](const std::string& why) {
-        if (error) *error = why;
+    auto fail = [problem](FileProblemKind kind, const std::string& file = std::string(), int error = 0) {
+        if (problem) *problem = {kind, file, error};
         return false;
     };
-    if (headings.empty()) return fail("no columns");
+    if (headings.empty()) return fail(FileProblemKind::NoColumns);
     // The library writes only to a file that it names and opens itself (never to memory or to a
     // descriptor): the workbook is made whole in a private folder first and then replaces the chosen file in one step, so a failed export never leaves
     // a broken workbook where a good one was.
     const ScratchFolder scratch("voxa-workbook-");
-    if (scratch.Path().empty()) return fail("no temporary folder");
+    if (scratch.Path().empty()) return fail(FileProblemKind::NoScratchFolder);
     const std::string made = scratch.Path() + "/book.xlsx";
     lxw_workbook* book = workbook_new(made.c_str());
-    if (book == nullptr) return fail("the workbook cannot be created");
+    if (book == nullptr) return fail(FileProblemKind::WorkbookNotMade, path);
     lxw_worksheet* ws = workbook_add_worksheet(book, sheet.c_str());
     lxw_format* heading = workbook_add_format(book);
     format_set_bold(heading);
@@ -60,11 +60,12 @@ bool SpreadsheetWriter::WriteTable(const std::string& path, const std::string& s
         workbook_define_name(book, sheet.c_str(), range.c_str());
     }
     const lxw_error closed = workbook_close(book);
-    if (!ok) return fail("a cell could not be written");
-    if (closed != LXW_NO_ERROR) return fail(lxw_strerror(closed));
+    if (!ok) return fail(FileProblemKind::CellNotWritten, path);
+    // The library's own texts are English only: its failure is told as the workbook's.
+    if (closed != LXW_NO_ERROR) return fail(FileProblemKind::WorkbookNotMade, path);
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(made, bytes, MaxWorkbookSize)) return fail("the workbook cannot be read back");
-    std::string reason;
-    if (!WriteFileReplacing(path, bytes.data(), bytes.size(), reason)) return fail(reason);
+    if (!ReadWholeFile(made, bytes, MaxWorkbookSize)) return fail(FileProblemKind::CannotRead, made);
+    FileProblem written;
+    if (!WriteFileReplacing(path, bytes.data(), bytes.size(), written)) return fail(written.kind, written.path, written.error);
     return true;
 }

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "files/file_problem.h"
+
 class SpreadsheetWriter {
 public:
-    // False with a reason when the workbook could not be written whole.
+    // False with the problem when the workbook could not be written whole.
     static bool WriteTable(const std::string& path, const std::string& sheet, const std::vector<std::string>& headings,
-                           const std::vector<std::vector<std::string>>& rows, std::string* error = nullptr);
+                           const std::vector<std::vector<std::string>>& rows, FileProblem* problem = nullptr);
 };

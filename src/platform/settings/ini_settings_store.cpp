@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -61,9 +60,9 @@ FileRead ReadSettingsFile(const std::string& path, std::int64_t limit, std::stri
     return FileRead::Read;
 }
 
-bool WriteText(const std::string& path, const std::string& bytes, std::string& reason, unsigned accessLimit = 07777)
+bool WriteText(const std::string& path, const std::string& bytes, FileProblem& problem, unsigned accessLimit = 07777)
 {
-    return WriteFileReplacing(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), reason, accessLimit);
+    return WriteFileReplacing(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), problem, accessLimit);
 }
 
 // The widest access a copy of the file may have: what others may do with the file, and reading
@@ -195,16 +194,16 @@ void IniSettingsStore::SetSeams(Seams seams)
     seams_ = std::move(seams);
 }
 
-std::string IniSettingsStore::SaveFailure() const
+FileProblem IniSettingsStore::SaveFailure() const
 {
     std::lock_guard guard(failureMutex_);
     return failure_;
 }
 
-bool IniSettingsStore::Fail(const std::string& reason)
+bool IniSettingsStore::Fail(FileProblem problem)
 {
     std::lock_guard guard(failureMutex_);
-    failure_ = path_ + ": " + reason;
+    failure_ = std::move(problem);
     return false;
 }
 
@@ -214,7 +213,7 @@ bool IniSettingsStore::Run(bool write, Op op)
     std::lock_guard guard(mutex_);
     if (write) {
         std::lock_guard failure(failureMutex_);
-        failure_.clear();
+        failure_ = {};
     }
     std::error_code error;
     // Nothing stored yet: a mere look makes no file, no lock file and no folder.
@@ -223,30 +222,30 @@ bool IniSettingsStore::Run(bool write, Op op)
     if (write) {
         const std::filesystem::path folder = std::filesystem::absolute(path_, error).parent_path();
         if (error || (!std::filesystem::create_directories(folder, error) && error))
-            return Fail("cannot make the folder: " + error.message());
+            return Fail({FileProblemKind::CannotMakeFolder, folder.string(), error.value()});
         // A change that cannot take the lock fails as a full disk would, before anything is written.
         if (!lock.emplace(path_, folder.string(), seams_.lockBusy).Held())
-            return Fail(std::string("cannot lock the file against the program's other windows: ") +
-                        std::strerror(lock->Error()));
+            return Fail({FileProblemKind::CannotLock, path_, lock->Error()});
     }
     // Read afresh (under the lock for a change): what the other copies wrote, whatever this
     // process saw before.
     const std::string file = RealPath(path_);
     std::string bytes;
     const FileRead read = ReadSettingsFile(file, MaxFileBytes, bytes);
-    if (read == FileRead::Refused) return write ? Fail("the file cannot be read") : false;
+    if (read == FileRead::Refused) return write ? Fail({FileProblemKind::CannotRead, path_}) : false;
     if (write && seams_.changeRead) seams_.changeRead();
     SettingsText text = SettingsText::Parse(bytes);
     bool changed = false;
     const bool result = op(text, changed);
     if (!changed) return result;
-    std::string reason;
+    FileProblem problem;
     // What did not read cleanly is kept before anything replaces it.
     // The copy is no more open to others than the file itself.
     if (read == FileRead::Read && !text.Clean() &&
-        !WriteText(file + ".bak", bytes, reason, CopyAccessOf(file)))
-        return Fail("cannot keep a copy of the damaged file: " + reason);
-    if (!WriteText(file, text.Print(), reason)) return Fail(reason);
+        !WriteText(file + ".bak", bytes, problem, CopyAccessOf(file)))
+        return Fail({FileProblemKind::CannotKeepCopy, problem.path, problem.error});
+    // Told by the name the program keeps it under, wherever a link leads.
+    if (!WriteText(file, text.Print(), problem)) return Fail({problem.kind, path_, problem.error});
     return result;
 }
 

@@ -43,7 +43,7 @@ public:
     bool ReadValue(const std::string& key, const std::string& name, std::string& data) override;
     bool WriteValue(const std::string& key, const std::string& name, const std::string& data) override;
     bool DeleteValue(const std::string& key, const std::string& name) override;
-    std::string SaveFailure() const override;
+    FileProblem SaveFailure() const override;
 
     // For tests: hooks at the points where copies of the program meet. lockBusy runs when another
     // copy holds the lock, before this one waits for it; changeRead runs once a change has read
@@ -64,11 +64,11 @@ public:
 private:
     template <class Op>
     bool Run(bool write, Op op);
-    bool Fail(const std::string& reason);
+    bool Fail(FileProblem problem);
 
     std::string path_;
     std::mutex mutex_;
     Seams seams_;
     mutable std::mutex failureMutex_;
-    std::string failure_;
+    FileProblem failure_;
 };

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "model/file_problem_text.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "platform/gui/dialog_look.h"
@@ -27,11 +28,14 @@ namespace {
 
 constexpr const char* ExportTable = "VOXA218K";
 
-// A print or an export that failed says so in the prompt box of the language, with the reason.
-void ShowFailure(const char* english, const char* chinese, const std::string& reason)
+// A print or an export that failed says so in the prompt box of the language, with the reason in
+// the same language.
+void ShowFailure(const char* english, const char* chinese, const FileProblem& problem)
 {
-    const bool inChinese = LanguageFlag.load() != 0;
-    MainViewPort().ShowNotice((inChinese ? UiText(chinese) : std::string(english)) + reason, inChinese ? -2 : -3);
+    const int language = LanguageFlag.load();
+    const bool inChinese = language != 0;
+    MainViewPort().ShowNotice((inChinese ? UiText(chinese) : std::string(english)) + FileProblemText(problem, language),
+                              inChinese ? -2 : -3);
 }
 
 DialogTemplate Template102()
@@ -126,7 +130,7 @@ void CDataViewDlg::OnPrintButton()
     job.list = list_;
     job.printDialog = printDialog;
     job.Print();
-    if (job.Failed()) ShowFailure("Print error! ", "打印错误! ", job.FailureText());
+    if (job.Failed()) ShowFailure("Print error! ", "打印错误! ", job.Failure());
 }
 
 void CDataViewDlg::OnExportButton() { ExportToExcel(*list_, ExportTable); }
@@ -175,6 +179,6 @@ void CDataViewDlg::ExportToExcel(QTableWidget& list, const std::string& table)
         }
         rows.push_back(std::move(row));
     }
-    std::string error;
-    if (!SpreadsheetWriter::WriteTable(path, table, headings, rows, &error)) ShowFailure("Export error! ", "导出错误! ", error);
+    FileProblem problem;
+    if (!SpreadsheetWriter::WriteTable(path, table, headings, rows, &problem)) ShowFailure("Export error! ", "导出错误! ", problem);
 }

@@ -42,7 +42,7 @@ void CPrinterJob::Print()
 {
     pagesPrinted_ = 0;
     failed_ = false;
-    problem_.clear();
+    problem_ = {};
     PrintInfo info;
     if (!OnPreparePrinting(info, false)) return;
     printer_->setDocName(jobName);
@@ -51,7 +51,7 @@ void CPrinterJob::Print()
     if (!painter.begin(printer_.get())) {
         // The document cannot be started: nothing prints.
         failed_ = true;
-        problem_ = "the document cannot be started";
+        problem_ = {FileProblemKind::PrintNotStarted, printer_->outputFileName().toStdString(), 0};
         OnEndPrinting(nullptr, info);
         return;
     }
@@ -80,6 +80,6 @@ void CPrinterJob::Print()
     if (error) printer_->abort();
     const bool ended = painter.end() && !error;
     failed_ = !toFile.Finish(ended);
-    if (failed_) problem_ = toFile.Problem().empty() ? std::string("the printer stopped") : toFile.Problem();
+    if (failed_) problem_ = toFile.Problem().Failed() ? toFile.Problem() : FileProblem{FileProblemKind::PrinterStopped, {}, 0};
     OnEndPrinting(&painter, info);
 }

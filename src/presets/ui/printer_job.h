@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "files/file_problem.h"
+
 class QPainter;
 class QPrinter;
 
@@ -47,8 +49,8 @@ public:
     // Whether the last run that got past the dialog failed: the document could not be started, a
     // page failed, or the chosen file could not be written (it then stays as it was).
     bool Failed() const { return failed_; }
-    // Why it failed, for the user.
-    const std::string& FailureText() const { return problem_; }
+    // Why it failed, for the user's language to word.
+    const FileProblem& Failure() const { return problem_; }
 
     // The document name the print queue shows.
     QString jobName = QStringLiteral("senza nome");
@@ -59,5 +61,5 @@ private:
     std::unique_ptr<QPrinter> printer_;
     int pagesPrinted_ = 0;
     bool failed_ = false;
-    std::string problem_;
+    FileProblem problem_;
 };

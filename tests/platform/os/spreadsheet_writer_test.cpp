@@ -57,9 +57,9 @@ std::vector<std::vector<std::string>> Rows() {
 }
 
 bool Export(const std::string& path) {
-    std::string error;
-    const bool ok = SpreadsheetWriter::WriteTable(path, "Parameters", Headings, Rows(), &error);
-    EXPECT_TRUE(ok) << error;
+    FileProblem problem;
+    const bool ok = SpreadsheetWriter::WriteTable(path, "Parameters", Headings, Rows(), &problem);
+    EXPECT_TRUE(ok) << static_cast<int>(problem.kind);
     return ok;
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+// Why a file could not be written: what went wrong, the file it went wrong with and the system's
+// error number. It is kept as these three and never as a sentence, so that each layer words it
+// for the user in the language in force (model/file_problem_text.h).
+#include <string>
+
+enum class FileProblemKind {
+    None,
+    NoName,            // no file name was given
+    CannotReach,       // the file's name cannot be looked at
+    LinkLeadsNowhere,  // a link whose file is not there
+    NotRegular,        // a folder, a pipe, a device
+    ReadOnly,          // the file may not be written
+    CannotCreate,      // the new file beside it cannot be made
+    CannotSetAccess,
+    CannotWrite,
+    CannotSync,        // the bytes cannot be brought to the disk
+    CannotClose,
+    CannotReplace,     // the new file cannot take the old one's place
+    FolderNotSynced,   // replaced, but the folder's entry cannot be brought to the disk
+    CannotMakeFolder,
+    CannotLock,        // the lock against the program's other windows
+    CannotRead,
+    CannotKeepCopy,    // the copy of a damaged file kept before it is replaced
+    NoScratchFolder,   // no private folder to make the file in first
+    PrintNotStarted,
+    PrinterStopped,
+    PrintIncomplete,   // the printed file stops short of its end
+    NoColumns,         // a table without columns makes no workbook
+    WorkbookNotMade,
+    CellNotWritten,
+};
+
+struct FileProblem {
+    FileProblemKind kind = FileProblemKind::None;
+    std::string path;  // empty where no file is concerned
+    int error = 0;     // the system's error number, 0 when none tells more
+
+    bool Failed() const { return kind != FileProblemKind::None; }
+};
