@@ -9,6 +9,22 @@ bool IsAtOrBelow(const std::string& candidate, const std::string& key)
 }
 }  // namespace
 
+std::string SettingsStore::SaveFailure() const
+{
+    std::lock_guard lock(failureMutex_);
+    const auto found = failures_.find(std::this_thread::get_id());
+    return found == failures_.end() ? std::string() : found->second;
+}
+
+void SettingsStore::SetSaveFailure(std::string reason)
+{
+    std::lock_guard lock(failureMutex_);
+    if (reason.empty())
+        failures_.erase(std::this_thread::get_id());
+    else
+        failures_[std::this_thread::get_id()] = std::move(reason);
+}
+
 bool MemorySettingsStore::KeyExists(const std::string& key)
 {
     std::lock_guard lock(mutex_);

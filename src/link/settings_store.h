@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 // The program's own key: every key of the program lies below it.
 inline constexpr const char* SettingsAppKey = "Software/VOXT218K_ZAZO-AV1.00_GB2312.exe";
@@ -26,9 +27,20 @@ public:
     // False when the key or the value is missing.
     virtual bool DeleteValue(const std::string& key, const std::string& name) = 0;
 
-    // Why the latest change (create, delete, write) could not be saved, in a few words for the
-    // user; empty when it was saved or was refused only because its key or value is missing.
-    virtual std::string SaveFailure() const { return {}; }
+    // Why the latest change (create, delete, write) that the calling thread made could not be
+    // saved, in a few words for the user; empty when it was saved or was refused only because its
+    // key or value is missing. Each thread has its own: a caller reads it after its change has
+    // returned, and a change made on another thread in between must neither replace nor clear it.
+    virtual std::string SaveFailure() const;
+
+protected:
+    // Sets the calling thread's reason; empty when its change was saved or merely refused.
+    void SetSaveFailure(std::string reason);
+
+private:
+    mutable std::mutex failureMutex_;
+    // Only the threads whose latest change failed: the map never outgrows the threads that use it.
+    std::map<std::thread::id, std::string> failures_;
 };
 
 // A store that lives as long as the object: for tests, and for a program that has no place to

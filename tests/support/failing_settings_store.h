@@ -20,13 +20,11 @@ public:
     {
         return Saved(!failing && MemorySettingsStore::DeleteValue(key, name));
     }
-    std::string SaveFailure() const override { return failed_ ? reason : std::string(); }
 
 private:
     bool Saved(bool saved)
     {
-        failed_ = !saved && failing;
+        SetSaveFailure(!saved && failing ? reason : std::string());
         return saved;
     }
-    bool failed_ = false;
 };
