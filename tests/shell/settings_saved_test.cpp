@@ -296,7 +296,8 @@ TEST_F(SettingsSavedTest, TheReasonToldIsTheOneOfTheSameChange)
         RecordingViewPort port;
         StoreViewSettings(road, dir + "/Documents").SaveLanguageName("Chinese");
         EXPECT_EQ(otherSaved, c.otherSaved);
-        ASSERT_EQ(port.Notices().size(), 1u);
+        EXPECT_EQ(port.Notices().size(), 1u);
+        if (port.Notices().empty()) continue;
         EXPECT_EQ(port.Notices()[0].first.rfind("The settings could not be saved: " + file + ": cannot write the file: ", 0), 0u)
             << port.Notices()[0].first;
     }
