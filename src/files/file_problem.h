@@ -20,6 +20,7 @@ enum class FileProblemKind {
     FolderNotSynced,   // replaced, but the folder's entry cannot be brought to the disk
     CannotMakeFolder,
     CannotLock,        // the lock against the program's other windows
+    LockKeptBusy,      // another copy kept that lock past the time a change may wait
     CannotRead,
     CannotKeepCopy,    // the copy of a damaged file kept before it is replaced
     NoScratchFolder,   // no private folder to make the file in first

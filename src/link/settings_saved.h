@@ -7,5 +7,7 @@
 // whatever thread the change came.
 #include "link/settings_store.h"
 
-// Answers saved, so that a caller writes SettingsSaved(store_, store_.WriteValue(...)).
+// Answers saved, so that a caller writes SettingsSaved(store_, store_.WriteValue(...)). The reason
+// told is the one of that same change, read on the thread that made it, whatever other threads
+// change in between.
 bool SettingsSaved(const SettingsStore& store, bool saved);

@@ -9,6 +9,22 @@ bool IsAtOrBelow(const std::string& candidate, const std::string& key)
 }
 }  // namespace
 
+FileProblem SettingsStore::SaveFailure() const
+{
+    std::lock_guard lock(failureMutex_);
+    const auto found = failures_.find(std::this_thread::get_id());
+    return found == failures_.end() ? FileProblem() : found->second;
+}
+
+void SettingsStore::SetSaveFailure(FileProblem problem)
+{
+    std::lock_guard lock(failureMutex_);
+    if (!problem.Failed())
+        failures_.erase(std::this_thread::get_id());
+    else
+        failures_[std::this_thread::get_id()] = std::move(problem);
+}
+
 bool MemorySettingsStore::KeyExists(const std::string& key)
 {
     std::lock_guard lock(mutex_);

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "files/file_problem.h"
 
@@ -28,10 +29,21 @@ public:
     // False when the key or the value is missing.
     virtual bool DeleteValue(const std::string& key, const std::string& name) = 0;
 
-    // Why the latest change (create, delete, write) could not be saved, as a kind and the file
-    // for the user's language to word; no problem when it was saved or was refused only because
-    // its key or value is missing.
-    virtual FileProblem SaveFailure() const { return {}; }
+    // Why the latest change (create, delete, write) that the calling thread made could not be
+    // saved, as a kind and the file for the user's language to word; no problem when it was saved
+    // or was refused only because its key or value is missing. Each thread has its own: a caller
+    // reads it after its change has returned, and a change made on another thread in between must
+    // neither replace nor clear it.
+    virtual FileProblem SaveFailure() const;
+
+protected:
+    // Sets the calling thread's reason; no problem when its change was saved or merely refused.
+    void SetSaveFailure(FileProblem problem);
+
+private:
+    mutable std::mutex failureMutex_;
+    // Only the threads whose latest change failed: the map never outgrows the threads that use it.
+    std::map<std::thread::id, FileProblem> failures_;
 };
 
 // A store that lives as long as the object: for tests, and for a program that has no place to

@@ -31,6 +31,8 @@ Words What(FileProblemKind kind)
     case FileProblemKind::CannotMakeFolder: return {"cannot make the folder", "无法创建文件夹"};
     case FileProblemKind::CannotLock:
         return {"cannot lock the file against the program's other windows", "无法为本程序的其他窗口锁定文件"};
+    case FileProblemKind::LockKeptBusy:
+        return {"another window of the program keeps the file locked", "本程序的另一个窗口一直锁定该文件"};
     case FileProblemKind::CannotRead: return {"the file cannot be read", "无法读取文件"};
     case FileProblemKind::CannotKeepCopy: return {"cannot keep a copy of the damaged file", "无法保留损坏文件的副本"};
     case FileProblemKind::NoScratchFolder: return {"no temporary folder", "没有临时文件夹"};

@@ -4,7 +4,9 @@
 // place is refused at once; a write that cannot complete fails and leaves the file whole.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,14 +17,17 @@
 #include <QStringList>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "link/hid_devices.h"
 #include "platform/settings/ini_settings_store.h"
@@ -43,6 +48,9 @@ std::string Slurp(const std::string& path)
 }
 
 void Spill(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// A clock that stands still: a change waits for the lock as long as it is held, never on time.
+std::int64_t StandingClock() { return 0; }
 
 // Values as the program stores them: folders and file names with blanks, commas and Chinese,
 // languages, numbers, a device path, and the odd characters a hand or a device may bring.
@@ -417,6 +425,40 @@ TEST_F(SettingsFileTest, ALinkedFileIsWrittenWhereItLies)
     EXPECT_NE(Slurp(real).find("Language=English"), std::string::npos);
 }
 
+// What the lock's name may hold when copies meet: nothing yet, a lock file of another user (root,
+// after a run under sudo) open to read or private, a link to a file elsewhere.
+struct LockNameCase {
+    const char* what;
+    std::function<void()> make;
+};
+std::vector<LockNameCase> LockNameCases(const std::string& lock, const std::string& elsewhere)
+{
+    const auto foreign = [lock](mode_t mode) {
+        const bool root = ::geteuid() == 0;
+        PutFile(lock, "");
+        if (root) ::lchown(lock.c_str(), 0, 0);
+        ::chmod(lock.c_str(), root ? mode : mode & 0444);
+    };
+    return {
+        {"no lock file yet", [] {}},
+        {"a lock file of another user open to read", [foreign] { foreign(0644); }},
+        {"a private lock file of another user", [foreign] { foreign(0600); }},
+        {"a lock name that links to a file elsewhere", [lock, elsewhere] { fs::create_symlink(elsewhere, lock); }},
+    };
+}
+
+// A fresh settings folder (dir/config) with one value stored, handed to the ordinary user, and the
+// lock's name as the case makes it.
+void MeetingPlace(const std::string& dir, const LockNameCase& c)
+{
+    fs::remove_all(dir + "/config");
+    fs::create_directories(dir + "/config");
+    Spill(dir + "/config/voxa218k.ini", "[DspMcu]\n.=\nLanguage=English\n");
+    Spill(dir + "/elsewhere", "");
+    GiveToOtherUser(dir);
+    c.make();
+}
+
 // A signal between threads, given once by whichever giver comes first.
 class Signal {
 public:
@@ -441,30 +483,10 @@ TEST_F(SettingsFileTest, TwoCopiesChangingAtOnceLoseNothing)
     const std::string config = dir + "/config";
     const std::string file = config + "/voxa218k.ini";
     const std::string lock = file + ".lck";
-    const bool root = ::geteuid() == 0;
-    // A lock file of another user (root, after a run under sudo) with the given access.
-    const auto foreign = [&](mode_t mode) {
-        PutFile(lock, "");
-        if (root) ::lchown(lock.c_str(), 0, 0);
-        ::chmod(lock.c_str(), root ? mode : mode & 0444);
-    };
-    const struct {
-        const char* what;
-        std::function<void()> make;
-    } cases[] = {
-        {"no lock file yet", [] {}},
-        {"a lock file of another user open to read", [&] { foreign(0644); }},
-        {"a private lock file of another user", [&] { foreign(0600); }},
-        {"a lock name that links to a file elsewhere", [&] { fs::create_symlink(dir + "/elsewhere", lock); }},
-    };
+    const std::vector<LockNameCase> cases = LockNameCases(lock, dir + "/elsewhere");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(config);
-        fs::create_directories(config);
-        Spill(file, "[DspMcu]\n.=\nLanguage=English\n");
-        Spill(dir + "/elsewhere", "");
-        GiveToOtherUser(dir);
-        c.make();
+        MeetingPlace(dir, c);
 
         const int code = RunAsOtherUser([&] {
             IniSettingsStore first(file);
@@ -475,11 +497,12 @@ TEST_F(SettingsFileTest, TwoCopiesChangingAtOnceLoseNothing)
                                 firstRead.Give();
                                 released.Wait();
                             }});
+            // The second waits on a clock that stands still: only the lock decides.
             second.SetSeams({[&] {
                                  waited = true;
                                  secondTried.Give();
                              },
-                             [&] { secondTried.Give(); }});
+                             [&] { secondTried.Give(); }, StandingClock});
             // A change that ends before its seam gives its signal too, so that nothing hangs.
             bool firstSaved = false, secondSaved = false;
             std::thread a([&] {
@@ -508,6 +531,195 @@ TEST_F(SettingsFileTest, TwoCopiesChangingAtOnceLoseNothing)
         EXPECT_TRUE(store.ReadValue(DspMcu, "First", first) && first == "1") << Slurp(file);
         EXPECT_TRUE(store.ReadValue(DspMcu, "Second", second) && second == "2") << Slurp(file);
         EXPECT_EQ(Slurp(dir + "/elsewhere"), "");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// One copy's change of the value name to "1" in the meeting below. The first copy is held between
+// its read and its write until the second has met the lock or gone past it (the second tells by
+// the go pipe); the second waits for the lock on a clock that stands still, so only the lock
+// decides. The answer: 1 when the change failed, 2 when the second copy never met the lock.
+int MeetingChange(const std::string& file, const char* name, bool first, const int held[2], const int go[2])
+{
+    IniSettingsStore store(file);
+    bool waited = false;
+    char x = 0;
+    IniSettingsStore::Seams seams;
+    seams.nowMs = StandingClock;
+    if (first)
+        seams.changeRead = [&] {
+            if (::write(held[1], "h", 1) != 1 || ::read(go[0], &x, 1) != 1) ::_exit(3);
+        };
+    else
+        seams.lockBusy = [&] {
+            waited = true;
+            if (::write(go[1], "g", 1) != 1) ::_exit(3);
+        };
+    store.SetSeams(seams);
+    const bool saved = store.WriteValue(DspMcu, name, "1");
+    // A change that ended before its seam tells all the same, so that nothing hangs.
+    if (::write(first ? held[1] : go[1], "e", 1) != 1) return 3;
+    return (saved ? 0 : 1) | (first || waited ? 0 : 2);
+}
+
+// A copy of the program as root (a run under sudo) and one as an ordinary user change one settings
+// file at once, either of them first: the second waits for the first's lock, whatever the lock's
+// name holds beforehand, and no change is lost. A change is kept, or (the file is root's once
+// root has written it, and is no longer the user's to replace) fails and says so: never reported
+// saved and lost.
+TEST_F(SettingsFileTest, RootAndAnOrdinaryCopyTakeTheSameLock)
+{
+    if (::geteuid() != 0) {
+        std::cout << "[   NOTE   ] not running as root: there is no other user's copy to meet\n";
+        return;
+    }
+    const std::string config = dir + "/config";
+    const std::string file = config + "/voxa218k.ini";
+    const std::string lock = file + ".lck";
+    const std::vector<LockNameCase> cases = LockNameCases(lock, dir + "/elsewhere");
+    for (const bool rootFirst : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (rootFirst ? ", root first" : ", the user first"));
+            MeetingPlace(dir, c);
+
+            int held[2], go[2];
+            ASSERT_EQ(::pipe(held), 0);
+            ASSERT_EQ(::pipe(go), 0);
+            const auto run = [&](bool root, bool first) {
+                const char* name = root ? "Root" : "User";
+                if (root) return MeetingChange(file, name, first, held, go);
+                return RunAsOtherUser([&] {
+                    // Forked while root may hold the lock: copies of root's open files would
+                    // hold it on for the child.
+                    for (int fd = 3; fd < 1024; ++fd)
+                        if (fd != held[0] && fd != held[1] && fd != go[0] && fd != go[1]) ::close(fd);
+                    return MeetingChange(file, name, first, held, go);
+                });
+            };
+            int firstCode = -1;
+            std::thread first([&] {
+                firstCode = run(rootFirst, true);
+                // A child that never became the user told nothing: the second goes on.
+                EXPECT_EQ(::write(held[1], "e", 1), 1);
+            });
+            char x = 0;
+            EXPECT_EQ(::read(held[0], &x, 1), 1);
+            const int secondCode = run(!rootFirst, false);
+            EXPECT_EQ(::write(go[1], "e", 1), 1);
+            first.join();
+            for (int fd : {held[0], held[1], go[0], go[1]}) ::close(fd);
+            const int rootCode = rootFirst ? firstCode : secondCode;
+            const int userCode = rootFirst ? secondCode : firstCode;
+            if (userCode < 0) {
+                std::cout << "[   NOTE   ] running as root without the right to become another user: the case is skipped\n";
+                continue;
+            }
+            EXPECT_EQ(secondCode & 2, 0) << "the second copy did not wait for the first's lock";
+            IniSettingsStore after(file);
+            std::string value;
+            EXPECT_EQ(rootCode & 1, 0) << "root's change failed";
+            EXPECT_TRUE(after.ReadValue(DspMcu, "Root", value) && value == "1") << Slurp(file);
+            if (!rootFirst) {
+                EXPECT_EQ(userCode & 1, 0) << "the user's change failed";
+            }
+            if ((userCode & 1) == 0) {
+                EXPECT_TRUE(after.ReadValue(DspMcu, "User", value) && value == "1") << "saved and lost\n" << Slurp(file);
+            }
+            EXPECT_EQ(Slurp(dir + "/elsewhere"), "");
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Another copy holds the lock through its own open of the name, as a separate process would.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string& name) : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        EXPECT_GE(fd_, 0) << name;
+        EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0) << name;
+    }
+    ~HeldLock() { ::close(fd_); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    int fd_;
+};
+
+// Another copy that keeps the lock past the limit fails the change like a full disk: a reason,
+// the file as it was. The changes after it do not wait the whole limit again while the lock
+// stays held; once it is free, changes are written and wait as before. The limit runs on a clock
+// that moves only when the test moves it.
+TEST_F(SettingsFileTest, AChangeGivesUpOnALockKeptPastTheLimit)
+{
+    const std::string before = "[DspMcu]\n.=\nLanguage=English\n";
+    const struct {
+        const char* what;
+        bool folder;
+        bool file;
+    } cases[] = {
+        {"the folder held", true, false},
+        {"the lock file held (a copy of an earlier version)", false, true},
+        {"both held", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spill(path, before);
+        std::atomic<std::int64_t> now{0};
+        int busy = 0;
+        int looks = 0;  // how often the clock was read
+        // Each time the change finds the lock held, the clock passes the whole limit.
+        IniSettingsStore store(path);
+        store.SetSeams({[&] {
+                            ++busy;
+                            now += IniSettingsStore::LockLimitMs;
+                        },
+                        nullptr, [&] {
+                            ++looks;
+                            return now.load();
+                        }});
+        {
+            std::optional<HeldLock> folder, file;
+            if (c.folder) folder.emplace(dir);
+            if (c.file) {
+                Spill(path + ".lck", "");
+                file.emplace(path + ".lck");
+            }
+            EXPECT_FALSE(store.WriteValue(DspMcu, "Language", "Chinese"));
+            EXPECT_EQ(busy, 1);
+            EXPECT_EQ(store.SaveFailure().kind, FileProblemKind::LockKeptBusy);
+            EXPECT_EQ(store.SaveFailure().path, path);
+            EXPECT_EQ(Slurp(path), before);
+
+            // Still held: the next change looks once and gives up, the clock standing still.
+            store.SetSeams({[&] { ++busy; }, nullptr, [&] {
+                                ++looks;
+                                return now.load();
+                            }});
+            looks = 0;
+            EXPECT_FALSE(store.WriteValue(DspMcu, "Language", "Chinese"));
+            EXPECT_LE(looks, 2);
+            EXPECT_TRUE(store.SaveFailure().Failed());
+            EXPECT_EQ(Slurp(path), before);
+        }
+        // Free again: written, and the one after waits for a held lock as before.
+        EXPECT_TRUE(store.WriteValue(DspMcu, "Language", "Chinese"));
+        EXPECT_FALSE(store.SaveFailure().Failed());
+        std::string value;
+        EXPECT_TRUE(store.ReadValue(DspMcu, "Language", value) && value == "Chinese");
+        const HeldLock held(dir);
+        looks = 0;
+        store.SetSeams({nullptr, nullptr, [&] { return ++looks >= 4 ? now.load() + IniSettingsStore::LockLimitMs : now.load(); }});
+        EXPECT_FALSE(store.WriteValue(DspMcu, "Language", "English"));
+        EXPECT_GE(looks, 4) << "the change gave up before its limit";
+        ExpectNoLeftovers();
     }
 }
 

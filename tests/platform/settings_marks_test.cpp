@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -69,6 +70,8 @@ TEST_F(MarkStoreTest, CopiesWritingTogetherLoseNoMark)
         ASSERT_GE(children[c], 0);
         if (children[c] == 0) {
             IniSettingsStore store(path);
+            // Only the lock decides: a busy machine's slow writes never run out the lock's limit.
+            store.SetSeams({nullptr, nullptr, [] { return std::int64_t{0}; }});
             bool ok = true;
             for (int i = 0; i < Marks; ++i)
                 ok &= store.WriteValue(UsbMarkKey, "/dev/hidraw" + std::to_string(c * 100 + i), "0");

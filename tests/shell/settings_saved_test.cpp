@@ -15,10 +15,14 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/reset_all.h"
+#include "files/file_fault.h"
 #include "link/settings_saved.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
@@ -39,6 +43,8 @@ std::string Slurp(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+constexpr const char* DspMcuKey = "Software/VOXT218K_ZAZO-AV1.00_GB2312.exe/DspMcu";
 
 // The child's answer when its change waited on a lock that is not the settings' own.
 constexpr int WaitedElsewhere = 77;
@@ -213,6 +219,90 @@ TEST_F(SettingsSavedTest, TheNoticeSpeaksTheLanguageAndComesOncePerRun)
     FailingSettingsStore store;
     EXPECT_FALSE(SettingsSaved(store, store.WriteValue("Software/VOXT218K_ZAZO-AV1.00_GB2312.exe/DspMcu", "Language", "English")));
     EXPECT_TRUE(port.Notices().empty());
+}
+
+// The settings file as the program's settings road sees it, with one moment made visible: right
+// after the first change returns and before its caller reads why it failed, another thread's
+// change runs to its end.
+class InterleavedStore : public SettingsStore {
+public:
+    explicit InterleavedStore(IniSettingsStore& store) : store_(store) {}
+    std::function<void()> between;
+
+    bool KeyExists(const std::string& key) override { return store_.KeyExists(key); }
+    bool CreateKey(const std::string& key) override { return Between(store_.CreateKey(key)); }
+    bool DeleteKey(const std::string& key) override { return Between(store_.DeleteKey(key)); }
+    bool ReadValue(const std::string& key, const std::string& name, std::string& data) override
+    {
+        return store_.ReadValue(key, name, data);
+    }
+    bool WriteValue(const std::string& key, const std::string& name, const std::string& data) override
+    {
+        return Between(store_.WriteValue(key, name, data));
+    }
+    bool DeleteValue(const std::string& key, const std::string& name) override
+    {
+        return Between(store_.DeleteValue(key, name));
+    }
+    FileProblem SaveFailure() const override { return store_.SaveFailure(); }
+
+private:
+    bool Between(bool result)
+    {
+        if (between) std::exchange(between, nullptr)();
+        return result;
+    }
+    IniSettingsStore& store_;
+};
+
+// Whatever another thread's change does between a change and its caller's look at the reason (it
+// is saved, or fails for a reason of its own), the user is told why this change failed.
+TEST_F(SettingsSavedTest, TheReasonToldIsTheOneOfTheSameChange)
+{
+    const std::string before = "[DspMcu]\n.=\nName=\nPath=\nLanguage=English\n";
+    const struct {
+        const char* what;
+        bool otherSaved;  // else it finds the lock kept past the limit
+    } cases[] = {
+        {"another thread's change is saved", true},
+        {"another thread's change finds the lock kept by another copy", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAll();
+        fs::remove_all(config);
+        fs::create_directories(config);
+        PutFile(file, before);
+        IniSettingsStore store(file);
+        std::int64_t now = 0;
+        store.SetSeams({[&] { now += IniSettingsStore::LockLimitMs; }, nullptr, [&] { return now; }});
+        InterleavedStore road(store);
+        bool otherSaved = !c.otherSaved;
+        road.between = [&] {
+            int held = -1;
+            if (!c.otherSaved) {
+                held = ::open(config.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                ::flock(held, LOCK_EX);
+            }
+            std::thread other([&] { otherSaved = store.WriteValue(DspMcuKey, "Other", "1"); });
+            other.join();
+            if (held >= 0) ::close(held);
+        };
+        // Only this thread's first write meets a full disk: the writes after it are saved.
+        std::optional<FileFaultScope> full(std::in_place, FileFault{});
+        const std::function<void()> theirs = road.between;
+        road.between = [&] {
+            full.reset();
+            theirs();
+        };
+        RecordingViewPort port;
+        StoreViewSettings(road, dir + "/Documents").SaveLanguageName("Chinese");
+        EXPECT_EQ(otherSaved, c.otherSaved);
+        EXPECT_EQ(port.Notices().size(), 1u);
+        if (port.Notices().empty()) continue;
+        EXPECT_EQ(port.Notices()[0].first.rfind("The settings could not be saved: " + file + ": cannot write the file: ", 0), 0u)
+            << port.Notices()[0].first;
+    }
 }
 
 }  // namespace

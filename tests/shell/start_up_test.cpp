@@ -9,9 +9,16 @@
 #include <QDir>
 #include <QThread>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 
 #include "controls/bit_button.h"
 #include "files/file_fault.h"
@@ -200,6 +207,94 @@ TEST(SettingsStartUp, ASaveThatFailsIsToldOnceInTheProgramsBoxAfterTheStart) {
     EXPECT_EQ(rig.boxes[0].text.rfind("The settings could not be saved: " + path + ": cannot write the file: ", 0), 0u)
         << rig.boxes[0].text;
     EXPECT_EQ(FileContent(path), before);
+    rig.Stop();
+    std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// Another copy of the program that holds the settings file's lock (its folder and its lock file)
+// and never lets go, in a process of its own, until the object goes.
+class ForeverLockHolder {
+public:
+    explicit ForeverLockHolder(const std::string& file) {
+        const std::string folder = std::filesystem::path(file).parent_path().string();
+        const std::string name = file + ".lck";
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int a = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            const int b = ::open(name.c_str(), O_RDWR | O_CREAT, 0600);
+            const bool held = ::flock(a, LOCK_EX) == 0 && ::flock(b, LOCK_EX) == 0;
+            if (!held || ::write(ready[1], "x", 1) != 1) ::_exit(1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char x = 0;
+        held_ = pid_ > 0 && ::read(ready[0], &x, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~ForeverLockHolder() { LetGo(); }
+    ForeverLockHolder(const ForeverLockHolder&) = delete;
+    ForeverLockHolder& operator=(const ForeverLockHolder&) = delete;
+
+    bool Held() const { return held_; }
+    void LetGo() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool held_ = false;
+};
+
+}  // namespace
+
+// Another copy keeps the settings file locked and never lets go: the start-up and the user's
+// language switch go on, the save fails once the lock's limit has passed, the user is told once
+// in the program's box and the file is left as it was. Once that copy has gone, the next switch
+// is saved. The lock is never released while the window waits, so the wait for the box only ends
+// by the limit.
+TEST(SettingsStartUp, ALockThatIsNeverReleasedFailsTheSaveAndTheWindowGoesOn) {
+    ControlsApp();
+    const std::string folder = FreshFolder("start-up-settings-lock");
+    const std::string path = folder + "/voxa218k.ini";
+    PutFile(path, "[DspMcu]\n.=\nName=\nPath=\nLanguage=English\n");
+    const std::vector<unsigned char> before = FileContent(path);
+    ForeverLockHolder holder(path);
+    ASSERT_TRUE(holder.Held());
+    IniSettingsStore store(path);
+    AppRig::Options options;
+    options.settingsStore = &store;
+    options.documentsFolder = folder;
+    AppRig rig(options);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(rig.Start(LocaleUsEnglish));
+    const int english = LanguageFlag;
+    rig.SwitchLanguage();
+    EXPECT_NE(LanguageFlag, english) << "the interface changes its language all the same";
+    ASSERT_TRUE(rig.PumpUntil([&] { return !rig.boxes.empty(); }, 30));
+    // A probe, never a limit: how long the start and the switch kept the window.
+    std::cout << "[   NOTE   ] start-up and switch with the lock held: "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
+              << " ms\n";
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(rig.boxes.size(), 1u);
+    EXPECT_EQ(rig.boxes[0].text.rfind("The settings could not be saved: " + path + ": cannot lock the file", 0), 0u)
+        << rig.boxes[0].text;
+    EXPECT_EQ(FileContent(path), before);
+
+    holder.LetGo();
+    rig.SwitchLanguage();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(rig.boxes.size(), 1u) << "told once per run";
+    std::string stored;
+    EXPECT_TRUE(IniSettingsStore(path).ReadValue("Software/VOXT218K_ZAZO-AV1.00_GB2312.exe/DspMcu", "Language", stored));
+    EXPECT_EQ(stored, LanguageNameFor(LanguageFlag));
     rig.Stop();
     std::filesystem::remove_all(folder);
 }

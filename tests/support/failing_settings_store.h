@@ -21,13 +21,11 @@ public:
     {
         return Saved(!failing && MemorySettingsStore::DeleteValue(key, name));
     }
-    FileProblem SaveFailure() const override { return failed_ ? reason : FileProblem(); }
 
 private:
     bool Saved(bool saved)
     {
-        failed_ = !saved && failing;
+        SetSaveFailure(!saved && failing ? reason : FileProblem());
         return saved;
     }
-    bool failed_ = false;
 };

@@ -1,22 +1,21 @@
 #include "platform/settings/ini_settings_store.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
-#include "link/settings_text.h"
 #include "files/file_bytes.h"
+#include "link/settings_text.h"
+#include "platform/settings/copy_lock.h"
 
 namespace {
 
@@ -82,65 +81,6 @@ std::string RealPath(const std::string& path)
     return error ? path : real.string();
 }
 
-// A plain file opened without following a link; -1 (errno set) for anything else.
-int OpenPlain(const std::string& path, int flags)
-{
-    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-    struct stat st {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    return fd;
-}
-
-// The other copies' lock, held while the object lives: changes to the file take it, so that two
-// copies changing it at once lose nothing. Reads take none: the file is only ever replaced by one
-// rename, so a read sees the earlier file or the new one, whole.
-//
-// flock needs no right to write, so the lock file is opened read-only where it may not be written
-// (one that a run under sudo left behind). Where its name cannot be opened at all (a private file
-// of another user, a link: never followed, or anything but a plain file) the folder is locked
-// instead: every copy of this user meets the same name in the same state and so takes the same
-// lock, and a change never waits on a file that a link names, which anyone may hold.
-class CopyLock {
-public:
-    CopyLock(const std::string& path, const std::string& folder, const std::function<void()>& busy)
-    {
-        const std::string name = path + ".lck";
-        fd_ = OpenPlain(name, O_RDWR | O_CREAT);
-        if (fd_ < 0 && errno == EACCES) fd_ = OpenPlain(name, O_RDONLY);
-        if (fd_ < 0) fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
-        if (fd_ < 0) {
-            error_ = errno;
-            return;
-        }
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
-        if (errno == EWOULDBLOCK && busy) busy();
-        int r;
-        do r = ::flock(fd_, LOCK_EX);
-        while (r != 0 && errno == EINTR);
-        if (r != 0) {
-            error_ = errno;
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~CopyLock()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    CopyLock(const CopyLock&) = delete;
-    CopyLock& operator=(const CopyLock&) = delete;
-    bool Held() const { return fd_ >= 0; }
-    int Error() const { return error_; }
-
-private:
-    int fd_ = -1;
-    int error_ = 0;
-};
-
 }  // namespace
 
 IniSettingsStore::IniSettingsStore(std::string path) : path_(std::move(path)) {}
@@ -194,27 +134,31 @@ void IniSettingsStore::SetSeams(Seams seams)
     seams_ = std::move(seams);
 }
 
-FileProblem IniSettingsStore::SaveFailure() const
-{
-    std::lock_guard guard(failureMutex_);
-    return failure_;
-}
-
 bool IniSettingsStore::Fail(FileProblem problem)
 {
-    std::lock_guard guard(failureMutex_);
-    failure_ = std::move(problem);
+    SetSaveFailure(std::move(problem));
     return false;
+}
+
+CopyLockWait IniSettingsStore::LockWait() const
+{
+    CopyLockWait wait;
+    // Once a copy has kept the lock past the limit, the changes after it only try it: a copy
+    // that holds it for good would otherwise cost every change the whole limit.
+    wait.limitMs = lockOverdue_ ? 0 : LockLimitMs;
+    wait.nowMs = seams_.nowMs ? seams_.nowMs : [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    wait.busy = seams_.lockBusy;
+    return wait;
 }
 
 template <class Op>
 bool IniSettingsStore::Run(bool write, Op op)
 {
     std::lock_guard guard(mutex_);
-    if (write) {
-        std::lock_guard failure(failureMutex_);
-        failure_ = {};
-    }
+    if (write) SetSaveFailure({});
     std::error_code error;
     // Nothing stored yet: a mere look makes no file, no lock file and no folder.
     if (!write && !std::filesystem::exists(std::filesystem::symlink_status(path_, error))) return false;
@@ -224,8 +168,10 @@ bool IniSettingsStore::Run(bool write, Op op)
         if (error || (!std::filesystem::create_directories(folder, error) && error))
             return Fail({FileProblemKind::CannotMakeFolder, folder.string(), error.value()});
         // A change that cannot take the lock fails as a full disk would, before anything is written.
-        if (!lock.emplace(path_, folder.string(), seams_.lockBusy).Held())
-            return Fail({FileProblemKind::CannotLock, path_, lock->Error()});
+        lock.emplace(path_, folder.string(), LockWait());
+        lockOverdue_ = lock->TimedOut();
+        if (lock->TimedOut()) return Fail({FileProblemKind::LockKeptBusy, path_, 0});
+        if (!lock->Held()) return Fail({FileProblemKind::CannotLock, path_, lock->Error()});
     }
     // Read afresh (under the lock for a change): what the other copies wrote, whatever this
     // process saw before.

@@ -2,20 +2,20 @@
 // The settings of the program in one INI file in the user's configuration folder, shared by every
 // running copy. The program's own key is the file itself: its sub-keys ("PC_File", "DspMcu",
 // "Line_Set", "USB") are the file's sections, with the same value names. Each call reads the file
-// afresh; a change locks it against the other copies (a lock file beside it) first and writes it
-// back, so copies writing at the same time lose nothing. Reads take no lock: the file is replaced
+// afresh; a change locks it against the other copies (its folder and a lock file beside it) first
+// and writes it back, so copies writing at the same time lose nothing (platform/settings/
+// copy_lock.h: every copy, a run under sudo too, takes the same lock). Reads take no lock: the file is replaced
 // whole in one rename, so they read it wherever the file itself is readable (a read-only folder,
-// a lock file left by another user). The lock needs no right to write the lock file: one left by
-// another user (a run under sudo) is locked through a read-only open, and where the lock's name
-// cannot be opened at all (another user's private file, a link, which is never followed) the
-// settings folder itself is locked; so the lock never stops a change that the file and its folder
-// allow. A change that cannot take any lock fails and writes nothing.
+// a lock file left by another user). A change that cannot take the lock (another copy keeps it
+// past LockLimitMs, or nothing can be locked at all) fails and writes nothing; after such a
+// time-out the next changes only try the lock, until one takes it, so that a copy that never lets
+// go costs the window one wait and not one for every change.
 //
 // The file is plain text read line by line (link/settings_text.h): a damaged line costs that line
 // only. A file that did not read cleanly is copied beside it with a ".bak" suffix before the first
 // write replaces it. Every write goes to a new file that replaces the old one only when complete;
 // a write that fails (a full disk, a missing folder) returns false and leaves the file as it was;
-// SaveFailure then says why.
+// SaveFailure then says why, to the thread that made the change.
 //
 // A file that is unreasonably large, or is not a plain file at all (a pipe, a device, a folder),
 // is not read (every read fails at once, so callers fall back to their defaults) and not written
@@ -26,10 +26,14 @@
 #include <string>
 
 #include "link/settings_store.h"
+#include "platform/settings/copy_lock.h"
 
 class IniSettingsStore : public SettingsStore {
 public:
     static constexpr std::int64_t MaxFileBytes = 4 * 1024 * 1024;
+    // How long a change waits for another copy to let go of the lock: changes come from the
+    // window's thread, which must keep answering.
+    static constexpr std::int64_t LockLimitMs = 2000;
 
     // The file need not exist yet; its folder is created with the first write.
     explicit IniSettingsStore(std::string path);
@@ -43,14 +47,16 @@ public:
     bool ReadValue(const std::string& key, const std::string& name, std::string& data) override;
     bool WriteValue(const std::string& key, const std::string& name, const std::string& data) override;
     bool DeleteValue(const std::string& key, const std::string& name) override;
-    FileProblem SaveFailure() const override;
 
     // For tests: hooks at the points where copies of the program meet. lockBusy runs when another
     // copy holds the lock, before this one waits for it; changeRead runs once a change has read
     // the file under the lock, before the file is written back. Both run on the changing thread.
+    // nowMs is the clock in milliseconds that the lock's limit is measured on (the steady clock
+    // when empty); a clock that stands still waits for the lock as long as it is held.
     struct Seams {
         std::function<void()> lockBusy;
         std::function<void()> changeRead;
+        std::function<std::int64_t()> nowMs = {};
     };
     void SetSeams(Seams seams);
 
@@ -65,10 +71,12 @@ private:
     template <class Op>
     bool Run(bool write, Op op);
     bool Fail(FileProblem problem);
+    CopyLockWait LockWait() const;
 
     std::string path_;
+    // Held through a whole change, lock wait included: so another thread's change waits for at
+    // most one lock limit and the file work of one change.
     std::mutex mutex_;
     Seams seams_;
-    mutable std::mutex failureMutex_;
-    FileProblem failure_;
+    bool lockOverdue_ = false;  // the latest change found the lock kept past the limit
 };

@@ -1,0 +1,78 @@
+#include "platform/settings/copy_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// A plain file opened without following a link; -1 (errno set) for anything else.
+int OpenPlain(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+// flock can only be waited on without a limit, so a held lock is tried again after short
+// pauses; the first pauses are the shortest, as most holds last one write of a small file.
+constexpr std::int64_t FirstPauseMs = 2;
+constexpr std::int64_t LongestPauseMs = 20;
+
+}  // namespace
+
+CopyLock::CopyLock(const std::string& file, const std::string& folder, const CopyLockWait& wait)
+{
+    // The folder as its path names it: a settings folder kept elsewhere behind a link is the
+    // same folder for every copy, and the file is written there.
+    folder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+    const int folderError = errno;
+    const std::string name = file + ".lck";
+    file_ = OpenPlain(name, O_RDWR | O_CREAT);
+    if (file_ < 0 && errno == EACCES) file_ = OpenPlain(name, O_RDONLY);
+    if (folder_ < 0 && file_ < 0) {
+        error_ = folderError;
+        return;
+    }
+    const std::int64_t deadline = wait.nowMs() + wait.limitMs;
+    bool told = false;
+    held_ = (folder_ < 0 || Take(folder_, deadline, wait, told)) && (file_ < 0 || Take(file_, deadline, wait, told));
+}
+
+CopyLock::~CopyLock()
+{
+    if (file_ >= 0) ::close(file_);
+    if (folder_ >= 0) ::close(folder_);
+}
+
+bool CopyLock::Take(int fd, std::int64_t deadline, const CopyLockWait& wait, bool& told)
+{
+    std::int64_t pause = FirstPauseMs;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
+            error_ = errno;
+            return false;
+        }
+        if (!told && wait.busy) wait.busy();
+        told = true;
+        if (wait.nowMs() >= deadline) {
+            timedOut_ = true;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        pause = std::min(pause * 2, LongestPauseMs);
+    }
+}
