@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("voxa218k"));
     FirstFrameReport::InstallIfAsked();
-    CloseOnSignal::Install();
+    // Declared before the program's parts, so that it watches over their shut-down too.
+    const CloseOnSignal stopSignals;
 
     HidapiBackend hid;
     IniSettingsStore settings(IniSettingsStore::DefaultPath());

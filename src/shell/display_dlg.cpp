@@ -11,6 +11,7 @@
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "platform/gui/dialog_template.h"
+#include "platform/gui/close_on_signal.h"
 #include "platform/gui/dialog_look.h"
 
 CDisplayDlg* ProgressDialog = nullptr;
@@ -179,4 +180,13 @@ void CDisplayDlg::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void CDisplayDlg::closeEvent(QCloseEvent* event) { event->ignore(); }
+void CDisplayDlg::closeEvent(QCloseEvent* event)
+{
+    // The user cannot close it; a stop signal ends the program, and the window goes with it.
+    if (!CloseOnSignal::Stopping()) {
+        event->ignore();
+        return;
+    }
+    HideProgress();
+    event->accept();
+}

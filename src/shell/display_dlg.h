@@ -2,7 +2,8 @@
 // The one modeless progress window of the program. Block transfers show it, the reply path moves
 // its bar, and it hides itself at the first tick (timer 8, every 200 ms) that finds no transfer
 // busy. In its factory mode (the device restoring its WIFI module) it fills its bar by itself and
-// lingers about 2.4 s after the end. Enter, Escape and closing the window do not close it.
+// lingers about 2.4 s after the end. Enter, Escape and closing the window do not close it; only
+// a stop signal's close does.
 #include <QDialog>
 #include <QPointer>
 #include <QString>

@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,9 +24,12 @@
 #include "link/ui/percent_progress.h"
 #include "link/ui/upgrade_dlg.h"
 #include "model/shared_state.h"
+#include "platform/gui/close_on_signal.h"
+#include "platform/gui/dialog_results.h"
 #include "platform/gui/dialog_template.h"
 #include "shell/link_status_text.h"
 #include "shell/view_dialogs.h"
+#include "support/ui/firmware_dialogs.h"
 #include "support/ui/journey.h"
 #include "support/ui/modal_support.h"
 
@@ -34,18 +41,6 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr unsigned SettingsButton = 8802;
 constexpr unsigned FirmwareMenuItem = 727;
 constexpr int LinkButton = 1413;
-
-// The view's windows as the rig answers them, but with the program's own firmware dialog and its
-// status line; its message boxes are recorded with the view's.
-class FirmwareDialogs : public RecordingDialogs {
-public:
-    using RecordingDialogs::RecordingDialogs;
-    void OpenFirmwareDialog() override {
-        RunFirmwareDialog([] { return false; },
-                          [this](const std::string& text, unsigned style, int code) { return MessageBox(text, {}, style, code); });
-    }
-    void SetFirmwareStatus(const std::string& text) override { ShowFirmwareStatus(text); }
-};
 
 // "WMCU" and an image of n bytes: an update for the microcontroller only.
 Bytes McuFile(std::size_t n) {
@@ -189,6 +184,54 @@ TEST_P(FirmwareJourney, TheNetworkStartWaitsForTheDeviceBesideTheWindow) {
     Click(View().Button(LinkButton));
     ASSERT_TRUE(rig->PumpUntil([&] { return rig->Connected(); }));
     EXPECT_TRUE(Settled("LINK after the update"));
+}
+
+// A stop signal during the update ends the program without the quit question: the update ends as
+// after the user's Yes (the link closes), the dialog and the main window close, and the program's
+// loop ends as main() runs it, so its shut-down follows.
+TEST_P(FirmwareJourney, AStopSignalDuringTheUpdateEndsTheProgramWithoutAQuestion) {
+    // A grace no test outlasts: only the normal shut-down can end the loop; the watcher's own end
+    // would end the test.
+    const CloseOnSignal stopSignals(std::chrono::hours(1));
+    const std::size_t boxesBefore = rig->boxes.size();
+    bool opened = false, updating = false;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<CUpgradeDlg*>(modal);
+        if (!dialog) return;
+        opened = true;
+        Type(dialog->PathEditor(), QString::fromStdString(path));
+        // Slow answers: the update is still under way when the signal is taken.
+        rig->device.SetDelay(100);
+        Click(GetDlgItem(dialog, CUpgradeDlg::UpdateButton));
+        updating = rig->PumpUntil([&] { return rig->device.Firmware().dataPackets >= 2 && FirmwareMode == 1; });
+        ::kill(::getpid(), SIGTERM);
+    });
+    // The settings button's menu opens the dialog inside the program's loop.
+    QTimer::singleShot(0, &View(), [&] { Click(View().Button(SettingsButton)); });
+    // Only a guard against a hang: a program that does not end fails as "never".
+    bool guardRan = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        guardRan = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(30000);
+    const int code = QCoreApplication::exec();
+    guard.stop();
+
+    ASSERT_TRUE(opened) << "the firmware dialog never opened";
+    EXPECT_TRUE(updating);
+    EXPECT_FALSE(guardRan) << "the program did not end";
+    EXPECT_EQ(code, 0);
+    for (std::size_t i = boxesBefore; i < rig->boxes.size(); ++i)
+        EXPECT_NE(rig->boxes[i].style & 0xF, MB_YESNO) << "asked: " << rig->boxes[i].text;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(View().window()->isVisible());
+    EXPECT_FALSE(rig->device.Firmware().finished);
+    EXPECT_EQ(FirmwareMode.load(), 0);
+    EXPECT_EQ(LinkType.load(), LinkNone);
+    rig->device.SetDelay(0);
 }
 
 INSTANTIATE_JOURNEY(FirmwareJourney);

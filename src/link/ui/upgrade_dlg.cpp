@@ -22,6 +22,7 @@
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "protocol/view_port.h"
+#include "platform/gui/close_on_signal.h"
 #include "platform/gui/dialog_results.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/dialog_look.h"
@@ -339,12 +340,15 @@ std::intptr_t CUpgradeDlg::OnMessage(unsigned msg, std::intptr_t, std::intptr_t 
 bool CUpgradeDlg::OnQuit()
 {
     if (FirmwareMode) {
+        // A stop signal ends the program whatever the answer would be: nothing is asked, the
+        // update ends as after Yes.
         const bool chinese = LanguageFlag != 0;
         const std::string question =
             chinese ? UiText("更新未完成，强行退出会损坏设备，是否退出?")
                     : std::string("Update is not completed, will be forced to exit the damaged equipment, "
                                   "whether to exit?");
-        if (host_.MessageBox(question, MB_YESNO, chinese ? -4 : -5) != IDYES) return false;
+        if (!CloseOnSignal::Stopping() && host_.MessageBox(question, MB_YESNO, chinese ? -4 : -5) != IDYES)
+            return false;
         UpdateExitPending = 1;
         host_.AbortFirmwareUpdate();
         UpdateExitPending = 0;

@@ -1,0 +1,281 @@
+// A stop signal ends the built program in every state, run after run: idle, during a transfer with
+// its progress window, and while the window's thread waits for another copy's settings lock. Where
+// the program can end through its own shut-down, the tests make the watcher's grace time long, so
+// that only that shut-down can end it; a program that does not end waits out a generous limit,
+// so a failure shows as "never", not as "late". How long an end takes is measured outside the
+// tests.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "support/ui/controls_support.h"
+#include "support/ui/started_process.h"
+
+namespace {
+
+constexpr int Runs = 20;
+constexpr int EndLimitMs = 30000;
+// Longer than any test waits: only the program's own shut-down can end it.
+const QString OnlyTheShutDown = QStringLiteral("600000");
+
+QString BuiltProgram() { return QStringLiteral(VOXA_PROGRAM); }
+QString BuiltDevsim() { return QStringLiteral(VOXA_DEVSIM); }
+
+QProcessEnvironment ProgramEnvironment(const QTemporaryDir& home, const QString& graceMs)
+{
+    QProcessEnvironment env = FreshProfile(home);
+    env.insert(QStringLiteral("VOXA_STOP_GRACE_MS"), graceMs);
+    return env;
+}
+
+QStringList DeviceArgument(int port) { return {QStringLiteral("--device"), QStringLiteral("127.0.0.1:%1").arg(port)}; }
+
+constexpr int ClassMusic = 3, ClassOutput = 4, ClassSystem = 9;
+constexpr int ItemPoll = 3;
+
+bool RowOfLiveImage(const Request& r) { return r.read && (r.dataClass == ClassMusic || r.dataClass == ClassOutput) && r.slot == 0; }
+
+// The folder of the settings file that the program takes with this profile.
+QString SettingsFolder(const QTemporaryDir& home) { return home.path() + QStringLiteral("/config/voxa218k"); }
+
+// Another copy of the program holding the settings locks: the settings folder and the lock file
+// beside the settings file, both, whichever of them the store takes. A child process, so that the
+// locks belong to another process; it holds them until the test lets go (or ends).
+class OtherCopyHoldsTheLock {
+public:
+    explicit OtherCopyHoldsTheLock(const QString& folder)
+    {
+        const std::string dir = folder.toStdString();
+        const std::string lockFile = dir + "/voxa218k.ini.lck";
+        int ready[2], release[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0) return;
+        if (::pipe2(release, O_CLOEXEC) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Only calls that are safe after a fork of a process with threads. The child keeps no
+            // copy of the test's end, so that the test's close is the release.
+            ::close(release[1]);
+            ::close(ready[0]);
+            const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+            const int f = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0600);
+            if (d < 0 || f < 0 || ::flock(d, LOCK_EX) != 0 || ::flock(f, LOCK_EX) != 0) ::_exit(1);
+            char byte = 1;
+            if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+            while (::read(release[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char byte = 0;
+        held_ = pid_ > 0 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~OtherCopyHoldsTheLock()
+    {
+        if (release_ >= 0) ::close(release_);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    OtherCopyHoldsTheLock(const OtherCopyHoldsTheLock&) = delete;
+    OtherCopyHoldsTheLock& operator=(const OtherCopyHoldsTheLock&) = delete;
+    bool Held() const { return held_; }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool held_ = false;
+};
+
+// The kernel lists a process that waits for a file lock with "->" before the lock it waits for.
+bool WaitsForALock(qint64 pid)
+{
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly)) return false;
+    const QString mine = QStringLiteral(" %1 ").arg(pid);
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QString text = QString::fromLatin1(line).simplified() + QLatin1Char(' ');
+        if (text.contains(QStringLiteral("-> ")) && text.contains(mine)) return true;
+    }
+    return false;
+}
+
+// The signal has been taken by the process (no longer pending for it).
+bool SignalPending(qint64 pid, int sig)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    const unsigned long long bit = 1ull << (sig - 1);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("ShdPnd:") && !line.startsWith("SigPnd:")) continue;
+        bool ok = false;
+        const unsigned long long mask = line.mid(7).trimmed().toULongLong(&ok, 16);
+        if (ok && (mask & bit)) return true;
+    }
+    return false;
+}
+
+template <class Done>
+bool WaitFor(Done done)
+{
+    const auto end = std::chrono::steady_clock::now() + StartedPatience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The program ended through its own shut-down: a normal exit with code 0.
+void ExpectShutDownEnded(Started& program)
+{
+    ASSERT_TRUE(program.Process().waitForFinished(EndLimitMs))
+        << "still running after the stop signal: " << program.Process().readAllStandardError().toStdString();
+    EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.Process().exitCode(), 0);
+}
+
+// The program was ended as the signal ends a process that has no handler.
+void ExpectEndedBySignal(Started& program)
+{
+    ASSERT_TRUE(program.Process().waitForFinished(EndLimitMs)) << "still running after the stop signal";
+    EXPECT_EQ(program.Process().exitStatus(), QProcess::CrashExit);
+}
+
+class StopSignal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ControlsApp();
+        ASSERT_TRUE(home.isValid());
+    }
+
+    // The simulated device, reporting what reaches it; its port.
+    int StartDevice(const QStringList& extra = {})
+    {
+        devsim = std::make_unique<Started>(BuiltDevsim(), QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                                                      QStringLiteral("--report")} + extra);
+        return ListeningPort(*devsim);
+    }
+
+    // Another copy holds the settings lock for the whole test.
+    void HoldTheSettingsLock()
+    {
+        ASSERT_TRUE(QDir().mkpath(SettingsFolder(home)));
+        other = std::make_unique<OtherCopyHoldsTheLock>(SettingsFolder(home));
+        ASSERT_TRUE(other->Held());
+    }
+
+    // Starts the program, which waits for the lock at its start (with no device: it stops at the
+    // lock before it looks for one).
+    std::unique_ptr<Started> StartWaitingForTheLock(const QString& graceMs)
+    {
+        auto program = std::make_unique<Started>(BuiltProgram(), DeviceArgument(1), ProgramEnvironment(home, graceMs));
+        const qint64 pid = program->Process().processId();
+        EXPECT_TRUE(WaitFor([&] { return WaitsForALock(pid) || !program->Running(); }));
+        EXPECT_TRUE(program->Running()) << "the program did not wait for the lock";
+        return program;
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<Started> devsim;
+    std::unique_ptr<OtherCopyHoldsTheLock> other;
+};
+
+TEST_F(StopSignal, EndsTheIdleProgramThroughItsShutDown) {
+    const int port = StartDevice();
+    ASSERT_GT(port, 0) << devsim->Lines().join('\n').toStdString();
+
+    const int signals_[] = {SIGTERM, SIGINT, SIGHUP};
+    for (int run = 0; run < Runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Started program(BuiltProgram(), DeviceArgument(port), ProgramEnvironment(home, OnlyTheShutDown));
+        // Connected, read, and polling the idle device.
+        std::set<std::pair<int, int>> rows;
+        int polls = 0;
+        ASSERT_TRUE(devsim->ReadUntil([&](const QString& line) {
+            Request r;
+            if (!ParseRequest(line, r)) return false;
+            if (RowOfLiveImage(r)) rows.insert({r.dataClass, r.target});
+            if (r.dataClass == ClassSystem && r.target == ItemPoll && rows.size() == 16) ++polls;
+            return polls >= 2;
+        }));
+        ::kill(static_cast<pid_t>(program.Process().processId()), signals_[run % 3]);
+        ExpectShutDownEnded(program);
+    }
+}
+
+// The live image's read at the connect shows the progress window, which the user cannot close.
+// Each reply of the device is slow, so the signal comes while rows are still on their way.
+TEST_F(StopSignal, EndsTheProgramDuringATransferWithItsProgressWindow) {
+    const int port = StartDevice({QStringLiteral("--delay"), QStringLiteral("40")});
+    ASSERT_GT(port, 0) << devsim->Lines().join('\n').toStdString();
+
+    for (int run = 0; run < Runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Started program(BuiltProgram(), DeviceArgument(port), ProgramEnvironment(home, OnlyTheShutDown));
+        int rows = 0;
+        ASSERT_TRUE(devsim->ReadUntil([&](const QString& line) {
+            Request r;
+            return ParseRequest(line, r) && RowOfLiveImage(r) && ++rows == 2;
+        }));
+        ::kill(static_cast<pid_t>(program.Process().processId()), SIGTERM);
+        ExpectShutDownEnded(program);
+    }
+}
+
+// Another copy holds the settings lock for ever and the window's thread waits for it at the
+// start: the program cannot run its shut-down, and the signal still ends it.
+TEST_F(StopSignal, EndsTheProgramWhileTheWindowsThreadWaitsForTheSettingsLock) {
+    HoldTheSettingsLock();
+    if (HasFatalFailure()) return;
+    for (int run = 0; run < Runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        // A short grace keeps the runs cheap; how long the default one takes is measured outside
+        // the tests.
+        const std::unique_ptr<Started> program = StartWaitingForTheLock(QStringLiteral("100"));
+        if (HasFailure()) return;
+        ::kill(static_cast<pid_t>(program->Process().processId()), SIGTERM);
+        ExpectEndedBySignal(*program);
+        EXPECT_EQ(program->Process().exitCode(), SIGTERM);
+    }
+}
+
+// The same wait, with a grace time no test outlasts: only the second signal can end the program.
+TEST_F(StopSignal, ASecondSignalEndsTheProgramAtOnceWhileTheWindowsThreadWaits) {
+    HoldTheSettingsLock();
+    if (HasFatalFailure()) return;
+
+    const std::pair<int, int> pairs[] = {{SIGTERM, SIGTERM}, {SIGTERM, SIGINT}, {SIGHUP, SIGTERM}};
+    for (int run = 0; run < Runs; ++run) {
+        const auto [first, second] = pairs[run % 3];
+        SCOPED_TRACE("run " + std::to_string(run) + ", signals " + std::to_string(first) + " then " + std::to_string(second));
+        const std::unique_ptr<Started> program = StartWaitingForTheLock(OnlyTheShutDown);
+        if (HasFailure()) return;
+        const qint64 pid = program->Process().processId();
+        ::kill(static_cast<pid_t>(pid), first);
+        // The first one taken (two equal signals pending at once are one), the second follows.
+        ASSERT_TRUE(WaitFor([&] { return !SignalPending(pid, first) || !program->Running(); }));
+        ASSERT_TRUE(program->Running()) << "the first signal ended the program without its shut-down";
+        ::kill(static_cast<pid_t>(pid), second);
+        ExpectEndedBySignal(*program);
+        EXPECT_EQ(program->Process().exitCode(), second);
+    }
+}
+
+}  // namespace
