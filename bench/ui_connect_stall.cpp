@@ -16,6 +16,16 @@
 // - the built program as a process, closed (SIGTERM, as a session end) while its connect waits:
 //   the time from the close to the end of the process.
 //
+// And stopping the link while a request is on the wire and the device has stopped answering for
+// good (the simulated device's stall, on the wall clock), until the stop has returned:
+// - Quit + YES in the firmware dialog of a network update, the device silent from the n-th packet of
+//   MCU data, from the DSP information request, from the n-th packet of DSP data (the dialog's
+//   time until it has gone is noted too);
+// - LINK while the whole image goes to the device;
+// - the program's shut-down during the full read of a connect.
+// Each runs with the stop cutting the worker's wait on the socket short (now) and without (before:
+// the worker's transport ignores the cut, so the stop waits out the receive limit of the packet).
+//
 // On a busy machine the UI thread also waits for a CPU now and then, however little it does; that
 // wait is the machine's, not the program's. Each gap is therefore also shown without the time the
 // scheduler kept the runnable UI thread waiting for a CPU (its run-queue wait, from
@@ -45,6 +55,10 @@
 #include <vector>
 
 #include "devsim/sim_hang_port.h"
+#include "link/connection.h"
+#include "link/parameter_transfers.h"
+#include "platform/gui/dialog_results.h"
+#include "protocol/device_frame.h"
 #include "link/firmware_commands.h"
 #include "link/link_state.h"
 #include "link/ui/upgrade_dlg.h"
@@ -124,6 +138,16 @@ Stall LongestStall(AppRig& rig, Measuring measuring, Done done) {
 
 std::map<std::string, Stall> stalls;
 
+// The whole program on the wall clock, no device on USB and the network device reachable.
+AppRig::Options WallClockNetworkOnly() {
+    AppRig::Options options;
+    options.steppedTimers = false;
+    options.realLinkClock = true;
+    options.usbPlugged = false;
+    options.networkReachable = true;
+    return options;
+}
+
 void BM_ConnectToASilentDevice(benchmark::State& state) {
     const Path path = static_cast<Path>(state.range(0));
     const bool background = state.range(1) != 0;
@@ -133,11 +157,7 @@ void BM_ConnectToASilentDevice(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        AppRig::Options options;
-        options.steppedTimers = false;
-        options.realLinkClock = true;
-        options.usbPlugged = false;
-        options.networkReachable = true;
+        AppRig::Options options = WallClockNetworkOnly();
         // The reconnect needs an open link first: the rig's own device, silenced afterwards.
         // Leaving and quitting wait for nothing, whichever way the connects run.
         options.externalPort = path == Reconnect ? 0 : silent.Port();
@@ -293,6 +313,134 @@ void BM_ProgramEndsWithAConnectHanging(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramEndsWithAConnectHanging)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The network link as the program ran it before its stops cut the worker's waits short: every
+// call goes to the program's own link, but a cut is ignored.
+class UncutNet : public NetTransport {
+public:
+    explicit UncutNet(NetTransport& net) : net_(net) {}
+    bool Connect() override { return net_.Connect(); }
+    bool Close() override { return net_.Close(); }
+    bool Send(const std::uint8_t* data, int length) override { return net_.Send(data, length); }
+    int Receive(int& count) override { return net_.Receive(count); }
+    int ReceiveSmall(int& count) override { return net_.ReceiveSmall(count); }
+    bool SetReceiveTimeout(int ms) override { return net_.SetReceiveTimeout(ms); }
+    bool IsDeviceInSubnet() override { return net_.IsDeviceInSubnet(); }
+
+private:
+    NetTransport& net_;
+};
+
+enum StopRoad { QuitMcuData, QuitDspInfo, QuitDspData, LinkDuringImageSend, CloseDuringFullRead };
+const char* const StopRoadNames[] = {"Quit during MCU data", "Quit during the DSP information request",
+                                     "Quit during DSP data", "LINK while the image goes out",
+                                     "closing the program during a full read"};
+
+struct StopFigures {
+    Stall stall;
+    double goneMs = -1;  // the firmware dialog: from Quit until it has gone
+};
+std::map<std::string, StopFigures> stops;
+
+// "WMCU" and 996 bytes, or "WDSP" and a DSP image.
+std::string WriteUpdateFile(bool dsp) {
+    const std::string path = "/tmp/voxa-bench-stop-" + std::to_string(::getpid()) + ".bin";
+    std::ofstream out(path, std::ios::binary);
+    out << (dsp ? "WDSP" : "WMCU");
+    const std::size_t n = dsp ? 0x3FFFF + 1 : 996;  // a DSP file is at least 0x40004 bytes long
+    for (std::size_t i = 0; i < n; ++i) out.put(static_cast<char>(i * 7 + 3));
+    return path;
+}
+
+void BM_StopWithARequestOnTheWire(benchmark::State& state) {
+    const StopRoad road = static_cast<StopRoad>(state.range(0));
+    const bool cut = state.range(1) != 0;
+    for (auto _ : state) {
+        AppRig::Options options = WallClockNetworkOnly();
+        AppRig rig(options);
+        if (!rig.Start() || !rig.PumpUntil([&] { return rig.Connected(); }, 30)) {
+            state.SkipWithError("the program never connected");
+            return;
+        }
+        DeviceLink& link = rig.View().Link();
+        UncutNet uncut(link.net);
+        if (!cut) link.worker.SetNetTransport(&uncut);
+        const auto stalled = [&] { return rig.device.Counters().stalled > 0; };
+        bool stopping = false, stopped = false;
+        StopFigures figures;
+        if (road <= QuitDspData) {
+            const bool dsp = road != QuitMcuData;
+            const std::string file = WriteUpdateFile(dsp);
+            FirmwareCommands commands(
+                {link.firmware, link.command, link.worker, link.devices, link.net, link.conn, link.transfers, nullptr});
+            commands.SetMessageBox([](const std::string&, unsigned, int) { return IDYES; });
+            auto dialog = std::make_unique<CUpgradeDlg>(commands);
+            dialog->show();
+            dialog->PathEditor()->setText(QString::fromStdString(file));
+            const int code = road == QuitMcuData ? '8' : road == QuitDspInfo ? ':' : ';';
+            rig.device.StallAt({FrameCmdWrite, 9, code}, road == QuitDspInfo ? 0 : 3);
+            dialog->OnUpdate();
+            if (!rig.PumpUntil(stalled, 60)) {
+                state.SkipWithError("the device never saw the packet it leaves unanswered");
+                return;
+            }
+            QTimer::singleShot(20, [&] {
+                stopping = true;
+                QElapsedTimer gone;
+                gone.start();
+                dialog->OnQuit();
+                figures.goneMs = dialog->isVisible() ? -1 : static_cast<double>(gone.nsecsElapsed()) / 1e6;
+                stopped = true;
+            });
+            figures.stall = LongestStall(rig, [&] { return stopping; }, [&] { return stopped; });
+            dialog.reset();
+            std::remove(file.c_str());
+        } else {
+            if (road == LinkDuringImageSend) {
+                rig.device.StallAt({FrameCmdWrite, ClassOutput}, 3);
+                link.transfers.SendLiveImage(0, false);
+            } else {
+                link.conn.ToggleConnection();
+                if (!rig.PumpUntil([&] { return LinkType == LinkNone; }, 20)) {
+                    state.SkipWithError("LINK never closed the link");
+                    return;
+                }
+                rig.device.StallAt({FrameCmdRead, ClassOutput}, 3);
+                link.conn.ToggleConnection();
+            }
+            if (!rig.PumpUntil(stalled, 60)) {
+                state.SkipWithError("the device never stalled");
+                return;
+            }
+            QTimer::singleShot(20, [&] {
+                stopping = true;
+                if (road == LinkDuringImageSend) link.conn.ToggleConnection();
+                else rig.View().Shutdown();
+                stopped = true;
+            });
+            figures.stall = LongestStall(rig, [&] { return stopping; }, [&] { return stopped; });
+        }
+        // The stop is over: the program's own link again before it goes.
+        link.worker.SetNetTransport(&link.net);
+        if (figures.stall.wall < 0) {
+            state.SkipWithError("the stop never returned");
+            return;
+        }
+        state.SetIterationTime(figures.stall.wall / 1000.0);
+        state.counters["longest_stall_ms"] = figures.stall.wall;
+        state.counters["frames"] = figures.stall.wall / FrameMs;
+        state.counters["own_stall_ms"] = figures.stall.own;
+        if (figures.goneMs >= 0) state.counters["dialog_gone_ms"] = figures.goneMs;
+        stops[std::string(StopRoadNames[road]) + (cut ? ", cut short (now)" : ", uncut (before)")] = figures;
+        rig.Stop();
+    }
+}
+BENCHMARK(BM_StopWithARequestOnTheWire)
+    ->ArgsProduct({{QuitMcuData, QuitDspInfo, QuitDspData, LinkDuringImageSend, CloseDuringFullRead}, {0, 1}})
+    ->ArgNames({"road", "cut"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -303,6 +451,12 @@ int main(int argc, char** argv) {
         for (const auto& [name, s] : stalls)
             std::printf("  %-50s %8.1f ms = %6.2f frames   own %8.1f ms = %6.2f frames\n", name.c_str(), s.wall,
                         s.wall / FrameMs, s.own, s.own / FrameMs);
+        if (!stops.empty())
+            std::printf("\nStopping with a request on the wire to a device that stopped answering: the longest stall\n"
+                        "of the UI thread, and for the firmware dialog the time from Quit until it has gone:\n");
+        for (const auto& [name, f] : stops)
+            std::printf("  %-60s %8.1f ms = %7.2f frames   own %8.1f ms   dialog gone %8.1f ms\n", name.c_str(),
+                        f.stall.wall, f.stall.wall / FrameMs, f.stall.own, f.goneMs);
         if (!exits.empty())
             std::printf("The built program closed while its connect waits: from the close to the end of the process\n"
                         "  longest %.1f ms of %zu runs\n",

@@ -348,7 +348,7 @@ void FirmwareUpdate::RunUsbStep(TransferWorker& worker)
     int emptySteps = 0;
     for (;;) {
         if (!TransferOn || worker.StopRequested()) return;
-        const IoStatus s = hid->ReadReport(report, ReadStepMs);
+        const IoStatus s = worker.ReadReport(report, ReadStepMs);
         if (s == IoStatus::Ok) {
             if (UpdateExitPending) return;
             FeedResult fed = FeedResult::Waiting;
@@ -414,7 +414,8 @@ void FirmwareUpdate::RunNetStep(TransferWorker& worker)
         Status(ConnectedNetEn, ConnectedNetCn);
         while (LinkTime().NowMs() - start <= BurstNetMs) {
             if (!net->Send(report, HidReportSize) &&
-                ReconnectNet(worker, *net, TransferWorker::ReconnectPauseMs) == NetReopen::Stopped)
+                (worker.StopRequested() ||
+                 ReconnectNet(worker, *net, TransferWorker::ReconnectPauseMs) == NetReopen::Stopped))
                 return;
             if (!worker.Sleep(BurstPauseMs)) return;
         }
@@ -426,6 +427,7 @@ void FirmwareUpdate::RunNetStep(TransferWorker& worker)
     if (item->IsRetired()) return;
     while (item->NextHidPiece(report)) {
         if (!net->Send(report, HidReportSize)) {
+            if (worker.StopRequested()) return;  // cut short by the stop, which closes the link
             const NetReopen reopened = ReconnectNet(worker, *net, SendRetryPauseMs);
             if (reopened == NetReopen::Connected) item->Rewind();
             if (reopened == NetReopen::Failed) Fail(worker);
@@ -454,6 +456,9 @@ void FirmwareUpdate::RunNetStep(TransferWorker& worker)
         if (worker.StopRequested()) return;
         int count = 0;
         const int r = net->ReceiveSmall(count);
+        // A wait cut short by the stop is no time-out: no reconnect (its ping would hold the stop
+        // for seconds) and no failure report; the stopper closes the link.
+        if (worker.StopRequested()) return;
         // A connection the device closed is lost as surely as a reset one: sent on again, the
         // packet would only use up its sends without an answer.
         const bool lost = r == NetReset || (r == 0 && count == 0);

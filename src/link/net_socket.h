@@ -35,6 +35,8 @@ public:
     int ReceiveSmall(int& count) override;
     bool SetReceiveTimeout(int ms) override;
     bool IsDeviceInSubnet() override;
+    void InterruptWaits() override { socket_.Interrupt(); }
+    void ResumeWaits() override { socket_.Resume(); }
 
     // One echo request to DeviceIpAddress with the 3000 ms limit.
     bool Ping();

@@ -105,6 +105,9 @@ void TransferWorker::JoinWhilePumping()
         events_[EvQuit] = true;
         cv_.notify_all();
     }
+    // A request on the wire to a device that has stopped answering must not hold the stop for
+    // the rest of its reply limit (up to 50 s): the wait on the socket or the report ends now.
+    InterruptWaits(true);
     // The worker may be inside the reply dispatch, blocked in a message sent to this thread:
     // keep answering such messages until it has left its loop.
     for (;;) {
@@ -119,6 +122,16 @@ void TransferWorker::JoinWhilePumping()
         worker = std::move(thread_);
     }
     if (worker.joinable()) worker.join();
+    InterruptWaits(false);
+}
+
+// A USB report wait needs no cut: it goes in slices of ReportSliceMs and looks for the stop
+// between them.
+void TransferWorker::InterruptWaits(bool on)
+{
+    if (!net_) return;
+    if (on) net_->InterruptWaits();
+    else net_->ResumeWaits();
 }
 
 void TransferWorker::StopTransfer(StopMode mode)
@@ -403,6 +416,7 @@ void TransferWorker::NetTransaction()
     if (sends > NetSendLimit) return;
 
     if (!net_->Send(head->GetFrame(), head->GetLength())) {
+        if (quit_) return;  // cut short by the stop: the link is the stopper's to close
         Reconnect();
         return;
     }
@@ -413,6 +427,9 @@ void TransferWorker::NetTransaction()
         if (quit_) return;
         int count = 0;
         const int got = net_->Receive(count);
+        // A receive cut short by the stop ends the turn quietly: neither a reconnect nor a
+        // failure report, the stopper closes or restarts the link.
+        if (quit_) return;
         if (got > 0 && count > 0) {
             const int fed = std::min(got, static_cast<int>(NetReceiveBufferSize));
             if (AnswerEnds(peer_.FeedNetworkBytes(fed), head, longWait)) return;

@@ -7,8 +7,9 @@
 //
 // The UI thread starts and stops it (StartTransfer / StopTransfer) and otherwise only queues
 // frames. The worker takes SendLock only inside queue operations and holds no lock across a
-// transport call or a wait. Every wait of the worker ends early when a stop is requested, so a
-// stop returns within one transport call (a USB report slice or a socket time-out).
+// transport call or a wait. Every wait of the worker ends early when a stop is requested: its own
+// waits through the link clock, and the transports' waits on the device, which the stop cuts
+// short; so a stop never waits for the device.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -99,7 +100,7 @@ public:
     static constexpr int ReportWriteLimitMs = 1000;
     static constexpr int ReportWaitMs = 5000;
     // A report wait is cut into slices of this length, so that a stop need not wait 5 s.
-    static constexpr std::int64_t ReportSliceMs = 100;
+    static constexpr std::int64_t ReportSliceMs = 50;
     static constexpr int UsbReplyLimitMs = 3000;
     static constexpr int NetReplyLimitMs = 4000;
     static constexpr int ReconnectPauseMs = 2000;
@@ -133,6 +134,9 @@ public:
 
     // For the firmware steps: sleeps ms link milliseconds; false when a stop cut it short.
     bool Sleep(std::int64_t ms);
+    // Reads one HID report within waitMs in short slices, so that a stop waits for one slice at
+    // most; TimedOut, Ok, Closed/Failed, or Aborted when a stop was requested.
+    IoStatus ReadReport(std::uint8_t* report, std::int64_t waitMs);
     // A failed firmware read: the worker does nothing more until it is stopped.
     void SuspendUntilStopped();
     // Manual-reset step events, as the firmware steps drive them.
@@ -150,9 +154,6 @@ private:
     void NetTransaction();
     // With an empty queue: appends the model's next command (the idle poll when nothing changed).
     void TakeNextCommand();
-    // Reads one report within waitMs in short slices; TimedOut, Ok, Closed/Failed, or Aborted
-    // when a stop was requested.
-    IoStatus ReadReport(std::uint8_t* report, std::int64_t waitMs);
     void Reconnect();
     // Reconnects while the device's address is still local, else gives the network link up and
     // reports the failure with failureParam.
@@ -162,6 +163,8 @@ private:
     void PostLinkFailed(int lParam);
     void ReportLongWait(const SendItemPtr& item, bool accepted);
     void JoinWhilePumping();
+    // Cuts the transports' waits short for a stop (on), or lets them wait again (off).
+    void InterruptWaits(bool on);
 
     TransferPeer& peer_;
     HidTransport* hid_ = nullptr;

@@ -74,6 +74,11 @@ public:
     // The program is ending: closes the connection, cuts a connect, send or receive under way
     // short on any thread, and fails every later Open at once.
     virtual void Abort() { Close(); }
+    // The worker that sends and receives is being stopped: a send or receive under way ends now
+    // (Aborted) on whatever thread, and so does every later one at once until Resume. The
+    // connection stays as it is.
+    virtual void Interrupt() {}
+    virtual void Resume() {}
 };
 
 // Error codes that CNet_Socket::Receive answers, kept as the link has always reported them.
@@ -101,4 +106,8 @@ public:
     virtual bool SetReceiveTimeout(int ms) = 0;
     // The device address lies in a subnet of one of the PC's network adapters.
     virtual bool IsDeviceInSubnet() = 0;
+    // The worker is being stopped: a send or receive under way answers at once (NetAborted), and
+    // so does every later one until ResumeWaits. The connection stays open.
+    virtual void InterruptWaits() {}
+    virtual void ResumeWaits() {}
 };

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -27,11 +28,14 @@
 #include "platform/gui/close_on_signal.h"
 #include "platform/gui/dialog_results.h"
 #include "platform/gui/dialog_template.h"
+#include "protocol/device_frame.h"
+#include "shell/device_link.h"
 #include "shell/link_status_text.h"
 #include "shell/view_dialogs.h"
 #include "support/ui/firmware_dialogs.h"
 #include "support/ui/journey.h"
 #include "support/ui/modal_support.h"
+#include "support/stall_watchdog.h"
 
 namespace {
 
@@ -56,6 +60,7 @@ protected:
         Journey::SetUp();
         ViewParts parts;
         parts.dialogs = std::make_unique<FirmwareDialogs>(rig->boxes);
+        dialogs = static_cast<FirmwareDialogs*>(parts.dialogs.get());
         Begin(std::move(parts));
         if (HasFatalFailure()) return;
         char pattern[] = "/tmp/voxa-fw-journey-XXXXXX";
@@ -79,6 +84,7 @@ protected:
 
     Bytes file = McuFile(996);
     std::string dir, path;
+    FirmwareDialogs* dialogs = nullptr;
 };
 
 TEST_P(FirmwareJourney, ASmallUpdateReachesTheDeviceAndTheLinkComesBack) {
@@ -234,6 +240,90 @@ TEST_P(FirmwareJourney, AStopSignalDuringTheUpdateEndsTheProgramWithoutAQuestion
     rig->device.SetDelay(0);
 }
 
+// "WDSP", a DSP image of 0x3FFFF bytes and no MCU part, padded to the layout's least length.
+Bytes DspFile() {
+    Bytes f = {'W', 'D', 'S', 'P'};
+    for (std::size_t i = 0; i < 0x3FFFF; ++i) f.push_back(static_cast<std::uint8_t>(i * 13 + 5));
+    f.push_back(0);
+    return f;
+}
+
+// The device stops answering in the middle of an update, for good, with one packet on the wire; the
+// user leaves the dialog and confirms. Nothing may wait for the answer that never comes: the
+// operating system's waits are endless here, so only a wait cut short by the stop ends.
+struct StallCase {
+    const char* name;
+    bool dsp;    // the DSP file, else the MCU-only one
+    int code;    // the exchange code of the packet the device leaves unanswered
+    int skip;    // packets of that code it answers first
+};
+
+class FirmwareStallJourney : public FirmwareJourney {};
+
+TEST_P(FirmwareStallJourney, QuitDuringEveryPacketKindNeverWaitsForTheDevice) {
+    const StallCase cases[] = {
+        {"MCU data", false, '8', 2},
+        {"the DSP information request", true, ':', 0},
+        {"DSP data", true, ';', 3},
+    };
+    for (const StallCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes update = c.dsp ? DspFile() : McuFile(996);
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(update.data()), static_cast<std::streamsize>(update.size()));
+        rig->device.ResetFirmware();
+        const int stalledBefore = rig->device.Counters().stalled;
+        rig->device.StallAt({FrameCmdWrite, 9, c.code}, c.skip);
+        rig->linkClock->SetSystemWaitsEndless(true);
+        dialogs->answer = IDYES;
+        const std::size_t boxesBefore = rig->boxes.size();
+        bool opened = false, stalled = false, inTime = false;
+        QPointer<CUpgradeDlg> shown;
+        WhenModalOpens([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<CUpgradeDlg*>(modal);
+            if (!dialog) return;
+            opened = true;
+            shown = dialog;
+            Type(dialog->PathEditor(), QString::fromStdString(path));
+            Click(GetDlgItem(dialog, CUpgradeDlg::UpdateButton));
+            stalled = rig->PumpUntil([&] { return rig->device.Counters().stalled > stalledBefore; }, 30);
+            // If the program waits for the device after all, the device's module drops the
+            // connection at the limit, which ends the wait, and the test fails.
+            StallWatchdog watchdog(std::chrono::seconds(25), [&] { rig->server.DropConnection(); });
+            Click(GetDlgItem(dialog, CUpgradeDlg::QuitButton));
+            inTime = watchdog.Finish();
+        });
+        Click(View().Button(SettingsButton));
+        ASSERT_TRUE(opened) << "the firmware dialog never opened";
+        ASSERT_TRUE(stalled) << "the device never saw the packet it leaves unanswered";
+        EXPECT_TRUE(inTime) << "Quit waited for the device";
+        EXPECT_TRUE(shown.isNull()) << "the dialog stayed";
+        EXPECT_FALSE(View().Link().worker.Exists()) << "the worker was not joined";
+
+        // An aborted update: the program asked, closed the link and said so once; the device got
+        // part of the image, the one packet on the wire was sent once and never again, no end.
+        EXPECT_EQ(FirmwareMode.load(), 0);
+        EXPECT_EQ(LinkType.load(), LinkNone);
+        ASSERT_EQ(rig->boxes.size(), boxesBefore + 2);
+        EXPECT_EQ(rig->boxes[boxesBefore].style, static_cast<unsigned>(MB_YESNO));
+        EXPECT_EQ(rig->boxes.back().text, "The firmware update failed!");
+        EXPECT_EQ(rig->device.Counters().stalled, stalledBefore + 1);
+        EXPECT_FALSE(rig->device.Firmware().finished);
+        EXPECT_EQ(rig->device.Firmware().ends, 0);
+
+        // The device comes back; LINK reads it, and the two agree.
+        rig->linkClock->SetSystemWaitsEndless(false);
+        rig->device.ClearFaults();
+        rig->device.SetStall(false);
+        Activate();
+        Click(View().Button(LinkButton));
+        ASSERT_TRUE(rig->PumpUntil([&] { return rig->Connected(); }));
+        ASSERT_TRUE(Settled(std::string("LINK after leaving during ") + c.name));
+    }
+}
+
 INSTANTIATE_JOURNEY(FirmwareJourney);
+// The update over the network, where the worker waits on the socket.
+INSTANTIATE_TEST_SUITE_P(Tcp, FirmwareStallJourney, ::testing::Values(JourneyCase{0, Wire::Tcp}), JourneyCaseName);
 
 }  // namespace

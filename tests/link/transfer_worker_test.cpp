@@ -24,6 +24,7 @@
 #include "platform/os/tcp_socket.h"
 #include "protocol/worker_messages.h"
 #include "support/link_fakes.h"
+#include "support/stall_watchdog.h"
 #include "support/stepped_clock.h"
 
 using namespace std::chrono_literals;
@@ -423,6 +424,36 @@ TEST_F(RealSocketWorker, AnItemAndThenPollsGoOutOverLoopbackTcp)
     EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 0);
     EXPECT_EQ(server.Connections(), 1);
     EXPECT_EQ(device.Counters().badFrames, 0);
+}
+
+// The device stops answering with a poll on the wire. Its socket's own time-out is a day here, so
+// only the stop can end the worker's wait; it must, and leave the connection as it was: a new start
+// carries on over it.
+TEST_F(RealSocketWorker, StopCutsAReceiveOnTheWireShortAndTheConnectionStays)
+{
+    ASSERT_TRUE(net.Connect());
+    ASSERT_TRUE(net.SetReceiveTimeout(24 * 3600 * 1000));
+    LinkType = LinkNetwork;
+    NetLinkUp = 1;
+    device.StallAt({}, 2);
+    worker.StartTransfer();
+    ASSERT_TRUE(device.WaitForLog([](const auto& log) { return log.size() >= 3; }, 10s));
+
+    // Should the stop wait after all, the module drops the connection at the limit, which ends it.
+    StallWatchdog watchdog(std::chrono::seconds(25), [this] { server.DropConnection(); });
+    worker.StopTransfer(StopMode::ThreadOnly);
+    EXPECT_TRUE(watchdog.Finish()) << "the stop waited for the device";
+    EXPECT_FALSE(worker.Exists());
+    EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 0);
+    EXPECT_TRUE(socket.IsOpen());
+
+    device.SetStall(false);
+    worker.StartTransfer();
+    ASSERT_TRUE(device.WaitForLog([](const auto& log) { return log.size() >= 6; }, 10s));
+    worker.StopTransfer(StopMode::Full);
+    EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 0);
+    EXPECT_EQ(server.Connections(), 1) << "the link was opened again";
+    EXPECT_EQ(device.Counters().stalled, 1);
 }
 
 }  // namespace

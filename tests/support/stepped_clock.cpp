@@ -42,6 +42,7 @@ SteppedLinkClock::~SteppedLinkClock()
 
 std::chrono::nanoseconds SteppedLinkClock::ToReal(std::int64_t ms) const
 {
+    if (systemWaitsEndless_ && ms > 0) return std::chrono::hours(24);
     return std::chrono::milliseconds(ms > 0 ? ms : 0);
 }
 

@@ -46,6 +46,11 @@ public:
     void ThreadRuns() override;
     void ThreadEnds() override;
 
+    // While set, waits that only the operating system carries out (socket and report time-outs)
+    // last a day: a device that stops answering is never given up by a time-out, so only a wait
+    // cut short ends. Each wait takes the setting when it begins.
+    void SetSystemWaitsEndless(bool on) { systemWaitsEndless_ = on; }
+
     // While held, time does not move at all, whoever waits.
     void Hold();
     void Release();
@@ -66,6 +71,7 @@ private:
     void ChangedLocked();
 
     std::atomic<std::int64_t> now_{0};
+    std::atomic<bool> systemWaitsEndless_{false};
     mutable std::mutex mutex_;
     std::condition_variable keeperCv_;
     std::vector<Waiter*> waiters_;

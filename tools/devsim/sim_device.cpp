@@ -119,6 +119,7 @@ std::vector<SimReply> SimDevice::Receive(const std::uint8_t* data, std::size_t n
         if (req.address != 1) Violation(req, "device address not 1");
         if (req.reserved != 0) Violation(req, "reserved byte not 0");
 
+        if (m_faults.stallAt.Take(req)) m_faults.stall = true;
         if (m_faults.stall) {
             ++m_counters.stalled;
             continue;
@@ -535,6 +536,12 @@ void SimDevice::SetStall(bool on)
 {
     std::lock_guard lock(m_mutex);
     m_faults.stall = on;
+}
+
+void SimDevice::StallAt(FrameMatch m, int skip)
+{
+    std::lock_guard lock(m_mutex);
+    m_faults.stallAt = {1, m, skip};
 }
 
 void SimDevice::SetDelay(int ms)

@@ -115,6 +115,9 @@ public:
     // bytes that never form a frame instead of an answer.
     void GarbleNext(int n, FrameMatch m = {}, int skip = 0);
     void SetStall(bool on);
+    // The device stalls (SetStall) at the first matching request after skip of them went through:
+    // that request and every later one are received and logged, never acted on nor answered.
+    void StallAt(FrameMatch m, int skip = 0);
     void SetDelay(int ms);
     void SetSplit(std::vector<std::size_t> offsets);
     void SetHidLeadBytes(int n);

@@ -53,6 +53,7 @@ struct FaultSwitches {
                            // end, until the link is opened afresh
     int cutAfterBytes = 0;
     bool stall = false;    // receive, record, but neither act nor answer
+    CountedFault stallAt;  // the first request it takes turns stall on (from then on, for good)
     int delayMs = 0;       // every reply waits this long
     std::vector<std::size_t> splitAt;  // TCP: reply byte offsets where a new segment starts
     int hidLeadBytes = 0;  // HID: zero bytes ahead of each reply, so it straddles reports differently

@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -52,7 +53,53 @@ IoStatus FromErrno(int error)
 
 }  // namespace
 
-PosixStreamSocket::~PosixStreamSocket() { Close(); }
+PosixStreamSocket::PosixStreamSocket() : wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+PosixStreamSocket::~PosixStreamSocket()
+{
+    Close();
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+void PosixStreamSocket::Wake()
+{
+    if (wakeFd_ < 0) return;
+    const std::uint64_t one = 1;
+    // The counter only needs to be non-zero; a full one is as good as a write.
+    if (::write(wakeFd_, &one, sizeof one) < 0) return;
+}
+
+void PosixStreamSocket::Interrupt()
+{
+    interrupted_ = true;
+    Wake();
+}
+
+void PosixStreamSocket::Resume()
+{
+    interrupted_ = false;
+    if (wakeFd_ < 0 || aborted_) return;
+    std::uint64_t count = 0;
+    if (::read(wakeFd_, &count, sizeof count) < 0) return;  // nothing was signalled
+}
+
+IoStatus PosixStreamSocket::WaitReady(int fd, short events, int linkMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + LinkTime().ToReal(linkMs < 0 ? 0 : linkMs);
+    for (;;) {
+        if (Cut()) return IoStatus::Aborted;
+        const auto left = std::max<std::int64_t>(
+            0, std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+        pollfd p[2] = {{fd, events, 0}, {wakeFd_, POLLIN, 0}};
+        // Without a wake-up descriptor the wait goes in short slices, so that a cut still ends it.
+        const std::int64_t slice = wakeFd_ >= 0 ? left : std::min(left, AbortSliceMs);
+        const int ready = ::poll(p, wakeFd_ >= 0 ? 2 : 1, static_cast<int>(std::min<std::int64_t>(slice, 1 << 30)));
+        if (ready < 0 && errno != EINTR) return IoStatus::Failed;
+        if (Cut()) return IoStatus::Aborted;
+        if (ready > 0 && p[0].revents != 0) return IoStatus::Ok;
+        if (left == 0) return IoStatus::TimedOut;
+    }
+}
 
 IoStatus PosixStreamSocket::Open(const std::string& address, std::uint16_t port, int connectTimeoutMs,
                                  int sendTimeoutMs, int receiveTimeoutMs)
@@ -89,24 +136,17 @@ IoStatus PosixStreamSocket::Open(const std::string& address, std::uint16_t port,
     const timeval receiveTv = ToTimeval(receiveTimeoutMs);
     if (::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTv, sizeof sendTv) != 0) return fail(IoStatus::Failed);
     if (::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &receiveTv, sizeof receiveTv) != 0) return fail(IoStatus::Failed);
+    sendTimeoutMs_ = sendTimeoutMs;
+    receiveTimeoutMs_ = receiveTimeoutMs;
 
     // Connect without blocking past the limit, then go back to blocking calls.
     const int flags = ::fcntl(fd, F_GETFL, 0);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return fail(IoStatus::Failed);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
         if (errno != EINPROGRESS) return fail(FromErrno(errno));
-        pollfd p{fd, POLLOUT, 0};
-        const auto deadline = std::chrono::steady_clock::now() + LinkTime().ToReal(connectTimeoutMs);
-        // In slices: an abort's shutdown wakes the poll, and the slice bounds the wait if it did not.
-        int ready = 0;
-        while (ready == 0 && !aborted_) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) break;
-            ready = ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left.count(), AbortSliceMs)));
-            if (ready < 0 && errno == EINTR) ready = 0;
-        }
-        if (aborted_) return fail(IoStatus::Aborted);
-        if (ready <= 0) return fail(IoStatus::TimedOut);
+        // An abort's shutdown or a cut of the worker's waits ends the wait at once.
+        const IoStatus ready = WaitReady(fd, POLLOUT, connectTimeoutMs);
+        if (ready != IoStatus::Ok) return fail(ready);
         int error = 0;
         socklen_t len = sizeof error;
         if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error != 0) return fail(IoStatus::Failed);
@@ -130,6 +170,7 @@ void PosixStreamSocket::Abort()
         aborted_ = true;
         if (connecting_ >= 0) ::shutdown(connecting_, SHUT_RDWR);
     }
+    Wake();
     Close();
 }
 
@@ -151,21 +192,28 @@ IoStatus PosixStreamSocket::SetReceiveTimeout(int ms)
     const int fd = fd_.load();
     if (fd < 0) return IoStatus::Failed;
     const timeval tv = ToTimeval(ms);
-    return ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) == 0 ? IoStatus::Ok : IoStatus::Failed;
+    if (::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) return IoStatus::Failed;
+    receiveTimeoutMs_ = ms;
+    return IoStatus::Ok;
 }
 
+// Sends and receives never block in the kernel: they wait in WaitReady, which a cut ends.
 IoStatus PosixStreamSocket::Send(const std::uint8_t* data, std::size_t length)
 {
     const int fd = fd_.load();
     if (fd < 0) return IoStatus::Failed;
+    if (Cut()) return IoStatus::Aborted;
     std::size_t sent = 0;
     while (sent < length) {
-        const ssize_t n = ::send(fd, data + sent, length - sent, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return FromErrno(errno);
+        const ssize_t n = ::send(fd, data + sent, length - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
         }
-        sent += static_cast<std::size_t>(n);
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return FromErrno(errno);
+        const IoStatus ready = WaitReady(fd, POLLOUT, sendTimeoutMs_.load());
+        if (ready != IoStatus::Ok) return ready;
     }
     return IoStatus::Ok;
 }
@@ -175,14 +223,19 @@ IoStatus PosixStreamSocket::Receive(std::uint8_t* buffer, std::size_t capacity, 
     received = 0;
     const int fd = fd_.load();
     if (fd < 0) return IoStatus::Failed;
+    bool ready = false;
     for (;;) {
-        const ssize_t n = ::recv(fd, buffer, capacity, 0);
+        if (!ready) {
+            const IoStatus waited = WaitReady(fd, POLLIN, receiveTimeoutMs_.load());
+            if (waited != IoStatus::Ok) return waited;
+        }
+        const ssize_t n = ::recv(fd, buffer, capacity, MSG_DONTWAIT);
         if (n > 0) {
             received = static_cast<std::size_t>(n);
             return IoStatus::Ok;
         }
         if (n == 0) return capacity == 0 ? IoStatus::Ok : IoStatus::Closed;
-        if (errno == EINTR) continue;
-        return FromErrno(errno);
+        ready = errno == EINTR;  // interrupted: try again; nothing there after all: wait again
+        if (!ready && errno != EAGAIN && errno != EWOULDBLOCK) return FromErrno(errno);
     }
 }
