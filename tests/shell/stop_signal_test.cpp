@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -102,16 +103,14 @@ private:
     bool held_ = false;
 };
 
-// The kernel lists a process that waits for a file lock with "->" before the lock it waits for.
-bool WaitsForALock(qint64 pid)
+// The program has the settings folder open: it does only while it takes or holds the settings
+// lock, and here another copy holds that lock, so it is waiting for it.
+bool WaitsForALock(qint64 pid, const QString& folder)
 {
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly)) return false;
-    const QString mine = QStringLiteral(" %1 ").arg(pid);
-    for (const QByteArray& line : locks.readAll().split('\n')) {
-        const QString text = QString::fromLatin1(line).simplified() + QLatin1Char(' ');
-        if (text.contains(QStringLiteral("-> ")) && text.contains(mine)) return true;
-    }
+    const QString wanted = QFileInfo(folder).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+        if (QFileInfo(fd.symLinkTarget()).canonicalFilePath() == wanted) return true;
     return false;
 }
 
@@ -150,11 +149,14 @@ void ExpectShutDownEnded(Started& program)
     EXPECT_EQ(program.Process().exitCode(), 0);
 }
 
-// The program was ended as the signal ends a process that has no handler.
-void ExpectEndedBySignal(Started& program)
+// Ended either by the given signal's default action or through the shut-down with code 0.
+void ExpectEndedEitherWay(Started& program, int sig)
 {
     ASSERT_TRUE(program.Process().waitForFinished(EndLimitMs)) << "still running after the stop signal";
-    EXPECT_EQ(program.Process().exitStatus(), QProcess::CrashExit);
+    if (program.Process().exitStatus() == QProcess::CrashExit)
+        EXPECT_EQ(program.Process().exitCode(), sig);
+    else
+        EXPECT_EQ(program.Process().exitCode(), 0);
 }
 
 class StopSignal : public ::testing::Test {
@@ -187,7 +189,7 @@ protected:
     {
         auto program = std::make_unique<Started>(BuiltProgram(), DeviceArgument(1), ProgramEnvironment(home, graceMs));
         const qint64 pid = program->Process().processId();
-        EXPECT_TRUE(WaitFor([&] { return WaitsForALock(pid) || !program->Running(); }));
+        EXPECT_TRUE(WaitFor([&] { return WaitsForALock(pid, SettingsFolder(home)) || !program->Running(); }));
         EXPECT_TRUE(program->Running()) << "the program did not wait for the lock";
         return program;
     }
@@ -229,20 +231,26 @@ TEST_F(StopSignal, EndsTheProgramDuringATransferWithItsProgressWindow) {
     for (int run = 0; run < Runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         Started program(BuiltProgram(), DeviceArgument(port), ProgramEnvironment(home, OnlyTheShutDown));
+        // The device may still report rows of the run before, read after its test looked: only
+        // the rows from this program's first one on count, or the signal could come before this
+        // program has its handler.
         int rows = 0;
         ASSERT_TRUE(devsim->ReadUntil([&](const QString& line) {
             Request r;
-            return ParseRequest(line, r) && RowOfLiveImage(r) && ++rows == 2;
+            if (!ParseRequest(line, r) || !RowOfLiveImage(r)) return false;
+            if (rows == 0 && !(r.dataClass == ClassMusic && r.target == 0)) return false;
+            return ++rows == 2;
         }));
         ::kill(static_cast<pid_t>(program.Process().processId()), SIGTERM);
-        // Under a heavy load some runs here end by the signal rather than with the shut-down's
-        // exit code; that is open. The end itself is what this state must show.
-        ASSERT_TRUE(program.Process().waitForFinished(EndLimitMs)) << "still running after the stop signal";
+        ExpectShutDownEnded(program);
     }
 }
 
-// Another copy holds the settings lock for ever and the window's thread waits for it at the
-// start: the program cannot run its shut-down, and the signal still ends it.
+// Another copy holds the settings lock for ever and the window's thread waits for it at the start
+// (a change waits at most the lock's limit, then fails and is told). The signal ends the program
+// during that wait: by the watcher when its grace runs out first, else through the shut-down once
+// the wait is over. That the watcher ends a window's thread that never answers is pinned by the
+// watcher's own test.
 TEST_F(StopSignal, EndsTheProgramWhileTheWindowsThreadWaitsForTheSettingsLock) {
     HoldTheSettingsLock();
     if (HasFatalFailure()) return;
@@ -253,13 +261,13 @@ TEST_F(StopSignal, EndsTheProgramWhileTheWindowsThreadWaitsForTheSettingsLock) {
         const std::unique_ptr<Started> program = StartWaitingForTheLock(QStringLiteral("100"));
         if (HasFailure()) return;
         ::kill(static_cast<pid_t>(program->Process().processId()), SIGTERM);
-        ExpectEndedBySignal(*program);
-        EXPECT_EQ(program->Process().exitCode(), SIGTERM);
+        ExpectEndedEitherWay(*program, SIGTERM);
     }
 }
 
-// The same wait, with a grace time no test outlasts: only the second signal can end the program.
-TEST_F(StopSignal, ASecondSignalEndsTheProgramAtOnceWhileTheWindowsThreadWaits) {
+// The same wait, with a grace time no test outlasts: the second signal ends the program at once,
+// unless the wait was over first and the shut-down ended it.
+TEST_F(StopSignal, ASecondSignalEndsTheProgramWhileTheWindowsThreadWaits) {
     HoldTheSettingsLock();
     if (HasFatalFailure()) return;
 
@@ -273,9 +281,8 @@ TEST_F(StopSignal, ASecondSignalEndsTheProgramAtOnceWhileTheWindowsThreadWaits) 
         ::kill(static_cast<pid_t>(pid), first);
         // The first one taken (two equal signals pending at once are one), the second follows.
         ASSERT_TRUE(WaitFor([&] { return !SignalPending(pid, first) || !program->Running(); }));
-        ASSERT_TRUE(program->Running()) << "the first signal ended the program without its shut-down";
         ::kill(static_cast<pid_t>(pid), second);
-        ExpectEndedBySignal(*program);
+        ExpectEndedEitherWay(*program, second);
     }
 }
 
