@@ -19,81 +19,13 @@
 #include <utility>
 
 #include "support/process_sockets.h"
+#include "support/ui/started_process.h"
 #include "support/ui/controls_support.h"
 
 namespace {
 
-// Only a guard against a hang: every wait ends on the output it waits for.
-constexpr auto Patience = std::chrono::seconds(120);
-
-// A process that is stopped (asked, then killed) whatever way the test leaves.
-class Started {
-public:
-    Started(const QString& program, const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-        process_.setProcessEnvironment(env);
-        process_.start(program, args);
-        process_.waitForStarted(-1);
-    }
-    ~Started() { Stop(); }
-    Started(const Started&) = delete;
-    Started& operator=(const Started&) = delete;
-
-    QProcess& Process() { return process_; }
-    bool Running() const { return process_.state() == QProcess::Running; }
-    void Stop() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.terminate();
-        if (!process_.waitForFinished(10000)) {
-            process_.kill();
-            process_.waitForFinished(-1);
-        }
-    }
-
-    // Reads standard output line by line until take() answers true for one; false when the
-    // process ended or the guard ran out first.
-    bool ReadUntil(const std::function<bool(const QString&)>& take) {
-        const auto end = std::chrono::steady_clock::now() + Patience;
-        for (;;) {
-            while (process_.canReadLine()) {
-                const QString line = QString::fromUtf8(process_.readLine()).trimmed();
-                lines_.push_back(line);
-                if (take(line)) return true;
-            }
-            if (std::chrono::steady_clock::now() > end) return false;
-            if (!process_.waitForReadyRead(1000) && process_.state() == QProcess::NotRunning) return false;
-        }
-    }
-    const QStringList& Lines() const { return lines_; }
-
-private:
-    QProcess process_;
-    QStringList lines_;
-};
-
-// The port the simulator says it listens on, 0 when it never says so.
-int ListeningPort(Started& devsim) {
-    int port = 0;
-    devsim.ReadUntil([&port](const QString& line) {
-        static const QRegularExpression listening(QStringLiteral("^voxa-devsim listening on 127\\.0\\.0\\.1:(\\d+)$"));
-        const QRegularExpressionMatch m = listening.match(line);
-        if (m.hasMatch()) port = m.captured(1).toInt();
-        return m.hasMatch();
-    });
-    return port;
-}
-
 QString BuiltProgram() { return QStringLiteral(VOXA_PROGRAM); }
 QString BuiltDevsim() { return QStringLiteral(VOXA_DEVSIM); }
-
-// A profile of its own (settings, documents) on the offscreen platform.
-QProcessEnvironment FreshProfile(const QTemporaryDir& home) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    return env;
-}
 
 struct Request {
     bool read = false;
@@ -187,7 +119,7 @@ TEST(StartedProgram, ClosedWhileAConnectHangsItEndsWithoutWaitingForIt) {
         Started program(BuiltProgram(), {QStringLiteral("--device"), QStringLiteral("127.0.0.1:%1").arg(port)},
                         FreshProfile(home));
         const qint64 pid = program.Process().processId();
-        const auto guard = std::chrono::steady_clock::now() + Patience;
+        const auto guard = std::chrono::steady_clock::now() + ProcessPatience;
         while (!ConnectUnderWay(pid, port) && program.Running() && std::chrono::steady_clock::now() < guard)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_TRUE(ConnectUnderWay(pid, port))
