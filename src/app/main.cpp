@@ -18,10 +18,7 @@
 #include "platform/os/udev_monitor.h"
 #include "shell/command_line.h"
 #include "shell/language_rules.h"
-#include "shell/tuner_app.h"
-#include "shell/view_defaults.h"
-#include "shell/gain_dlg.h"
-#include "shell/view_dialogs.h"
+#include "shell/program_start.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -53,13 +50,10 @@ int main(int argc, char** argv) {
     env.localeId = LocaleIdFromName(QLocale::system().name().toStdString());
     env.workingFolder = QDir::currentPath().toStdString();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    env.parts.settings = std::make_unique<StoreViewSettings>(settings, documents.toStdString());
-    auto dialogs = std::make_unique<ShellViewDialogs>(&settings, documents.toStdString());
-    env.parts.gain = std::make_unique<CGainDlg>(dialogs->Ops());
-    env.parts.dialogs = std::move(dialogs);
 
+    // The program's own panels are made on the start road, after the skin they are drawn with.
     CTunerApp tuner;
-    if (!tuner.InitInstance(std::move(env))) return 0;
+    if (!StartProgram(tuner, std::move(env), &settings, documents.toStdString())) return 0;
     const int code = app.exec();
     tuner.ExitInstance();
     return code;

@@ -37,13 +37,15 @@ bool CTunerApp::InitInstance(AppEnvironment env) {
     SetControlPromptHandler([](const ControlPromptRequest& r) { return DoMessageBox(r.text, r.style, r.captionCode); });
     CSplashWnd::EnableSplashScreen(true);
     LanguageFlag = LanguageFlagForLocale(env.localeId);
+    ViewParts parts;
+    if (env.makeParts) env.makeParts(parts);
 
     doc_ = std::make_unique<CTunerDoc>();
     doc_->OnNewDocument();
     frame_ = std::make_unique<CMainFrame>();
-    env.parts.localeId = env.localeId;
-    env.parts.workingFolder = env.workingFolder;
-    auto* view = new CTunerView(doc_->Model(), env.link, std::move(env.parts));
+    parts.localeId = env.localeId;
+    parts.workingFolder = env.workingFolder;
+    auto* view = new CTunerView(doc_->Model(), env.link, std::move(parts));
     view_ = view;
     frame_->SetView(view);
     view->OnInitialUpdate();

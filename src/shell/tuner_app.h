@@ -2,6 +2,7 @@
 // The application: start-up from nothing to the main window with its view initialised, and the
 // end. The OS services of the link come from outside, so tests can run the whole start-up against
 // the simulated device.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +19,10 @@ struct AppEnvironment {
     std::vector<std::string> arguments;  // after the program name
     int localeId = 0x409;
     std::string workingFolder = ".";
-    // Panels and services given to the view (null members get the placeholders).
-    ViewParts parts;
+    // Makes the panels and services given to the view (null members get the view's own), once
+    // the skin and the drawing objects are in place: a part made earlier would take its pictures
+    // and cursors before they exist and never show them.
+    std::function<void(ViewParts&)> makeParts;
 };
 
 class CTunerApp {

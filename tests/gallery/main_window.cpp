@@ -12,19 +12,20 @@
 #include "shell/main_frame.h"
 #include "support/ui/app_rig.h"
 #include "support/ui/controls_support.h"
+#include "support/ui/started_window.h"
 
 namespace {
 
-// The locale that starts the program in each language.
-constexpr int LocaleOf[3] = {0x409, 0x804, 0x404};
-
+// The window as the user sees it: shown, and read as last flushed to the screen.
 QImage WindowPicture(AppRig& rig) {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    return rig.App().Frame()->grab().toImage();
+    rig.ShowWindow();
+    return OnScreen(*rig.App().Frame());
 }
 
 }  // namespace
 
+// Every main-window page starts the program on its own start road (the rig's), so a page shows
+// what the started program shows.
 GALLERY_PAGE("main-window", MainWindow)
 {
     for (int language = 0; language < 3; ++language) {
@@ -33,7 +34,7 @@ GALLERY_PAGE("main-window", MainWindow)
             AppRig::Options options;
             options.usbPlugged = false;
             AppRig rig(options);
-            if (!page.Check(rig.Start(LocaleOf[language]), "program started")) return;
+            if (!page.Check(rig.Start(StartLocaleOf[language]), "program started")) return;
             rig.timers->Advance(300);  // the start-up connect finds nothing
             page.Save(QStringLiteral("main-window-disconnected-%1").arg(tag), WindowPicture(rig));
         }
@@ -43,10 +44,21 @@ GALLERY_PAGE("main-window", MainWindow)
             rig.device.SetRow(2, {3, 0, 50, 52, 48, 54, 60, 0});
             rig.device.SetRow(6, {1, 7, 2, 8, 3, 9, 13, 16});
             rig.device.SetRow(7, {22, 23, 19, 0, 0, 0, 0, 0});
-            if (!page.Check(rig.Start(LocaleOf[language]), "program started")) return;
+            if (!page.Check(rig.Start(StartLocaleOf[language]), "program started")) return;
             if (!page.Check(rig.Connect(), "connected to the simulated device")) return;
             page.Save(QStringLiteral("main-window-connected-%1").arg(tag), WindowPicture(rig));
         }
+    }
+}
+
+// The program as `voxa218k --device 127.0.0.1:PORT` shows it against the simulator's own factory
+// setting (voxa-devsim with no options): the picture the started program's window is held to.
+GALLERY_PAGE("main-window", StartedAgainstSimulator)
+{
+    for (int language = 0; language < 3; ++language) {
+        const QImage picture = StartedWindowPicture(language);
+        if (!page.Check(!picture.isNull(), "started and connected to the simulated device")) return;
+        page.Save(QStringLiteral("main-window-started-%1").arg(QString::fromLatin1(LanguageTag(language))), picture);
     }
 }
 

@@ -19,8 +19,8 @@
 #include <utility>
 
 #include "support/process_sockets.h"
-#include "support/ui/controls_support.h"
 #include "support/ui/started_process.h"
+#include "support/ui/controls_support.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ TEST(StartedProgram, ClosedWhileAConnectHangsItEndsWithoutWaitingForIt) {
         Started program(BuiltProgram(), {QStringLiteral("--device"), QStringLiteral("127.0.0.1:%1").arg(port)},
                         FreshProfile(home));
         const qint64 pid = program.Process().processId();
-        const auto guard = std::chrono::steady_clock::now() + Patience;
+        const auto guard = std::chrono::steady_clock::now() + StartedPatience;
         while (!ConnectUnderWay(pid, port) && program.Running() && std::chrono::steady_clock::now() < guard)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_TRUE(ConnectUnderWay(pid, port))

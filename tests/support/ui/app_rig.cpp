@@ -20,6 +20,7 @@
 #include "model/shared_state.h"
 #include "shell/gain_dlg.h"
 #include "shell/main_frame.h"
+#include "shell/program_start.h"
 
 AppRig::AppRig(Options options)
     : linkClock(options.realLinkClock ? nullptr : std::make_unique<SteppedLinkClock>(SteppedLinkClock::TestThread::Free)),
@@ -50,28 +51,32 @@ AppRig::~AppRig() {
 }
 
 bool AppRig::Start(int locale, const std::string& storedLanguage, ViewParts parts) {
+    // The program's own start road, with the rig's services, settings and recorders in place of
+    // the OS's and the user's; the parts a test brings join them once the skin is in.
     AppEnvironment env;
     env.link = {&bus, &marks, &socket, &adapters, &pinger, &watch};
     env.localeId = locale;
-    std::unique_ptr<StoreViewSettings> settings =
-        settingsStore_ ? std::make_unique<StoreViewSettings>(*settingsStore_, documents_)
-                       : std::make_unique<MemoryViewSettings>(documents_);
-    if (!storedLanguage.empty()) settings->SaveLanguageName(storedLanguage);
-    settings_ = settings.get();
-    auto dialogs = std::make_unique<RecordingDialogs>(boxes);
-    dialogs_ = dialogs.get();
-    env.parts = std::move(parts);
-    env.parts.settings = std::move(settings);
-    gain_ = nullptr;
-    if (!env.parts.gain) {
-        auto gain = std::make_unique<CGainDlg>(ops_);
-        gain_ = gain.get();
-        env.parts.gain = std::move(gain);
-    }
-    if (env.parts.dialogs) dialogs_ = nullptr;
-    else env.parts.dialogs = std::move(dialogs);
+    auto given = std::make_shared<ViewParts>(std::move(parts));
+    settings_ = nullptr;
+    dialogs_ = nullptr;
+    env.makeParts = [this, given, storedLanguage](ViewParts& own) {
+        own = std::move(*given);
+        std::unique_ptr<StoreViewSettings> settings =
+            settingsStore_ ? std::make_unique<StoreViewSettings>(*settingsStore_, documents_)
+                           : std::make_unique<MemoryViewSettings>(documents_);
+        if (!storedLanguage.empty()) settings->SaveLanguageName(storedLanguage);
+        settings_ = settings.get();
+        own.settings = std::move(settings);
+        if (!own.dialogs) {
+            auto dialogs = std::make_unique<RecordingDialogs>(boxes);
+            dialogs_ = dialogs.get();
+            own.dialogs = std::move(dialogs);
+        }
+    };
     app_ = std::make_unique<CTunerApp>();
-    return app_->InitInstance(std::move(env));
+    const bool started = StartProgram(*app_, std::move(env), nullptr, documents_);
+    gain_ = started ? dynamic_cast<CGainDlg*>(&View().Gain()) : nullptr;
+    return started;
 }
 
 void AppRig::Stop() {

@@ -132,7 +132,6 @@ private:
     std::unique_ptr<CTunerApp> app_;
     StoreViewSettings* settings_ = nullptr;
     RecordingDialogs* dialogs_ = nullptr;
-    ViewDialogOps ops_;
     CGainDlg* gain_ = nullptr;
     bool external_ = false;
     std::string documents_;

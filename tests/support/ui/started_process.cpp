@@ -2,9 +2,10 @@
 
 #include <QRegularExpression>
 
-Started::Started(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+Started::Started(const QString& program, const QStringList& args, const QProcessEnvironment& env, const QString& folder)
 {
     process_.setProcessEnvironment(env);
+    if (!folder.isEmpty()) process_.setWorkingDirectory(folder);
     process_.start(program, args);
     process_.waitForStarted(-1);
 }

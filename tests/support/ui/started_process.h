@@ -17,7 +17,7 @@ constexpr auto StartedPatience = std::chrono::seconds(120);
 class Started {
 public:
     Started(const QString& program, const QStringList& args,
-            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), const QString& folder = {});
     ~Started() { Stop(); }
     Started(const Started&) = delete;
     Started& operator=(const Started&) = delete;
@@ -39,7 +39,7 @@ private:
 // The port the simulator says it listens on, 0 when it never says so.
 int ListeningPort(Started& devsim);
 
-// A profile of its own (settings, documents) on the offscreen platform.
+// A profile of its own (settings, documents, runtime folder) on the offscreen platform.
 QProcessEnvironment FreshProfile(const QTemporaryDir& home);
 
 // One line of the simulator's --report output: a request that reached the device.
