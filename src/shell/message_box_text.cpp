@@ -45,9 +45,9 @@ QStringList WrapMessageText(const QString& text, const QFont& font, int width)
             line.setLineWidth(room);
             // A break at a blank leaves the blank at the line's end, where the centred line
             // would be pushed aside by it.
-            QString piece = paragraph.mid(line.textStart(), line.textLength());
-            while (piece.endsWith(QLatin1Char(' '))) piece.chop(1);
-            lines << piece;
+            QString shown = paragraph.mid(line.textStart(), line.textLength());
+            while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
+            lines << shown;
         }
         layout.endLayout();
     }

@@ -78,7 +78,7 @@ GALLERY_PAGE("dialogs", MessageBoxes)
 
 // The one notice of settings that cannot be saved, as the settings road words it: a full disk
 // under an everyday settings file, and the longest reason under a settings file whose name is as
-// long as a path can be, in one piece without a blank.
+// long as a path can be, whole, without a blank.
 GALLERY_PAGE("dialogs", SettingsNotSaved)
 {
     PrepareDialogs();
