@@ -95,16 +95,20 @@ bool TransferWorker::StartTransfer()
     return true;
 }
 
+bool TransferWorker::SignalStop()
+{
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable()) return false;
+    quit_ = true;
+    events_[EvQuit] = true;
+    cv_.notify_all();
+    return true;
+}
+
 void TransferWorker::JoinWhilePumping()
 {
     std::thread worker;
-    {
-        std::lock_guard lock(mutex_);
-        if (!thread_.joinable()) return;
-        quit_ = true;
-        events_[EvQuit] = true;
-        cv_.notify_all();
-    }
+    if (!SignalStop()) return;
     // The worker may be inside the reply dispatch, blocked in a message sent to this thread:
     // keep answering such messages until it has left its loop.
     for (;;) {
