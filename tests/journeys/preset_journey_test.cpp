@@ -27,6 +27,8 @@
 #include "protocol/device_frame.h"
 #include "shell/gain_dlg.h"
 #include "support/device_oracle.h"
+#include "link/connection.h"
+#include "link/link_state.h"
 #include "support/ui/journey.h"
 
 namespace {
@@ -126,7 +128,9 @@ protected:
     void Reconnect()
     {
         Click(View().Button(1413));
-        ASSERT_TRUE(rig->PumpUntil([] { return DeviceConnected == 0; }));
+        // The link closes when the pause after the press is over.
+        rig->timers->Advance(ConnectionManager::DisconnectPauseMs);
+        ASSERT_TRUE(rig->PumpUntil([] { return DeviceConnected == 0 && LinkType == LinkNone; }));
         Click(View().Button(1413));
         ASSERT_TRUE(rig->PumpUntil([&] { return rig->Connected(); }));
     }
