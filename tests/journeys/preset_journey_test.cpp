@@ -12,6 +12,7 @@
 
 #include "controls/ch_en_edit.h"
 #include "input/mix_in_put_com.h"
+#include "link/connection.h"
 #include "link/link_state.h"
 #include "model/ktv_data.h"
 #include "model/ktv_out_data.h"
@@ -27,8 +28,6 @@
 #include "protocol/device_frame.h"
 #include "shell/gain_dlg.h"
 #include "support/device_oracle.h"
-#include "link/connection.h"
-#include "link/link_state.h"
 #include "support/ui/journey.h"
 
 namespace {
