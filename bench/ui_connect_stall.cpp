@@ -10,6 +10,11 @@
 // - the reconnect of an open network link (WM_RECONNECT_RETRY), until "Connection failure!".
 // Each runs twice in one process: in the caller (as the program ran them before its connects went
 // to a thread of their own) and as the program runs them now.
+// And LINK on an open link (BM_DisconnectByLink), which closes it after a pause of 500 ms: the way
+// the press ran before (the worker stopped, the pause waited and the link closed, all inside the
+// press), the way it runs now (the press returns, the view's timer closes the link), and the
+// firmware dialog's close of a live link (Update's first step), against the rig's own device
+// answering at once or after 300 ms, over TCP and USB: from the press until the link is closed.
 // And leaving while such a connect waits, which must not wait for it either:
 // - Quit in the firmware dialog while a retry's connect waits, until the dialog has gone;
 // - the program's shut-down while the main connect waits, until it has returned;
@@ -44,6 +49,7 @@
 #include <QTimer>
 
 #include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -54,12 +60,14 @@
 #include <string>
 #include <vector>
 
+#include "controls/bit_button.h"
 #include "devsim/sim_hang_port.h"
 #include "link/connection.h"
 #include "link/parameter_transfers.h"
 #include "platform/gui/dialog_results.h"
 #include "protocol/device_frame.h"
 #include "link/firmware_commands.h"
+#include "link/link_clock.h"
 #include "link/link_state.h"
 #include "link/ui/upgrade_dlg.h"
 #include "model/shared_state.h"
@@ -69,6 +77,7 @@
 #include "shell/tuner_view.h"
 #include "support/process_sockets.h"
 #include "support/ui/app_rig.h"
+#include "support/ui/wire_options.h"
 #include "ui_frame.h"
 
 namespace {
@@ -268,6 +277,86 @@ BENCHMARK(BM_ConnectToASilentDevice)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// LINK on an open link, pressed a few times at different moments of the device's polling.
+enum DisconnectWay { PressBefore, PressNow, FirmwareClose };
+const char* const DisconnectWayNames[] = {"LINK disconnect, in the press (before)", "LINK disconnect, by the timer (now)",
+                                          "firmware dialog's close of a live link"};
+constexpr int DisconnectPresses = 6;
+std::map<std::string, Stall> disconnectStalls;
+
+void PumpForMs(int ms) {
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void BM_DisconnectByLink(benchmark::State& state) {
+    const auto way = static_cast<DisconnectWay>(state.range(0));
+    const int delayMs = static_cast<int>(state.range(1));
+    const Wire wire = state.range(2) != 0 ? Wire::Hid : Wire::Tcp;
+    for (auto _ : state) {
+        AppRig::Options options = RigOptionsFor(wire);
+        options.steppedTimers = false;
+        options.realLinkClock = true;
+        AppRig rig(options);
+        if (!rig.Start()) {
+            state.SkipWithError("no program");
+            return;
+        }
+        DeviceLink& link = rig.View().Link();
+        FirmwareCommands commands(
+            {link.firmware, link.command, link.worker, link.devices, link.net, link.conn, link.transfers, nullptr});
+        CBitButton* button = rig.View().Button(1413);
+        Stall longest{0, 0};
+        for (int press = 0; press < DisconnectPresses; ++press) {
+            rig.device.SetDelay(0);
+            if (!rig.PumpUntil([&] { return rig.Connected(); }, 20)) {
+                state.SkipWithError("the program never connected");
+                return;
+            }
+            rig.device.SetDelay(delayMs);
+            PumpForMs(40 + 97 * press);
+            bool pressed = false;
+            QTimer::singleShot(20, [&] {
+                pressed = true;
+                if (way == PressNow) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                } else if (way == PressBefore) {
+                    link.worker.StopTransfer(StopMode::Full);
+                    LinkSleep(ConnectionManager::DisconnectPauseMs);
+                    link.conn.CloseByLinkType();
+                } else {
+                    commands.PrepareFirmwareUpdate();
+                }
+            });
+            const Stall stall = LongestStall(rig, [&] { return pressed; }, [&] {
+                return pressed && LinkType == LinkNone && !link.conn.DisconnectPending();
+            });
+            if (stall.wall < 0) {
+                state.SkipWithError("the link never closed");
+                return;
+            }
+            longest.wall = std::max(longest.wall, stall.wall);
+            longest.own = std::max(longest.own, stall.own);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        state.SetIterationTime(longest.wall / 1000.0);
+        state.counters["longest_stall_ms"] = longest.wall;
+        state.counters["frames"] = longest.wall / FrameMs;
+        state.counters["own_stall_ms"] = longest.own;
+        state.counters["own_frames"] = longest.own / FrameMs;
+        disconnectStalls[std::string(DisconnectWayNames[way]) + ", " + WireName(wire) + ", device answers after " +
+                         std::to_string(delayMs) + " ms"] = longest;
+        rig.Stop();
+    }
+}
+BENCHMARK(BM_DisconnectByLink)
+    ->ArgsProduct({{PressBefore, PressNow, FirmwareClose}, {0, 300}, {0, 1}})
+    ->ArgNames({"way", "delay_ms", "usb"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 // The built program as a user runs it, pointed at the silent device: closed while its connect
 // waits, the time from the close to the end of the process.
 std::vector<double> exits;
@@ -457,6 +546,12 @@ int main(int argc, char** argv) {
         for (const auto& [name, f] : stops)
             std::printf("  %-60s %8.1f ms = %7.2f frames   own %8.1f ms   dialog gone %8.1f ms\n", name.c_str(),
                         f.stall.wall, f.stall.wall / FrameMs, f.stall.own, f.goneMs);
+        if (!disconnectStalls.empty())
+            std::printf("Longest stall of the UI thread from LINK on an open link until the link has closed, %d presses:\n",
+                        DisconnectPresses);
+        for (const auto& [name, s] : disconnectStalls)
+            std::printf("  %-80s %8.1f ms = %6.2f frames   own %8.1f ms = %6.2f frames\n", name.c_str(), s.wall,
+                        s.wall / FrameMs, s.own, s.own / FrameMs);
         if (!exits.empty())
             std::printf("The built program closed while its connect waits: from the close to the end of the process\n"
                         "  longest %.1f ms of %zu runs\n",

@@ -36,7 +36,12 @@ bool DeviceReplies::Handle(unsigned msg, std::intptr_t wParam, std::intptr_t lPa
 {
     const int w = static_cast<int>(wParam), l = static_cast<int>(lParam);
     switch (msg) {
-    case WM_VERSION_RECEIVED: host_.VersionChecked(CheckVersion()); return true;
+    case WM_VERSION_RECEIVED:
+        // The answer of a link closed since it was posted (LINK pressed while it was on its way)
+        // decides nothing: the link it would accept or refuse is gone, and a refusal would
+        // connect again.
+        if (DeviceConnected) host_.VersionChecked(CheckVersion());
+        return true;
     case WM_ROWS_READ_DONE: OnRowsReadDone(w); return true;
     case WM_PRESETS_READ_DONE: OnPresetsReadDone(); return true;
     case WM_SYSTEM_ROWS_CHANGED: OnSystemRowsChanged(w); return true;

@@ -89,13 +89,11 @@ void ConnectionManager::CloseByLinkType()
 void ConnectionManager::ToggleConnection()
 {
     // A network connect under way answers soon; the button waits for it rather than opening a
-    // second link beside it.
-    if (attempt_.Pending()) return;
+    // second link beside it. A link still closing is not connected again before its close.
+    if (attempt_.Pending() || disconnectPending_) return;
     StateFlags[StateHandshakePending] = 0;
     if (DeviceConnected) {
-        worker_.StopTransfer(StopMode::Full);
-        LinkSleep(DisconnectPauseMs);
-        CloseByLinkType();
+        BeginDisconnect();
         return;
     }
     deviceListB_ = usb_.FreeDevices();
@@ -119,18 +117,43 @@ void ConnectionManager::ToggleConnection()
     }
 }
 
+void ConnectionManager::BeginDisconnect()
+{
+    // The window does not wait for the worker: its transaction may be on the wire for as long as
+    // a reply takes. The stop is signalled now and the link closes after the pause.
+    worker_.SignalStop();
+    TransferOn = 0;
+    DeviceConnected = 0;
+    // From here on the program is as good as disconnected: an edit marks nothing to send.
+    SyncedFlag = 0;
+    disconnectPending_ = true;
+    ShowLinkState(false);
+    CurrentLinkHost().StartViewTimer(DisconnectPauseTimer, DisconnectPauseMs);
+}
+
+void ConnectionManager::FinishDisconnect()
+{
+    if (!disconnectPending_) return;
+    disconnectPending_ = false;
+    // A worker still on the wire after the pause has its wait cut short by the stop; the link is
+    // closed only once it has left, so that nothing closes a socket it is still using.
+    worker_.StopTransfer(StopMode::Full);
+    CloseByLinkType();
+}
+
 void ConnectionManager::OnDeviceMenuItem(unsigned id)
 {
     if (id < DeviceMenuFirst || id > DeviceMenuLast) return;
     const std::size_t index = id - DeviceMenuFirst;
     if (index >= deviceListB_.size()) return;  // a stale menu: the list changed since
     if (attempt_.Pending()) return;            // the network link is being opened
+    if (disconnectPending_) return;            // the last link is still closing
     if (!usb_.ConnectUsbDevice(deviceListB_[index])) ShowText(UsbFailTextEn, UsbFailTextCn, 2000);
 }
 
 void ConnectionManager::OnLinkTypeUsb()
 {
-    if (LinkType != LinkNone) return;  // a link is already open
+    if (LinkType != LinkNone || disconnectPending_) return;  // a link is open, or still closing
     LinkType = LinkUsb;
     if (usb_.OpenFirstHidDevice()) {
         usb_.StartUsbLink();
@@ -180,6 +203,7 @@ void ConnectionManager::OnFactoryReset()
 
 void ConnectionManager::ConnectAndStart()
 {
+    if (disconnectPending_) return;
     if (LinkType == LinkUsb) {
         if (!usb_.OpenFirstHidDevice()) {
             transfers_.ShowLinkFailure();
@@ -206,7 +230,7 @@ bool ConnectionManager::ConnectNetwork() { return StartNetworkConnect(false); }
 
 bool ConnectionManager::StartNetworkConnect(bool automatic)
 {
-    if (LinkType != LinkNone) return false;
+    if (LinkType != LinkNone || disconnectPending_) return false;
     LinkType = LinkNetwork;
     automaticConnect_ = automatic;
     return attempt_.Run([this] { return net_.IsDeviceInSubnet() && net_.Connect(); },
@@ -218,7 +242,7 @@ void ConnectionManager::OnNetConnectDone(std::intptr_t wParam, std::intptr_t lPa
 bool ConnectionManager::StartNetConnect(NetConnectAttempt::Steps steps, NetConnectAttempt::Finish finish,
                                         std::intptr_t& ticket)
 {
-    if (attempt_.Pending()) return false;
+    if (attempt_.Pending() || disconnectPending_) return false;
     ticket = attempt_.Number() + 1;
     attempt_.Run(std::move(steps), std::move(finish));
     return true;
@@ -290,8 +314,9 @@ bool ConnectionManager::ReconnectNetwork()
 
 void ConnectionManager::OnReconnectRetry()
 {
-    // A connect under way (this link's reconnect, or its first connect) decides by its own end.
-    if (attempt_.Pending()) return;
+    // A connect under way (this link's reconnect, or its first connect) decides by its own end; a
+    // link that the user is closing is not reconnected.
+    if (attempt_.Pending() || disconnectPending_) return;
     ++reconnectRetries_;
     if (reconnectRetries_ < 3) {
         // The socket and the reply assembler belong to the worker while it runs: end its thread

@@ -3,7 +3,8 @@
 // menu, the automatic network connect, closing a link after a transport failure, the link-state
 // display, the ends of block transfers and firmware updates, and the factory reset's connection
 // test. Everything here runs on the UI thread; the worker reports only by posted messages, so a
-// close always runs after the worker has been stopped.
+// close always runs after the worker has been stopped. The connect button's disconnect does not
+// wait on the UI thread: it tells the worker to stop and the view's timer closes the link later.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ constexpr unsigned DeviceMenuFirst = 6600;
 constexpr unsigned DeviceMenuLast = 6700;
 constexpr unsigned FirmwareDoneCode = 57;
 constexpr int FactoryResetTimer = 10000;
+// The view's timer whose expiry ends the connect button's disconnect pause.
+constexpr int DisconnectPauseTimer = 10001;
 
 class ConnectionManager {
 public:
@@ -49,8 +52,17 @@ public:
     ConnectionManager(CKTVCommand& command, CKTV_Data& model, TransferWorker& worker, ParameterTransfers& transfers,
                       CNet_Socket& net, UsbLinkOps& usb);
 
-    // The connect button (also the version check on a mismatch).
+    // The connect button (also the version check on a mismatch). A disconnect returns at once: the
+    // worker is told to stop, and the link closes when the view's DisconnectPauseTimer has run its
+    // DisconnectPauseMs (FinishDisconnect), so that a transaction in progress can end.
     void ToggleConnection();
+    // Between the connect button's disconnect and the link's close: edits no longer reach the
+    // device, and no road opens a link.
+    bool DisconnectPending() const { return disconnectPending_; }
+    // Ends the disconnect pause: closes the link and waits for the worker's thread, which the close
+    // has cut short if it was still on the wire. Nothing when no disconnect waits. The view's timer
+    // calls it, and every road that needs the link closed at once.
+    void FinishDisconnect();
     void OnDeviceMenuItem(unsigned id);
     void OnLinkTypeUsb();
     void OnLinkTypeNetwork();
@@ -79,7 +91,8 @@ public:
     void EndNetConnect() { attempt_.End(); }
     // A network connect of another part of the link (the firmware dialog's start) on the same
     // path: steps, then finish with the outcome on the UI thread. False, with nothing started,
-    // while a connect is under way; else `ticket` names the attempt (ForgetNetConnect).
+    // while a connect is under way or the last link is still closing; else `ticket` names the
+    // attempt (ForgetNetConnect).
     bool StartNetConnect(NetConnectAttempt::Steps steps, NetConnectAttempt::Finish finish, std::intptr_t& ticket);
     // The starter of attempt `ticket` has gone: when it is still under way, its outcome only
     // closes what it opened and gives the link type back.
@@ -102,6 +115,7 @@ public:
     static LinkLook LinkStateButton(int language, bool connected);
 
 private:
+    void BeginDisconnect();
     void ShowText(const char* english, const char* chinese, int kind);
     bool StartNetworkConnect(bool automatic);
     bool FinishNetworkConnect(bool opened);
@@ -119,4 +133,5 @@ private:
     int reconnectRetries_ = 0;
     NetConnectAttempt attempt_;
     bool automaticConnect_ = false;  // the attempt in progress answers WM_NET_REACHABLE
+    bool disconnectPending_ = false;
 };

@@ -27,7 +27,12 @@ void FirmwareCommands::CloseOpenLink()
     parts_.connection.CloseByLinkType();
 }
 
-void FirmwareCommands::PrepareFirmwareUpdate() { CloseOpenLink(); }
+void FirmwareCommands::PrepareFirmwareUpdate()
+{
+    // The update opens the link anew at once: a link still in its disconnect pause closes now.
+    parts_.connection.FinishDisconnect();
+    CloseOpenLink();
+}
 
 std::vector<std::string> FirmwareCommands::FreeDevices() { return parts_.devices.FreeDevices(); }
 

@@ -95,16 +95,20 @@ bool TransferWorker::StartTransfer()
     return true;
 }
 
+bool TransferWorker::SignalStop()
+{
+    std::lock_guard lock(mutex_);
+    if (!thread_.joinable()) return false;
+    quit_ = true;
+    events_[EvQuit] = true;
+    cv_.notify_all();
+    return true;
+}
+
 void TransferWorker::JoinWhilePumping()
 {
     std::thread worker;
-    {
-        std::lock_guard lock(mutex_);
-        if (!thread_.joinable()) return;
-        quit_ = true;
-        events_[EvQuit] = true;
-        cv_.notify_all();
-    }
+    if (!SignalStop()) return;
     // A request on the wire to a device that has stopped answering must not hold the stop for
     // the rest of its reply limit (up to 50 s): the wait on the socket or the report ends now.
     InterruptWaits(true);

@@ -124,6 +124,9 @@ public:
     bool StartTransfer();
     // Ends the worker and waits for it while the UI thread keeps answering messages sent to it.
     void StopTransfer(StopMode mode);
+    // Asks the worker to end and returns at once; a later StopTransfer waits for it and finishes
+    // the stop. False when no worker exists.
+    bool SignalStop();
 
     bool Exists() const;
     bool IsRunning() const { return running_.load(); }

@@ -429,6 +429,10 @@ void CTunerView::OnTimer(unsigned id) {
         timers_.KillTimer(id);
         parts_.presets->LoadDefaultDataFile();
         break;
+    case static_cast<unsigned>(DisconnectPauseTimer):
+        timers_.KillTimer(id);
+        link_->conn.FinishDisconnect();
+        break;
     default:
         break;
     }

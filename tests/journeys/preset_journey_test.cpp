@@ -12,6 +12,7 @@
 
 #include "controls/ch_en_edit.h"
 #include "input/mix_in_put_com.h"
+#include "link/connection.h"
 #include "link/link_state.h"
 #include "model/ktv_data.h"
 #include "model/ktv_out_data.h"
@@ -126,7 +127,9 @@ protected:
     void Reconnect()
     {
         Click(View().Button(1413));
-        ASSERT_TRUE(rig->PumpUntil([] { return DeviceConnected == 0; }));
+        // The link closes when the pause after the press is over.
+        rig->timers->Advance(ConnectionManager::DisconnectPauseMs);
+        ASSERT_TRUE(rig->PumpUntil([] { return DeviceConnected == 0 && LinkType == LinkNone; }));
         Click(View().Button(1413));
         ASSERT_TRUE(rig->PumpUntil([&] { return rig->Connected(); }));
     }

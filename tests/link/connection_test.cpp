@@ -4,10 +4,14 @@
 // simulated device's WIFI module, on the rig's stepped link clock.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "link/connection.h"
 #include "link/link_state.h"
 #include "model/frame_builders.h"
 #include "model/shared_state.h"
+#include "model/system_rows.h"
 #include "model/ui_text.h"
 #include "protocol/firmware_messages.h"
 #include "protocol/hid_messages.h"
@@ -114,8 +118,9 @@ TEST_F(ConnectionTest, ConnectButtonDecidesByFreeDevicesAndReachability)
         } else {
             EXPECT_EQ(all.size(), notices);
         }
-        // Back to no link for the next case.
+        // Back to no link for the next case (the view's timer would end the pause).
         if (DeviceConnected) conn.ToggleConnection();
+        conn.FinishDisconnect();
         LinkType = LinkNone;
     }
 }
@@ -159,6 +164,7 @@ TEST_F(ConnectionTest, UsbItemWithoutADeviceLeavesTheWayOpenForTheNetwork)
     EXPECT_EQ(rig.Headers(0).at(0), "A2 s0 c9 t204 i0");
     EXPECT_EQ(StateFlags[StateHandshakePending].load(), 0);  // the handshake reply arrived
     conn.ToggleConnection();
+    conn.FinishDisconnect();
 }
 
 TEST_F(ConnectionTest, UsbItemOpensAndStartsTheLink)
@@ -206,13 +212,33 @@ TEST_F(ConnectionTest, FailedNetworkConnectShowsTheWifiTextAndFreesTheLinkType)
     EXPECT_EQ(rig.TcpConnections(), 0);
 }
 
-TEST_F(ConnectionTest, DisconnectButtonStopsTheWorkerThenClosesTheSocket)
+TEST_F(ConnectionTest, DisconnectButtonReturnsAtOnceAndClosesTheSocketAfterThePause)
 {
     ASSERT_TRUE(rig.Connect(Wire::Tcp));
     ASSERT_TRUE(rig.TcpClientConnected());
+    const int connections = rig.TcpConnections();
     TransferBusy = 1;
     const std::int64_t start = LinkTime().NowMs();
-    rig.conn.ToggleConnection();
+    // The test thread holds link time while it runs: a press that waited for the pause on this
+    // thread would have let it pass.
+    rig.Ui([&] { rig.conn.ToggleConnection(); });
+    EXPECT_EQ(LinkTime().NowMs(), start);
+    EXPECT_TRUE(rig.conn.DisconnectPending());
+    EXPECT_TRUE(rig.worker.StopRequested());
+    EXPECT_EQ(DeviceConnected.load(), 0);
+    EXPECT_EQ(SyncedFlag.load(), 0);
+    EXPECT_EQ(LinkType.load(), LinkNetwork);
+    EXPECT_EQ(rig.host.looks.back().text, "Not connected devices");
+    // A second press in the pause opens nothing.
+    rig.Ui([&] { rig.conn.ToggleConnection(); });
+    EXPECT_TRUE(rig.host.menus.empty());
+    EXPECT_EQ(rig.TcpConnections(), connections);
+
+    rig.PumpFor(std::chrono::milliseconds(ConnectionManager::DisconnectPauseMs - 1));
+    EXPECT_TRUE(rig.TcpClientConnected()) << "closed before the pause was over";
+    EXPECT_EQ(LinkType.load(), LinkNetwork);
+
+    ASSERT_TRUE(rig.PumpUntil([&] { return !rig.conn.DisconnectPending(); }, 5s));
     EXPECT_GE(LinkTime().NowMs() - start, ConnectionManager::DisconnectPauseMs);
     EXPECT_FALSE(rig.worker.Exists());
     EXPECT_EQ(LinkType.load(), LinkNone);
@@ -227,6 +253,131 @@ TEST_F(ConnectionTest, DisconnectButtonStopsTheWorkerThenClosesTheSocket)
     EXPECT_TRUE(rig.Notices().empty());
     // The full stop restarted the reachability timer.
     EXPECT_TRUE(rig.net.PingThread().IsRunning());
+    EXPECT_EQ(rig.TcpConnections(), connections);
+
+    // LINK then connects and reads the device again.
+    ASSERT_TRUE(rig.Connect(Wire::Tcp));
+    ASSERT_TRUE(rig.Settle());
+    EXPECT_TRUE(rig.DeviceDiffersFromModel().empty());
+}
+
+// A version reply still on its way when LINK closes the link is the answer of a link that has
+// gone: it neither reads the device (which, unconnected, would report a failure) nor, when it
+// does not match, opens a link again.
+TEST_F(ConnectionTest, AVersionReplyOfAClosedLinkDecidesNothing)
+{
+    struct Case {
+        const char* what;
+        const char* version;
+        bool afterClose;
+    };
+    const Case cases[] = {{"matching, in the pause", "VURI-BV1.00", false},
+                          {"matching, after the close", "VURI-BV1.00", true},
+                          {"refused, in the pause", "VURI-XV1.00", false},
+                          {"refused, after the close", "VURI-XV1.00", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(rig.Connect(Wire::Hid));
+        ASSERT_TRUE(rig.Settle());
+        const int loaded = rig.shown.rowsLoaded.load();
+        rig.Ui([&] { rig.conn.ToggleConnection(); });
+        if (c.afterClose) {
+            ASSERT_TRUE(rig.PumpUntil([&] { return LinkType == LinkNone; }, 5s));
+        }
+        std::memcpy(SystemRows.versionText, c.version, std::strlen(c.version));
+        rig.Handle(WM_VERSION_RECEIVED, 0, 0);
+        rig.PumpFor(std::chrono::milliseconds(2 * ConnectionManager::DisconnectPauseMs));
+        EXPECT_TRUE(rig.Notices().empty()) << rig.Notices().front().first;
+        EXPECT_EQ(LinkType.load(), LinkNone);
+        EXPECT_EQ(DeviceConnected.load(), 0);
+        EXPECT_FALSE(rig.worker.Exists());
+        EXPECT_EQ(rig.shown.rowsLoaded.load(), loaded);
+    }
+}
+
+// LINK pressed at seeded random moments, 50 ms to 2 s of link time apart, on both wires and with a
+// device that answers at once or after 300 ms: presses that disconnect, that fall into the pause,
+// into the handshake or into the full read. The link is consistent after every press and every
+// wait; at the end LINK connects and reads the device, and the device's bytes equal the program's.
+TEST(DisconnectPause, ManyPressesAtRandomMomentsEndConsistent)
+{
+    for (const Wire wire : {Wire::Hid, Wire::Tcp}) {
+        for (const int delay : {0, 300}) {
+            const std::uint32_t seed = 0xD15C0000u + static_cast<std::uint32_t>(delay) + (wire == Wire::Tcp ? 1u : 0u);
+            SCOPED_TRACE(std::string(WireName(wire)) + ", device answers after " + std::to_string(delay) +
+                         " ms, seed " + std::to_string(seed));
+            LinkRig rig;
+            ASSERT_TRUE(rig.Connect(wire));
+            ASSERT_TRUE(rig.Settle());
+            rig.device.SetDelay(delay);
+            const LinkKind kind = wire == Wire::Hid ? LinkUsb : LinkNetwork;
+            const auto consistent = [&]() -> ::testing::AssertionResult {
+                if (rig.conn.DisconnectPending()) {
+                    if (DeviceConnected || LinkType != kind || !rig.worker.StopRequested())
+                        return ::testing::AssertionFailure() << "closing, yet connected " << DeviceConnected
+                                                             << ", link type " << LinkType;
+                } else if (LinkType == LinkNone) {
+                    if (DeviceConnected || rig.worker.Exists())
+                        return ::testing::AssertionFailure() << "no link, yet connected " << DeviceConnected
+                                                             << ", worker " << rig.worker.Exists();
+                } else if (!DeviceConnected || !rig.worker.Exists()) {
+                    return ::testing::AssertionFailure() << "a link of type " << LinkType << " without its worker";
+                }
+                return ::testing::AssertionSuccess();
+            };
+            std::mt19937 random(seed);
+            std::uniform_int_distribution<int> gap(50, 2000);
+            for (int press = 0; press < 25; ++press) {
+                SCOPED_TRACE("press " + std::to_string(press));
+                rig.Ui([&] { rig.conn.ToggleConnection(); });
+                ASSERT_TRUE(consistent());
+                rig.PumpFor(std::chrono::milliseconds(gap(random)));
+                ASSERT_TRUE(consistent());
+            }
+            ASSERT_TRUE(rig.PumpUntil([&] { return !rig.conn.DisconnectPending(); }, 5s));
+            if (!DeviceConnected) {
+                const int loaded = rig.shown.rowsLoaded.load();
+                rig.Ui([&] { rig.conn.ToggleConnection(); });
+                ASSERT_TRUE(rig.PumpUntil([&] { return rig.shown.rowsLoaded.load() > loaded; }, 60s));
+            }
+            ASSERT_TRUE(rig.Settle(60s));
+            EXPECT_TRUE(rig.Notices().empty()) << rig.Notices().front().first;
+            EXPECT_EQ(rig.CountMessages(WM_LINK_FAILED), 0);
+            EXPECT_TRUE(rig.device.Violations().empty()) << rig.device.Violations().front();
+            const std::vector<std::string> differ = rig.DeviceDiffersFromModel();
+            EXPECT_TRUE(differ.empty()) << differ.front();
+        }
+    }
+}
+
+// A device that has stopped answering keeps the worker's receive waiting for its whole time-out:
+// at the end of the pause the close cuts that wait short, so the window waits for no reply.
+TEST_F(ConnectionTest, TheCloseAfterThePauseCutsAWaitOnTheWireShort)
+{
+    for (const Wire wire : {Wire::Hid, Wire::Tcp}) {
+        SCOPED_TRACE(WireName(wire));
+        ASSERT_TRUE(rig.Connect(wire));
+        ASSERT_TRUE(rig.Settle());
+        rig.device.SetStall(true);
+        const std::size_t seen = rig.device.Log().size();
+        // The request that will get no answer has just reached the device.
+        ASSERT_TRUE(rig.PumpUntil([&] { return rig.device.Log().size() > seen; }, 5s));
+        const std::int64_t start = LinkTime().NowMs();
+        rig.Ui([&] { rig.conn.ToggleConnection(); });
+        ASSERT_TRUE(rig.PumpUntil([&] { return LinkType == LinkNone; }, 10s));
+        EXPECT_LT(LinkTime().NowMs() - start, ConnectionManager::DisconnectPauseMs + 50);
+        EXPECT_LT(rig.MaxStopMs(), 50) << "the window waited for the worker's receive";
+        EXPECT_FALSE(rig.worker.Exists());
+        EXPECT_TRUE(rig.Notices().empty());
+        rig.device.SetStall(false);
+        if (wire == Wire::Tcp) {
+            ASSERT_TRUE(rig.PumpUntil([&] { return !rig.TcpClientConnected(); }, 5s));
+        }
+        ASSERT_TRUE(rig.Connect(wire));
+        ASSERT_TRUE(rig.Settle());
+        EXPECT_TRUE(rig.DeviceDiffersFromModel().empty());
+        ASSERT_TRUE(rig.Disconnect());
+    }
 }
 
 TEST_F(ConnectionTest, LinkFailureClosesTheLinkAndClearsTheQueue)

@@ -236,8 +236,9 @@ TEST_P(LinkEndToEnd, WrongVersionClosesTheLinkQuietly)
     const std::string wrong = "VURI-XV1.00";
     rig.device.SetVersion(Bytes(wrong.begin(), wrong.end()));
     ASSERT_TRUE(rig.OpenLink(wire()));
-    ASSERT_TRUE(rig.PumpUntil([&] { return rig.shown.versionsRefused.load() == 1 && !DeviceConnected; }, 10s));
-    EXPECT_EQ(LinkType.load(), LinkNone);
+    // The refusal disconnects as LINK does: the link closes after its pause.
+    ASSERT_TRUE(rig.PumpUntil([&] { return rig.shown.versionsRefused.load() == 1 && LinkType == LinkNone; }, 10s));
+    EXPECT_EQ(DeviceConnected.load(), 0);
     EXPECT_FALSE(rig.worker.Exists());
     EXPECT_EQ(rig.command.Count(), 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(SystemRows.versionText), VersionTextSize), std::string(12, ' '));

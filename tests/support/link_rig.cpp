@@ -50,6 +50,12 @@ void RigHost::MuteMasterDuringTransfer(int restore)
     rig_.masterMute.Apply(restore, rig_.command);
 }
 
+void RigHost::StartViewTimer(int id, int periodMs)
+{
+    RecordingLinkHost::StartViewTimer(id, periodMs);
+    if (id == DisconnectPauseTimer) rig_.disconnectDueMs_ = LinkTime().NowMs() + periodMs;
+}
+
 void RigHost::PumpSentMessages()
 {
     ++pumps;
@@ -180,6 +186,7 @@ bool LinkRig::PumpUntil(const std::function<bool()>& done, std::chrono::millisec
     const auto guard = std::chrono::steady_clock::now() + HangGuard;
     for (;;) {
         port.RunPending();
+        RunDueDisconnect();
         if (done()) return true;
         const std::int64_t now = LinkTime().NowMs();
         if (now >= until) return false;
@@ -189,6 +196,19 @@ bool LinkRig::PumpUntil(const std::function<bool()>& done, std::chrono::millisec
         }
         port.WaitForWork(std::min(until, now + PumpSliceMs));
     }
+}
+
+void LinkRig::RunDueDisconnect()
+{
+    if (disconnectDueMs_ < 0 || LinkTime().NowMs() < disconnectDueMs_) return;
+    disconnectDueMs_ = -1;
+    Ui([&] { conn.FinishDisconnect(); }, true);
+}
+
+bool LinkRig::Disconnect(std::chrono::milliseconds timeout)
+{
+    Ui([&] { conn.ToggleConnection(); });
+    return PumpUntil([&] { return !conn.DisconnectPending() && LinkType == LinkNone; }, timeout);
 }
 
 int LinkRig::TcpConnections() { return time == RigTime::Stepped ? stream.Connections() : server.Connections(); }
@@ -220,8 +240,9 @@ void LinkRig::PumpFor(std::chrono::milliseconds span)
     const std::int64_t until = LinkDeadline(span.count());
     for (;;) {
         port.RunPending();
+        RunDueDisconnect();
         if (LinkTime().NowMs() >= until) return;
-        port.WaitForWork(until);
+        port.WaitForWork(disconnectDueMs_ >= 0 ? std::min(until, disconnectDueMs_) : until);
     }
 }
 

@@ -63,6 +63,8 @@ public:
     explicit RigHost(LinkRig& rig) : rig_(rig) {}
     void MuteMasterDuringTransfer(int restore) override;
     void PumpSentMessages() override;
+    // The view's disconnect pause runs on link time: the pump ends it when it is due.
+    void StartViewTimer(int id, int periodMs) override;
 
 private:
     LinkRig& rig_;
@@ -118,6 +120,9 @@ public:
     bool Connect(Wire wire, std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Opens the link without waiting for anything.
     bool OpenLink(Wire wire);
+    // The connect button on an open link, then pumps until its pause is over and the link has
+    // closed. False when it never closed.
+    bool Disconnect(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Runs the UI thread's message handling until done() holds or the link time is up. done() is
     // looked at after every message and every few link milliseconds.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
@@ -206,6 +211,12 @@ public:
 
 private:
     void NoteUiTime(std::int64_t ms, bool stop);
+    // Ends the connect button's disconnect pause once link time has reached it, as the view's
+    // timer does.
+    void RunDueDisconnect();
+
+    friend class RigHost;
+    std::int64_t disconnectDueMs_ = -1;  // link time at which the pause ends; -1: none
 
     std::int64_t maxUiMs_ = 0;
     std::int64_t maxStopMs_ = 0;

@@ -178,6 +178,24 @@ TEST_F(UpgradeDialogTest, UsbUpdateFromAConnectedLink)
     EXPECT_EQ(FirmwareFilePath.Get(), firmwarePath);
 }
 
+// Update pressed while LINK's disconnect still waits out its pause: the update needs the link
+// closed at once, so the pause ends there, and its timer later closes nothing of the update's.
+TEST_F(UpgradeDialogTest, UsbUpdateDuringTheDisconnectPause)
+{
+    ASSERT_TRUE(rig.Connect(Wire::Hid));
+    ASSERT_TRUE(rig.Settle());
+    rig.Ui([&] { rig.conn.ToggleConnection(); });
+    ASSERT_TRUE(rig.conn.DisconnectPending());
+    rig.device.ClearLog();
+    Open(firmwarePath);
+    static_cast<QPushButton*>(GetDlgItem(dialog.get(), CUpgradeDlg::UpdateButton))->click();
+    EXPECT_FALSE(rig.conn.DisconnectPending());
+    EXPECT_FALSE(dialog->RetriesRunning()) << "the update did not start at once";
+    EXPECT_EQ(FirmwareMode.load(), 1);
+    ASSERT_TRUE(UpdateFinished());
+    ExpectGoodUpdate();
+}
+
 TEST_F(UpgradeDialogTest, NetworkUpdateWhenNoUsbDeviceIsThere)
 {
     ASSERT_TRUE(rig.Connect(Wire::Tcp));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "link/connection.h"
 #include "link/link_state.h"
 #include "model/parameter_image.h"
 #include "model/shared_state.h"
@@ -107,7 +108,9 @@ TEST_P(LockedFileRead, PutsTheFilesPasswordOnTheDevice)
 
     // The next connection reads the password back and the file's password unlocks.
     Click(rig.View().Button(1413));
-    ASSERT_TRUE(rig.PumpUntil([] { return DeviceConnected == 0; }));
+    // The link closes when the pause after the press is over.
+    rig.timers->Advance(ConnectionManager::DisconnectPauseMs);
+    ASSERT_TRUE(rig.PumpUntil([] { return DeviceConnected == 0 && LinkType == LinkNone; }));
     LockPassword.Set("");
     Click(rig.View().Button(1413));
     ASSERT_TRUE(Settled(rig));

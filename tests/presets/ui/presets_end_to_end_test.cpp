@@ -83,9 +83,7 @@ protected:
     bool FinishBatch() { return rig.PumpUntil([] { return TransferBusy == 0; }, 10s) && rig.Settle(); }
     bool Reconnect()
     {
-        rig.Ui([&] { rig.conn.ToggleConnection(); });
-        if (DeviceConnected) return false;
-        return Connect();
+        return rig.Disconnect() && Connect();
     }
     // Answers the password dialog with `typed` (OK) or presses its second button.
     void AnswerPassword(const std::string& typed, bool secondButton = false)
@@ -350,7 +348,7 @@ TEST_P(PresetsEndToEnd, TheSlotEchoCarriesTheLastReadSlot)
         EXPECT_EQ(echo->payload, (std::vector<std::uint8_t>{static_cast<std::uint8_t>(slot), 0, 0, 0, 0, 0, 0, 0}));
     }
     // Without a link it still goes into the queue (the next connect clears it).
-    rig.Ui([&] { rig.conn.ToggleConnection(); });
+    ASSERT_TRUE(rig.Disconnect());
     const int queued = rig.command.Count();
     rig.Ui([&] { presets.QueueSystemItem98(); });
     EXPECT_EQ(rig.command.Count(), queued + 1);
