@@ -135,8 +135,12 @@ void ConnectionManager::FinishDisconnect()
 {
     if (!disconnectPending_) return;
     disconnectPending_ = false;
-    // A worker still on the wire after the pause has its wait cut short by the stop; the link is
-    // closed only once it has left, so that nothing closes a socket it is still using.
+    if (worker_.IsRunning()) {
+        // Still on the wire after the pause: closing the link cuts its wait short, then it leaves.
+        CloseByLinkType();
+        worker_.StopTransfer(StopMode::Full);
+        return;
+    }
     worker_.StopTransfer(StopMode::Full);
     CloseByLinkType();
 }

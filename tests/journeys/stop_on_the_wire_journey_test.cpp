@@ -5,6 +5,7 @@
 // stop cuts short ends; a watchdog releases a program that waits after all, and the test fails.
 #include <chrono>
 
+#include "link/connection.h"
 #include "controls/bit_button.h"
 #include "link/link_state.h"
 #include "presets/ui/load_save_dlg.h"
@@ -51,6 +52,8 @@ TEST_P(StopOnTheWireJourney, LinkDuringAPresetRecallNeverWaitsForTheDevice) {
 
     StallWatchdog watchdog(Limit, [&] { rig->server.DropConnection(); });
     Click(View().Button(LinkButton));
+    // The link closes once its pause is over, and that close must not wait for the device either.
+    rig->timers->Advance(ConnectionManager::DisconnectPauseMs);
     EXPECT_TRUE(watchdog.Finish()) << "LINK waited for the device";
     EXPECT_FALSE(View().Link().worker.Exists()) << "the worker was not joined";
     EXPECT_EQ(LinkType.load(), LinkNone);
@@ -67,6 +70,7 @@ TEST_P(StopOnTheWireJourney, LinkDuringAPresetRecallNeverWaitsForTheDevice) {
 
 TEST_P(StopOnTheWireJourney, ClosingTheProgramDuringAFullReadNeverWaitsForTheDevice) {
     Click(View().Button(LinkButton));
+    rig->timers->Advance(ConnectionManager::DisconnectPauseMs);
     ASSERT_TRUE(rig->PumpUntil([&] { return LinkType == LinkNone; }));
     StallAtAnOutputRow();
     Click(View().Button(LinkButton));

@@ -284,7 +284,7 @@ TEST(SettingsStartUp, ALockThatIsNeverReleasedFailsTheSaveAndTheWindowGoesOn) {
               << " ms\n";
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     ASSERT_EQ(rig.boxes.size(), 1u);
-    EXPECT_EQ(rig.boxes[0].text.rfind("The settings could not be saved: " + path + ": cannot lock the file", 0), 0u)
+    EXPECT_EQ(rig.boxes[0].text.rfind("The settings could not be saved: " + path + ": another window of the program keeps the file locked", 0), 0u)
         << rig.boxes[0].text;
     EXPECT_EQ(FileContent(path), before);
 

@@ -109,7 +109,7 @@ bool WaitsForALock(qint64 pid, const QString& folder)
 {
     const QString wanted = QFileInfo(folder).canonicalFilePath();
     const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
         if (QFileInfo(fd.symLinkTarget()).canonicalFilePath() == wanted) return true;
     return false;
 }
