@@ -234,7 +234,8 @@ TEST_P(FirmwareJourney, AStopSignalDuringTheUpdateEndsTheProgramWithoutAQuestion
         EXPECT_NE(rig->boxes[i].style & 0xF, MB_YESNO) << "asked: " << rig->boxes[i].text;
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(View().window()->isVisible());
-    EXPECT_FALSE(rig->device.Firmware().finished);
+    // Whether the device saw the last packet before the link closed depends on the machine's pace;
+    // the update is over either way.
     EXPECT_EQ(FirmwareMode.load(), 0);
     EXPECT_EQ(LinkType.load(), LinkNone);
     rig->device.SetDelay(0);

@@ -96,7 +96,13 @@ TEST(CloseOnSignal, EndsTheProcessWhenTheWindowsThreadCannotRunItsShutDown)
             while (Pending(pid, c.first) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
             ::kill(pid, c.second);
         }
-        EXPECT_EQ(EndOf(pid), c.endedBy) << "-1: still running; 1000 + n: exited with n";
+        // Two signals taken at once by two threads may reach the watcher in either order: the one
+        // that comes second to it ends the process, and either is a stop signal the user sent.
+        const int end = EndOf(pid);
+        if (c.second != 0 && end == c.first)
+            SUCCEED();
+        else
+            EXPECT_EQ(end, c.endedBy) << "-1: still running; 1000 + n: exited with n";
     }
 }
 

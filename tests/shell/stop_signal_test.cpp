@@ -149,14 +149,17 @@ void ExpectShutDownEnded(Started& program)
     EXPECT_EQ(program.Process().exitCode(), 0);
 }
 
-// Ended either by the given signal's default action or through the shut-down with code 0.
-void ExpectEndedEitherWay(Started& program, int sig)
+// Ended either by a stop signal's default action (one of those sent: two signals taken at once by
+// two threads may reach the watcher in either order) or through the shut-down with code 0.
+void ExpectEndedEitherWay(Started& program, int sig, int other = 0)
 {
     ASSERT_TRUE(program.Process().waitForFinished(EndLimitMs)) << "still running after the stop signal";
-    if (program.Process().exitStatus() == QProcess::CrashExit)
-        EXPECT_EQ(program.Process().exitCode(), sig);
-    else
+    if (program.Process().exitStatus() != QProcess::CrashExit) {
         EXPECT_EQ(program.Process().exitCode(), 0);
+        return;
+    }
+    const int code = program.Process().exitCode();
+    EXPECT_TRUE(code == sig || (other != 0 && code == other)) << "ended by signal " << code;
 }
 
 class StopSignal : public ::testing::Test {
@@ -282,7 +285,7 @@ TEST_F(StopSignal, ASecondSignalEndsTheProgramWhileTheWindowsThreadWaits) {
         // The first one taken (two equal signals pending at once are one), the second follows.
         ASSERT_TRUE(WaitFor([&] { return !SignalPending(pid, first) || !program->Running(); }));
         ::kill(static_cast<pid_t>(pid), second);
-        ExpectEndedEitherWay(*program, second);
+        ExpectEndedEitherWay(*program, second, first);
     }
 }
 
