@@ -121,12 +121,8 @@ int CNet_Socket::Receive(int& count) { return ReceiveInto(ReceiveChunk, count); 
 
 int CNet_Socket::ReceiveSmall(int& count) { return ReceiveInto(SmallReceiveChunk, count); }
 
-bool CNet_Socket::SetReceiveTimeout(int ms)
-{
-    if (socket_.SetReceiveTimeout(ms) == IoStatus::Ok) return true;
-    socket_.Close();
-    return false;
-}
+// The socket refuses the time-out only when no connection is open: there is nothing to close.
+bool CNet_Socket::SetReceiveTimeout(int ms) { return socket_.SetReceiveTimeout(ms) == IoStatus::Ok; }
 
 bool CNet_Socket::IsDeviceInSubnet()
 {

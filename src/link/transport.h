@@ -63,7 +63,8 @@ public:
                           int sendTimeoutMs, int receiveTimeoutMs) = 0;
     virtual bool IsOpen() = 0;
     virtual void Close() = 0;
-    // Changes the receive time-out of the open connection.
+    // Changes the receive time-out of the open connection for every later receive. Ok whenever a
+    // connection is open; Failed only when none is, and then nothing changes.
     virtual IoStatus SetReceiveTimeout(int ms) = 0;
     // Sends all length bytes (one send as far as the peer allows). Ok only when all went out.
     virtual IoStatus Send(const std::uint8_t* data, std::size_t length) = 0;
@@ -74,9 +75,10 @@ public:
     // The program is ending: closes the connection, cuts a connect, send or receive under way
     // short on any thread, and fails every later Open at once.
     virtual void Abort() { Close(); }
-    // The worker that sends and receives is being stopped: a send or receive under way ends now
-    // (Aborted) on whatever thread, and so does every later one at once until Resume. The
-    // connection stays as it is.
+    // The worker that uses the connection is being stopped: a connect, send or receive under way
+    // ends now (Aborted) on whatever thread it runs, and so does every later one at once until
+    // Resume. An open connection stays as it is. Resume lets waits sleep again until their peer,
+    // their time-out or the next cut.
     virtual void Interrupt() {}
     virtual void Resume() {}
 };
@@ -103,11 +105,18 @@ public:
     virtual int Receive(int& count) = 0;
     // The same with at most 16 bytes (firmware steps).
     virtual int ReceiveSmall(int& count) = 0;
+    // Sets the receive time-out of every later receive. It cannot fail while the connection is
+    // open; false only when none is (nothing is closed then, there is nothing to close).
     virtual bool SetReceiveTimeout(int ms) = 0;
     // The device address lies in a subnet of one of the PC's network adapters.
     virtual bool IsDeviceInSubnet() = 0;
-    // The worker is being stopped: a send or receive under way answers at once (NetAborted), and
-    // so does every later one until ResumeWaits. The connection stays open.
+    // The worker is being stopped: a connect, send or receive under way answers at once (false,
+    // NetAborted) on whatever thread it runs, and so does every later one until ResumeWaits. The
+    // connection stays open. The ping before a connect is not cut; it ends within its own limit.
+    // Besides the worker's own reconnect, the one connect on another thread that a stop can meet
+    // is a firmware retry attempt left running by a dialog that has gone: its result is dropped
+    // anyway. While the dialog's retries run, no worker runs (the update stopped it, and only a
+    // connected attempt starts one), so a stop never costs an update a retry.
     virtual void InterruptWaits() {}
     virtual void ResumeWaits() {}
 };

@@ -1,8 +1,10 @@
 // The transfer worker against the simulated device, over the fake HID front end and over the WIFI
 // module's connection, on a stepped link clock: every limit, delay and pause happens at its exact
-// link time. One test runs the network link over a real socket to the module's TCP server on
+// link time. The last tests run the network link over a real socket to the module's TCP server on
 // 127.0.0.1, on the real clock.
 #include <gtest/gtest.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -395,6 +397,25 @@ protected:
         DevicePort = DefaultDevicePort;
     }
 
+    // The link is open with a receive time-out of a day, to a device that answers two requests and
+    // then no more: only a stop ends the worker's wait on the wire.
+    void OpenToADeviceThatFallsSilent()
+    {
+        ASSERT_TRUE(net.Connect());
+        ASSERT_TRUE(net.SetReceiveTimeout(24 * 3600 * 1000));
+        LinkType = LinkNetwork;
+        NetLinkUp = 1;
+        device.StallAt({}, 2);
+    }
+    // Stops the worker thread. Should the stop wait after all, the module drops the connection at
+    // the limit, which ends it; false then.
+    bool StopWithoutWaiting()
+    {
+        StallWatchdog watchdog(std::chrono::seconds(25), [this] { server.DropConnection(); });
+        worker.StopTransfer(StopMode::ThreadOnly);
+        return watchdog.Finish();
+    }
+
     RecordingViewPort port;
     RecordingLinkHost host{&port};
     devsim::SimDevice device;
@@ -431,18 +452,11 @@ TEST_F(RealSocketWorker, AnItemAndThenPollsGoOutOverLoopbackTcp)
 // carries on over it.
 TEST_F(RealSocketWorker, StopCutsAReceiveOnTheWireShortAndTheConnectionStays)
 {
-    ASSERT_TRUE(net.Connect());
-    ASSERT_TRUE(net.SetReceiveTimeout(24 * 3600 * 1000));
-    LinkType = LinkNetwork;
-    NetLinkUp = 1;
-    device.StallAt({}, 2);
+    ASSERT_NO_FATAL_FAILURE(OpenToADeviceThatFallsSilent());
     worker.StartTransfer();
     ASSERT_TRUE(device.WaitForLog([](const auto& log) { return log.size() >= 3; }, 10s));
 
-    // Should the stop wait after all, the module drops the connection at the limit, which ends it.
-    StallWatchdog watchdog(std::chrono::seconds(25), [this] { server.DropConnection(); });
-    worker.StopTransfer(StopMode::ThreadOnly);
-    EXPECT_TRUE(watchdog.Finish()) << "the stop waited for the device";
+    EXPECT_TRUE(StopWithoutWaiting()) << "the stop waited for the device";
     EXPECT_FALSE(worker.Exists());
     EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 0);
     EXPECT_TRUE(socket.IsOpen());
@@ -454,6 +468,46 @@ TEST_F(RealSocketWorker, StopCutsAReceiveOnTheWireShortAndTheConnectionStays)
     EXPECT_EQ(port.CountPosted(WM_LINK_FAILED), 0);
     EXPECT_EQ(server.Connections(), 1) << "the link was opened again";
     EXPECT_EQ(device.Counters().stalled, 1);
+}
+
+std::chrono::nanoseconds ThreadCpuTime()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// Each stop wakes the socket's waits to cut the worker's wait short; after it, waits must sleep
+// again. Two stops with a restart between, each cutting a request on the wire that the device
+// leaves unanswered; then an idle receive of the link sleeps through its time-out. Its poll wakes
+// a few times, where a spinning wait wakes thousands of times however little of the processor a
+// busy machine gives it, and the thread spends almost none of the second on the processor, where
+// a spinning wait spends all it is given.
+TEST_F(RealSocketWorker, AnIdleReceiveAfterStopsAndARestartSleeps)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenToADeviceThatFallsSilent());
+    for (const std::size_t onTheWire : {3u, 4u}) {
+        worker.StartTransfer();
+        ASSERT_TRUE(device.WaitForLog([onTheWire](const auto& log) { return log.size() >= onTheWire; }, 10s));
+        ASSERT_TRUE(StopWithoutWaiting()) << "the stop waited for the device";
+    }
+    ASSERT_TRUE(socket.IsOpen());
+
+    constexpr int WaitMs = 1000;
+    ASSERT_TRUE(net.SetReceiveTimeout(WaitMs));
+    const std::uint64_t wakeupsBefore = socket.Wakeups();
+    const std::chrono::nanoseconds cpuBefore = ThreadCpuTime();
+    int count = 0;
+    // Should the receive keep the day's limit, the module drops the connection, which ends it.
+    StallWatchdog watchdog(std::chrono::seconds(25), [this] { server.DropConnection(); });
+    const int got = net.Receive(count);
+    const std::chrono::nanoseconds cpu = ThreadCpuTime() - cpuBefore;
+    const std::uint64_t wakeups = socket.Wakeups() - wakeupsBefore;
+    EXPECT_TRUE(watchdog.Finish());
+    EXPECT_EQ(got, NetTimedOut);
+    EXPECT_LE(wakeups, 10u) << "the wait went round instead of sleeping";
+    EXPECT_LT(cpu, std::chrono::milliseconds(WaitMs / 5))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(cpu).count() << " ms of processor time";
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ std::set<std::string> SocketInodes(long pid)
 
 }  // namespace
 
-bool ConnectUnderWay(long pid, int port)
+bool ConnectUnderWay(long pid, int port) { return ConnectsUnderWay(pid, port) > 0; }
+
+int ConnectsUnderWay(long pid, int port)
 {
     char remote[32];
     std::snprintf(remote, sizeof remote, "0100007F:%04X", static_cast<unsigned>(port));
@@ -39,12 +41,13 @@ bool ConnectUnderWay(long pid, int port)
     std::ifstream table("/proc/net/tcp");
     std::string line;
     std::getline(table, line);  // the heading
+    int count = 0;
     while (std::getline(table, line)) {
         std::istringstream fields(line);
         std::string slot, local, rem, state, queues, timer, retransmits, uid, timeout, inode;
         fields >> slot >> local >> rem >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
-        if (rem == remote && state == "02" && own.count(inode)) return true;  // 02: SYN sent
+        if (rem == remote && state == "02" && own.count(inode)) ++count;  // 02: SYN sent
     }
-    return false;
+    return count;
 }
 

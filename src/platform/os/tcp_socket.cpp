@@ -2,13 +2,11 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,16 +19,6 @@ namespace {
 
 // The longest a connect goes on after an abort.
 constexpr std::int64_t AbortSliceMs = 50;
-
-timeval ToTimeval(int ms)
-{
-    const auto real = std::chrono::duration_cast<std::chrono::microseconds>(LinkTime().ToReal(ms < 0 ? 0 : ms));
-    timeval tv{};
-    tv.tv_sec = static_cast<time_t>(real.count() / 1000000);
-    tv.tv_usec = static_cast<suseconds_t>(real.count() % 1000000);
-    if (ms > 0 && tv.tv_sec == 0 && tv.tv_usec == 0) tv.tv_usec = 1;  // 0 would mean "no time-out"
-    return tv;
-}
 
 IoStatus FromErrno(int error)
 {
@@ -79,6 +67,8 @@ void PosixStreamSocket::Resume()
 {
     interrupted_ = false;
     if (wakeFd_ < 0 || aborted_) return;
+    // The interrupt's wake-up stays readable until it is read: left there, every later wait would
+    // wake at once and go round again, a whole core spent on an idle link.
     std::uint64_t count = 0;
     if (::read(wakeFd_, &count, sizeof count) < 0) return;  // nothing was signalled
 }
@@ -94,6 +84,7 @@ IoStatus PosixStreamSocket::WaitReady(int fd, short events, int linkMs)
         // Without a wake-up descriptor the wait goes in short slices, so that a cut still ends it.
         const std::int64_t slice = wakeFd_ >= 0 ? left : std::min(left, AbortSliceMs);
         const int ready = ::poll(p, wakeFd_ >= 0 ? 2 : 1, static_cast<int>(std::min<std::int64_t>(slice, 1 << 30)));
+        wakeups_.fetch_add(1, std::memory_order_relaxed);
         if (ready < 0 && errno != EINTR) return IoStatus::Failed;
         if (Cut()) return IoStatus::Aborted;
         if (ready > 0 && p[0].revents != 0) return IoStatus::Ok;
@@ -110,7 +101,9 @@ IoStatus PosixStreamSocket::Open(const std::string& address, std::uint16_t port,
     target.sin_port = htons(port);
     if (inet_pton(AF_INET, address.c_str(), &target.sin_addr) != 1) return IoStatus::Failed;
 
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking for good: the connect, every send and every receive wait in WaitReady, where a
+    // cut can reach them, and never in the kernel.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return IoStatus::Failed;
     {
         // Registered, so that an abort can cut the connect short.
@@ -132,26 +125,19 @@ IoStatus PosixStreamSocket::Open(const std::string& address, std::uint16_t port,
     // Small frames go out at once; every frame is one request the device waits for.
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    const timeval sendTv = ToTimeval(sendTimeoutMs);
-    const timeval receiveTv = ToTimeval(receiveTimeoutMs);
-    if (::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTv, sizeof sendTv) != 0) return fail(IoStatus::Failed);
-    if (::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &receiveTv, sizeof receiveTv) != 0) return fail(IoStatus::Failed);
+    // The limits of the waits in WaitReady; the kernel's own socket time-outs would never apply.
     sendTimeoutMs_ = sendTimeoutMs;
     receiveTimeoutMs_ = receiveTimeoutMs;
 
-    // Connect without blocking past the limit, then go back to blocking calls.
-    const int flags = ::fcntl(fd, F_GETFL, 0);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return fail(IoStatus::Failed);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) {
         if (errno != EINPROGRESS) return fail(FromErrno(errno));
-        // An abort's shutdown or a cut of the worker's waits ends the wait at once.
+        // An abort or an interrupt, from whatever thread, ends the wait at once.
         const IoStatus ready = WaitReady(fd, POLLOUT, connectTimeoutMs);
         if (ready != IoStatus::Ok) return fail(ready);
         int error = 0;
         socklen_t len = sizeof error;
         if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error != 0) return fail(IoStatus::Failed);
     }
-    if (::fcntl(fd, F_SETFL, flags) != 0) return fail(IoStatus::Failed);
 
     std::lock_guard lock(mutex_);
     connecting_ = -1;
@@ -189,10 +175,7 @@ void PosixStreamSocket::Close()
 IoStatus PosixStreamSocket::SetReceiveTimeout(int ms)
 {
     std::lock_guard lock(mutex_);
-    const int fd = fd_.load();
-    if (fd < 0) return IoStatus::Failed;
-    const timeval tv = ToTimeval(ms);
-    if (::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) return IoStatus::Failed;
+    if (fd_.load() < 0) return IoStatus::Failed;
     receiveTimeoutMs_ = ms;
     return IoStatus::Ok;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The TCP byte stream of the network link over POSIX sockets: a connect with a time-out, then
-// sends and receives bounded by the send and receive time-outs. Every wait is a poll that also
-// watches a wake-up descriptor, so that a stop of the worker (Interrupt) or the program's end
-// (Abort) ends it at once from another thread, without closing the connection under the caller.
+// sends and receives bounded by the send and receive time-outs. The socket never blocks in the
+// kernel: every wait (connect, send, receive) is a poll that also watches a wake-up descriptor,
+// so that a stop of the worker (Interrupt) or the program's end (Abort) ends it at once from
+// another thread, without closing the connection under the caller. The time-outs are the limits
+// of those polls; the kernel's socket time-outs are not used.
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 #include "link/transport.h"
@@ -26,6 +29,11 @@ public:
     void Interrupt() override;
     void Resume() override;
 
+    // How many times a wait's poll has returned, since the socket was made. A wait that sleeps
+    // wakes a few times at most; one that spins (a wake-up left unread) wakes thousands of times,
+    // however little of the processor it gets.
+    std::uint64_t Wakeups() const { return wakeups_.load(std::memory_order_relaxed); }
+
 private:
     // Waits until fd is ready for events within linkMs, in link time turned into wall time. Ok,
     // TimedOut, or Aborted when an interrupt or an abort came first.
@@ -43,4 +51,5 @@ private:
     std::atomic<int> sendTimeoutMs_{1000};
     std::atomic<int> receiveTimeoutMs_{1000};
     int wakeFd_ = -1;  // an eventfd, readable while a wait is to end
+    std::atomic<std::uint64_t> wakeups_{0};
 };
