@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "files/companion.h"
 #include "files/descriptor.h"
@@ -50,6 +51,21 @@ bool Sync(int fd) {
     do r = ::fsync(fd);
     while (r != 0 && errno == EINTR);
     return r == 0;
+}
+
+struct Owner {
+    uid_t user;
+    gid_t group;
+};
+
+// Gives the new file the owner and group it is to have. Root may give it to anyone; an ordinary
+// user may keep only a group it is in, and where that too is refused the file stays the writer's,
+// as a new file would be: a write that can go on is never failed for its owner.
+void GiveOwner(int fd, const Owner& owner) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || (now.st_uid == owner.user && now.st_gid == owner.group)) return;
+    if (::fchown(fd, owner.user, owner.group) == 0 || now.st_gid == owner.group) return;
+    static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), owner.group));
 }
 
 // The problem with the file, with the system's word on it where one was given (errno 0 if not).
@@ -106,17 +122,12 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
     return true;
 }
 
-bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    FileProblem problem;
-    return WriteFileReplacing(path, data, size, problem);
-}
+namespace {
 
-bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem) {
-    return WriteFileReplacing(path, data, size, problem, 07777);
-}
-
-bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem,
-                        unsigned accessLimit) {
+// Writes the file as WriteFileReplacing says, with no wider access than accessLimit and, where
+// owner is given, that owner in place of the replaced file's.
+bool Replace(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem,
+             unsigned accessLimit, std::optional<Owner> owner) {
     problem = {};
     if (path.empty() || path.back() == '/' || (data == nullptr && size != 0)) return Fail(problem, FileProblemKind::NoName, path);
 
@@ -137,6 +148,7 @@ bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::
         // Read-only is refused even where the folder would allow a replacement (and for root).
         if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return Fail(problem, FileProblemKind::ReadOnly, path);
         mode = st.st_mode & 07777 & accessLimit;
+        if (!owner) owner = Owner{st.st_uid, st.st_gid};
     }
 
     // What killed writes of this file left behind goes before this one adds its own.
@@ -149,6 +161,8 @@ bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::
         if (!done && failed == FileProblemKind::None) failed = kind, error = errno;
         return done;
     };
+    // The owner before the access: a change of owner may clear mode bits.
+    if (owner) GiveOwner(companion.Fd(), *owner);
     bool ok = !exists || step(::fchmod(companion.Fd(), mode) == 0, FileProblemKind::CannotSetAccess);
     ok = ok && step(WriteAll(companion.Fd(), data, size), FileProblemKind::CannotWrite);
     ok = ok && step(Sync(companion.Fd()), FileProblemKind::CannotSync);
@@ -162,4 +176,22 @@ bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::
     if (folder.Get() >= 0 && !Sync(folder.Get()) && errno != EINVAL && errno != ENOTSUP)
         return Fail(problem, FileProblemKind::FolderNotSynced, path, errno);
     return true;
+}
+
+}  // namespace
+
+bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    FileProblem problem;
+    return WriteFileReplacing(path, data, size, problem);
+}
+
+bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem) {
+    return Replace(path, data, size, problem, 07777, std::nullopt);
+}
+
+bool WriteCopyReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem,
+                        const std::string& original) {
+    struct stat st {};
+    if (::stat(original.c_str(), &st) != 0) return Replace(path, data, size, problem, 0600, std::nullopt);
+    return Replace(path, data, size, problem, 0600 | (st.st_mode & 077), Owner{st.st_uid, st.st_gid});
 }

@@ -36,11 +36,16 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 // left as it was and no companion file stays behind. The companion never has wider access than
 // the file, and its name fits the folder whatever the length of the file's name; a write also
 // removes the companions that killed writes of the same file left behind.
+// A file replaced keeps its access, and its owner and group as far as the writer may give them:
+// root's write of a user's file (a run under sudo) leaves it the user's, and an ordinary user's
+// write of another owner's file that it may write keeps the group where the user is in it.
 bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size);
 // The same, saying what went wrong when it fails (problem.kind None after a success).
 bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem);
-// The same for a copy of another file (a damaged file kept beside it): the file written never has
-// wider access than accessLimit (permission bits) allows, so that a copy of a private file stays
-// private, even where an earlier copy was not.
-bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem,
-                        unsigned accessLimit);
+// The same for a copy of the file original (a damaged file kept beside it): the copy is no more
+// open to others than original, readable and writable by its owner (whose copy it is to replace
+// later), and belongs to original's owner and group as far as the writer may give them; so the
+// copy of a private file stays private, even where an earlier copy was not, and the copy of a
+// user's file stays the user's. An original that cannot be looked at counts as private.
+bool WriteCopyReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem,
+                        const std::string& original);

@@ -16,12 +16,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <initializer_list>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -51,6 +53,14 @@ void Spill(const std::string& path, const std::string& bytes) { std::ofstream(pa
 
 // A clock that stands still: a change waits for the lock as long as it is held, never on time.
 std::int64_t StandingClock() { return 0; }
+
+// In a child forked while this process holds a lock: closes the copies of its open files but
+// those named, which would otherwise hold the lock on for the child.
+void CloseInheritedBut(std::initializer_list<int> keep)
+{
+    for (int fd = 3; fd < 1024; ++fd)
+        if (std::find(keep.begin(), keep.end(), fd) == keep.end()) ::close(fd);
+}
 
 // Values as the program stores them: folders and file names with blanks, commas and Chinese,
 // languages, numbers, a device path, and the odd characters a hand or a device may bring.
@@ -329,6 +339,45 @@ TEST_F(SettingsFileTest, TheStoreSurvivesEveryFileCase)
     });
 }
 
+// A run under sudo that keeps the user's home changes the user's settings: the file, and the copy
+// of a damaged file, stay the user's, so that the user's own copy saves them after.
+TEST_F(SettingsFileTest, AChangeByRootLeavesTheSettingsTheUsers)
+{
+    ExpectWriterKeepsOwner("voxa218k.ini", [](const std::string& at) {
+        IniSettingsStore store(at);
+        return store.CreateKey(DspMcu) && store.WriteValue(DspMcu, "Language", "English");
+    });
+    if (::geteuid() != 0) return;
+
+    const std::string damaged = "[DspMcu]\n.=\nLanguage=English\nStray=\"x\n";
+    Spill(path, damaged);
+    ::chmod(path.c_str(), 0600);
+    GiveToOtherUser(dir);
+    ASSERT_TRUE(IniSettingsStore(path).WriteValue(DspMcu, "Language", "Chinese"));
+    EXPECT_EQ(Slurp(path + ".bak"), damaged);
+    for (const std::string& name : {path, path + ".bak"}) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(::stat(name.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, OtherUser);
+        EXPECT_EQ(st.st_gid, OtherUser);
+        EXPECT_EQ(st.st_mode & 077, 0u) << std::oct << (st.st_mode & 07777);
+    }
+    // Damaged again: the user's change replaces the copy that root's change kept.
+    const std::string again = damaged + "Another=\"y\n";
+    Spill(path, again);
+    const int code = RunAsOtherUser([&] { return IniSettingsStore(path).WriteValue(DspMcu, "Language", "TradChinese") ? 0 : 1; });
+    if (code < 0) {
+        std::cout << "[   NOTE   ] running as root without the right to become another user: the user's change is skipped\n";
+        return;
+    }
+    EXPECT_EQ(code, 0) << "the user's change failed";
+    EXPECT_EQ(Slurp(path + ".bak"), again);
+    std::string language;
+    EXPECT_TRUE(IniSettingsStore(path).ReadValue(DspMcu, "Language", language));
+    EXPECT_EQ(language, "TradChinese");
+}
+
 // What an ordinary user's copy of the program makes of a settings folder: the language and a
 // folder it reads, and whether a change of the language was written.
 struct Seen {
@@ -567,9 +616,7 @@ int MeetingChange(const std::string& file, const char* name, bool first, const i
 
 // A copy of the program as root (a run under sudo) and one as an ordinary user change one settings
 // file at once, either of them first: the second waits for the first's lock, whatever the lock's
-// name holds beforehand, and no change is lost. A change is kept, or (the file is root's once
-// root has written it, and is no longer the user's to replace) fails and says so: never reported
-// saved and lost.
+// name holds beforehand, and both changes are kept; the file stays the user's.
 TEST_F(SettingsFileTest, RootAndAnOrdinaryCopyTakeTheSameLock)
 {
     if (::geteuid() != 0) {
@@ -592,10 +639,7 @@ TEST_F(SettingsFileTest, RootAndAnOrdinaryCopyTakeTheSameLock)
                 const char* name = root ? "Root" : "User";
                 if (root) return MeetingChange(file, name, first, held, go);
                 return RunAsOtherUser([&] {
-                    // Forked while root may hold the lock: copies of root's open files would
-                    // hold it on for the child.
-                    for (int fd = 3; fd < 1024; ++fd)
-                        if (fd != held[0] && fd != held[1] && fd != go[0] && fd != go[1]) ::close(fd);
+                    CloseInheritedBut({held[0], held[1], go[0], go[1]});
                     return MeetingChange(file, name, first, held, go);
                 });
             };
@@ -622,12 +666,12 @@ TEST_F(SettingsFileTest, RootAndAnOrdinaryCopyTakeTheSameLock)
             std::string value;
             EXPECT_EQ(rootCode & 1, 0) << "root's change failed";
             EXPECT_TRUE(after.ReadValue(DspMcu, "Root", value) && value == "1") << Slurp(file);
-            if (!rootFirst) {
-                EXPECT_EQ(userCode & 1, 0) << "the user's change failed";
-            }
-            if ((userCode & 1) == 0) {
-                EXPECT_TRUE(after.ReadValue(DspMcu, "User", value) && value == "1") << "saved and lost\n" << Slurp(file);
-            }
+            EXPECT_EQ(userCode & 1, 0) << "the user's change failed";
+            EXPECT_TRUE(after.ReadValue(DspMcu, "User", value) && value == "1") << Slurp(file);
+            struct stat st {};
+            ASSERT_EQ(::stat(file.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, OtherUser);
+            EXPECT_EQ(st.st_gid, OtherUser);
             EXPECT_EQ(Slurp(dir + "/elsewhere"), "");
         }
     }
@@ -653,6 +697,35 @@ private:
     int fd_;
 };
 
+// What another copy holds of the settings' lock: the folder, the lock file (as a copy of an
+// earlier version does) or both.
+struct OtherCopysHold {
+    const char* what;
+    bool folder;
+    bool file;
+};
+const OtherCopysHold OtherCopysHolds[] = {
+    {"the folder held", true, false},
+    {"the lock file held (a copy of an earlier version)", false, true},
+    {"both held", true, true},
+};
+
+// Holds what the case names of the lock of the settings file at path, for as long as it lives.
+class Holding {
+public:
+    Holding(const OtherCopysHold& hold, const std::string& path)
+    {
+        if (hold.folder) folder_.emplace(fs::path(path).parent_path().string());
+        if (hold.file) {
+            Spill(path + ".lck", "");
+            file_.emplace(path + ".lck");
+        }
+    }
+
+private:
+    std::optional<HeldLock> folder_, file_;
+};
+
 // Another copy that keeps the lock past the limit fails the change like a full disk: a reason,
 // the file as it was. The changes after it do not wait the whole limit again while the lock
 // stays held; once it is free, changes are written and wait as before. The limit runs on a clock
@@ -660,16 +733,7 @@ private:
 TEST_F(SettingsFileTest, AChangeGivesUpOnALockKeptPastTheLimit)
 {
     const std::string before = "[DspMcu]\n.=\nLanguage=English\n";
-    const struct {
-        const char* what;
-        bool folder;
-        bool file;
-    } cases[] = {
-        {"the folder held", true, false},
-        {"the lock file held (a copy of an earlier version)", false, true},
-        {"both held", true, true},
-    };
-    for (const auto& c : cases) {
+    for (const OtherCopysHold& c : OtherCopysHolds) {
         SCOPED_TRACE(c.what);
         Spill(path, before);
         std::atomic<std::int64_t> now{0};
@@ -686,12 +750,7 @@ TEST_F(SettingsFileTest, AChangeGivesUpOnALockKeptPastTheLimit)
                             return now.load();
                         }});
         {
-            std::optional<HeldLock> folder, file;
-            if (c.folder) folder.emplace(dir);
-            if (c.file) {
-                Spill(path + ".lck", "");
-                file.emplace(path + ".lck");
-            }
+            const Holding held(c, path);
             EXPECT_FALSE(store.WriteValue(DspMcu, "Language", "Chinese"));
             EXPECT_EQ(busy, 1);
             EXPECT_EQ(store.SaveFailure().kind, FileProblemKind::LockKeptBusy);
@@ -721,6 +780,89 @@ TEST_F(SettingsFileTest, AChangeGivesUpOnALockKeptPastTheLimit)
         EXPECT_GE(looks, 4) << "the change gave up before its limit";
         ExpectNoLeftovers();
     }
+}
+
+// A change waits for another copy's lock the whole limit and no longer: on a clock that reads just
+// short of the limit it waits on, and it gives up at the first look that reads the whole limit.
+TEST_F(SettingsFileTest, AChangeWaitsForALockTheWholeLimitAndNoLonger)
+{
+    const std::string before = "[DspMcu]\n.=\nLanguage=English\n";
+    const std::int64_t start = 50000;
+    const std::int64_t limit = IniSettingsStore::LockLimitMs;
+    // What the clock reads at each look: the start, three looks short of the limit by a
+    // millisecond, two at the limit, and past it after.
+    const std::vector<std::int64_t> readings = {start, start + limit - 1, start + limit - 1, start + limit - 1,
+                                                start + limit, start + limit};
+    for (const OtherCopysHold& c : OtherCopysHolds) {
+        SCOPED_TRACE(c.what);
+        Spill(path, before);
+        std::size_t looks = 0;
+        std::int64_t last = -1;
+        IniSettingsStore store(path);
+        store.SetSeams({nullptr, nullptr, [&] {
+                            last = looks < readings.size() ? readings[looks] : start + limit + 1;
+                            ++looks;
+                            return last;
+                        }});
+        const Holding held(c, path);
+        EXPECT_FALSE(store.WriteValue(DspMcu, "Language", "Chinese"));
+        EXPECT_EQ(store.SaveFailure().kind, FileProblemKind::LockKeptBusy);
+        EXPECT_EQ(last - start, limit) << "gave up with the clock at " << (last - start) << " ms of " << limit;
+        EXPECT_EQ(Slurp(path), before);
+    }
+}
+
+// A copy of an earlier version run as root holds only the lock file it made (root's, open to read):
+// an ordinary user's change waits for it, writes nothing while it is held and writes once it is
+// let go.
+TEST_F(SettingsFileTest, AUsersChangeWaitsForTheLockFileOfRoot)
+{
+    if (::geteuid() != 0) {
+        std::cout << "[   NOTE   ] not running as root: there is no lock file of another user to meet\n";
+        return;
+    }
+    const std::string file = dir + "/config/voxa218k.ini";
+    MeetingPlace(dir, {"root's lock file, open to read", [&] {
+                           Spill(file + ".lck", "");
+                           ::chmod((file + ".lck").c_str(), 0644);
+                       }});
+    const std::string before = Slurp(file);
+    std::optional<HeldLock> held;
+    held.emplace(file + ".lck");
+
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    int code = -1;
+    std::thread user([&] {
+        code = RunAsOtherUser([&] {
+            CloseInheritedBut({told[1]});
+            IniSettingsStore store(file);
+            // The clock stands still: only the lock decides.
+            store.SetSeams({[&] {
+                                if (::write(told[1], "b", 1) != 1) ::_exit(3);
+                            },
+                            nullptr, StandingClock});
+            return store.WriteValue(DspMcu, "Language", "Chinese") ? 0 : 1;
+        });
+        // A change that never met the lock told nothing: the test goes on all the same.
+        EXPECT_EQ(::write(told[1], "e", 1), 1);
+    });
+    char x = 0;
+    EXPECT_EQ(::read(told[0], &x, 1), 1);
+    EXPECT_EQ(x, 'b') << "the change did not wait for the lock";
+    EXPECT_EQ(Slurp(file), before) << "written while the lock was held";
+    held.reset();
+    user.join();
+    ::close(told[0]);
+    ::close(told[1]);
+    if (code < 0) {
+        std::cout << "[   NOTE   ] running as root without the right to become another user: the case is skipped\n";
+        return;
+    }
+    EXPECT_EQ(code, 0) << "the change failed";
+    std::string language;
+    EXPECT_TRUE(IniSettingsStore(file).ReadValue(DspMcu, "Language", language));
+    EXPECT_EQ(language, "Chinese");
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <set>
+#include <vector>
 
 #include "files/file_bytes.h"
 #include "files/file_fault.h"
 #include "files/leftover.h"
 #include "support/file_cases.h"
+#include "support/other_user.h"
 
 namespace {
 
@@ -72,6 +75,72 @@ TEST(FileBytes, AReplacedFileKeepsItsAccessAndALinkStaysALink) {
     EXPECT_TRUE(fs::is_symlink(folder + "/dangling"));
     EXPECT_TRUE(fs::is_directory(folder + "/dir"));
     EXPECT_TRUE(fs::is_fifo(folder + "/pipe"));
+}
+
+// A run under sudo that saves the user's file leaves it the user's, so that the user's own copy
+// can still save it; the file keeps its access, set-id bits (which a change of owner clears) too.
+TEST(FileBytes, AWriteByRootKeepsTheFileTheUsers) {
+    const std::vector<std::uint8_t> bytes = Pattern(3000);
+    ExpectWriterKeepsOwner("data.bin", [&](const std::string& path) { return WriteFileReplacing(path, bytes.data(), bytes.size()); });
+    if (::geteuid() != 0) return;
+
+    // A change of owner clears the set-user-id bit; root's write keeps it all the same.
+    const std::string folder = FreshFolder("set-id");
+    const std::string path = folder + "/tool";
+    PutFile(path, "earlier");
+    GiveToOtherUser(folder);
+    ::chmod(path.c_str(), 04750);
+    ASSERT_TRUE(WriteFileReplacing(path, bytes.data(), bytes.size()));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, OtherUser);
+    EXPECT_EQ(st.st_mode & 07777, 04750u) << std::oct << (st.st_mode & 07777);
+    std::error_code error;
+    fs::remove_all(folder, error);
+}
+
+// An ordinary user may write a file of another owner that it is allowed to write, but cannot give
+// the new file to that owner: the write goes on, and the group stays where the user is in it.
+TEST(FileBytes, AnOrdinaryUserWritesAFileItCannotGiveAway) {
+    if (::geteuid() != 0) {
+        std::cout << "[   NOTE   ] not running as root: there is no file of another owner to write\n";
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = Pattern(3000);
+    const struct {
+        const char* what;
+        mode_t mode;
+        std::vector<gid_t> userGroups;  // besides the user's own
+        gid_t groupAfter;
+    } cases[] = {
+        {"root's file open to every user", 0666, {}, OtherUser},
+        {"root's file open to its group, which the user is in", 0664, {0}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = FreshFolder("not-mine");
+        const std::string path = folder + "/data.bin";
+        GiveToOtherUser(folder);
+        PutFile(path, "root's");
+        ::chmod(path.c_str(), c.mode);
+        const int code = RunAsOtherUser([&] { return WriteFileReplacing(path, bytes.data(), bytes.size()) ? 0 : 1; }, c.userGroups);
+        if (code < 0) {
+            std::cout << "[   NOTE   ] running as root without the right to become another user: the case is skipped\n";
+            continue;
+        }
+        EXPECT_EQ(code, 0) << "the write failed";
+        std::vector<std::uint8_t> back;
+        ASSERT_TRUE(ReadWholeFile(path, back));
+        EXPECT_EQ(back, bytes);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, OtherUser);
+        EXPECT_EQ(st.st_gid, c.groupAfter);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(Listing(folder), std::set<std::string>{"data.bin"});
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
 }
 
 TEST(FileBytes, EveryWriteFailureKeepsTheEarlierFile) {

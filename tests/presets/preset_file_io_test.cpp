@@ -65,6 +65,12 @@ TEST_F(PresetFileIo, TheFileObjectsWritersKeepTheEarlierFile) {
     ExpectWriterKeepsEarlierFile("all.qpja", [&](const std::string& path) { return commands.File().SaveComplete(path); });
 }
 
+// A preset file of the user saved over by a run under sudo stays the user's.
+TEST_F(PresetFileIo, ASaveByRootKeepsTheUsersPresetFile) {
+    ExpectWriterKeepsOwner("show.qpjs", [&](const std::string& path) { return commands.File().SaveSingle(path); });
+    ExpectWriterKeepsOwner("all.qpja", [&](const std::string& path) { return commands.File().SaveComplete(path); });
+}
+
 TEST_F(PresetFileIo, TheDefaultDataKeepsTheEarlierFile) {
     // The documents folder is made when it is missing.
     ExpectWriterKeepsEarlierFile(

@@ -20,6 +20,7 @@
 #include <iterator>
 
 #include "files/file_fault.h"
+#include "support/other_user.h"
 
 namespace fs = std::filesystem;
 
@@ -228,6 +229,39 @@ void ExpectWriterKeepsEarlierFile(const std::string& fileName, const FileWriterU
             ExpectEarlierFileWhole(onDisk);
             fs::remove(folder + "/small/filler");
         }
+    }
+    std::error_code error;
+    fs::remove_all(folder, error);
+}
+
+void ExpectWriterKeepsOwner(const std::string& fileName, const FileWriterUnderTest& write) {
+    if (::geteuid() != 0) {
+        std::cout << "[   NOTE   ] not running as root: there is no other user's file to write over\n";
+        return;
+    }
+    const std::string folder = FreshFolder("owner");
+    const std::string path = folder + "/" + fileName;
+    PutFile(path, EarlierContent);
+    ::chmod(path.c_str(), 0640);
+    GiveToOtherUser(folder);
+    const auto expectTheUsers = [&](const char* after) {
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0) << after;
+        EXPECT_EQ(st.st_uid, OtherUser) << after;
+        EXPECT_EQ(st.st_gid, OtherUser) << after;
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << after;
+        EXPECT_TRUE(Companions(folder).empty()) << after;
+    };
+
+    EXPECT_TRUE(write(path)) << "root's write";
+    EXPECT_NE(FileContent(path), std::vector<unsigned char>(EarlierContent.begin(), EarlierContent.end()));
+    expectTheUsers("root's write");
+    const int code = RunAsOtherUser([&] { return write(path) ? 0 : 1; });
+    if (code < 0) {
+        std::cout << "[   NOTE   ] running as root without the right to become another user: the user's write is skipped\n";
+    } else {
+        EXPECT_EQ(code, 0) << "the user's write after root's failed";
+        expectTheUsers("the user's write");
     }
     std::error_code error;
     fs::remove_all(folder, error);

@@ -24,6 +24,11 @@ enum class MissingFolder { Fails, IsMade };
 void ExpectWriterKeepsEarlierFile(const std::string& fileName, const FileWriterUnderTest& write,
                                   MissingFolder folder = MissingFolder::Fails);
 
+// Runs the writer as root over a file of the ordinary user (support/other_user.h), as a run under
+// sudo that keeps the user's home does: the file stays the user's with its access, and the user's
+// own next write succeeds. Nothing is run when the test does not run as root.
+void ExpectWriterKeepsOwner(const std::string& fileName, const FileWriterUnderTest& write);
+
 // Runs every read case against the reader.
 void ExpectReaderRefusesOddFiles(const FileReaderUnderTest& read);
 

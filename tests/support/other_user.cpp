@@ -10,12 +10,12 @@ namespace {
 constexpr int CannotSwitch = 100;
 }  // namespace
 
-int RunAsOtherUser(const std::function<int()>& body)
+int RunAsOtherUser(const std::function<int()>& body, const std::vector<gid_t>& groups)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(OtherUser) != 0 || ::setuid(OtherUser) != 0))
+            (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(OtherUser) != 0 || ::setuid(OtherUser) != 0))
             ::_exit(CannotSwitch);
         ::_exit(body());
     }

@@ -7,12 +7,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 constexpr uid_t OtherUser = 65534;
 
 // The child's exit code (0..99 are the body's to give), or -1 when the child could not become
-// that user or did not end by itself.
-int RunAsOtherUser(const std::function<int()>& body);
+// that user or did not end by itself. As root the child is in the given groups besides the
+// user's own.
+int RunAsOtherUser(const std::function<int()>& body, const std::vector<gid_t>& groups = {});
 
 // Hands every file and folder at and below path to OtherUser when the test runs as root.
 void GiveToOtherUser(const std::string& path);

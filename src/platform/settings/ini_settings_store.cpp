@@ -59,19 +59,7 @@ FileRead ReadSettingsFile(const std::string& path, std::int64_t limit, std::stri
     return FileRead::Read;
 }
 
-bool WriteText(const std::string& path, const std::string& bytes, FileProblem& problem, unsigned accessLimit = 07777)
-{
-    return WriteFileReplacing(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), problem, accessLimit);
-}
-
-// The widest access a copy of the file may have: what others may do with the file, and reading
-// and writing for the user, whose copy it is to replace later (a copy of a read-only file would
-// otherwise refuse every later copy). A file that cannot be looked at counts as private.
-unsigned CopyAccessOf(const std::string& path)
-{
-    struct stat st {};
-    return 0600 | (::stat(path.c_str(), &st) == 0 ? st.st_mode & 077 : 0);
-}
+const std::uint8_t* BytesOf(const std::string& text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
 
 // Where the file really lives: a link to it (a settings folder kept elsewhere) stays a link.
 std::string RealPath(const std::string& path)
@@ -185,13 +173,14 @@ bool IniSettingsStore::Run(bool write, Op op)
     const bool result = op(text, changed);
     if (!changed) return result;
     FileProblem problem;
-    // What did not read cleanly is kept before anything replaces it.
-    // The copy is no more open to others than the file itself.
+    // What did not read cleanly is kept before anything replaces it, no more open to others than
+    // the file itself and owned as it is.
     if (read == FileRead::Read && !text.Clean() &&
-        !WriteText(file + ".bak", bytes, problem, CopyAccessOf(file)))
+        !WriteCopyReplacing(file + ".bak", BytesOf(bytes), bytes.size(), problem, file))
         return Fail({FileProblemKind::CannotKeepCopy, problem.path, problem.error});
     // Told by the name the program keeps it under, wherever a link leads.
-    if (!WriteText(file, text.Print(), problem)) return Fail({problem.kind, path_, problem.error});
+    const std::string printed = text.Print();
+    if (!WriteFileReplacing(file, BytesOf(printed), printed.size(), problem)) return Fail({problem.kind, path_, problem.error});
     return result;
 }
 

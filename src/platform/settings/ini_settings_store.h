@@ -13,7 +13,7 @@
 //
 // The file is plain text read line by line (link/settings_text.h): a damaged line costs that line
 // only. A file that did not read cleanly is copied beside it with a ".bak" suffix before the first
-// write replaces it. Every write goes to a new file that replaces the old one only when complete;
+// write replaces it; the copy belongs to the file's owner, a run under sudo too. Every write goes to a new file that replaces the old one only when complete;
 // a write that fails (a full disk, a missing folder) returns false and leaves the file as it was;
 // SaveFailure then says why, to the thread that made the change.
 //
