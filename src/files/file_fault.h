@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <string>
+#include <thread>
 
 struct FileFault {
     enum class Step { Write, Sync };
@@ -84,4 +85,31 @@ private:
     long reported_;
     std::size_t kept_;
     const NameLimitScope* previous_;
+};
+
+// For tests only, and unlike the scopes above for every thread of the process: while it lives it
+// counts the syncs and the replacements (a new file renamed over the old one) of every file write,
+// and while its gate is closed each sync waits at the gate until the test opens it, so that a test
+// can hold a write in its sync for as long as it likes instead of sleeping. A sync on the spared
+// thread (the window's, which must never wait on the disk) is counted apart and never held: a
+// test then finds such a sync rather than hanging in it. One scope at a time.
+class SyncGateScope {
+public:
+    SyncGateScope();   // watching, the gate open
+    ~SyncGateScope();  // stops watching; a sync held at the gate goes on
+    SyncGateScope(const SyncGateScope&) = delete;
+    SyncGateScope& operator=(const SyncGateScope&) = delete;
+
+    void Close();
+    void Open();
+    void Spare(std::thread::id thread);
+
+    int Syncs() const;         // begun since the scope began, held ones included
+    int Replacements() const;  // files replaced since the scope began
+    int Waiting() const;       // syncs held at the gate now
+    int SparedSyncs() const;   // syncs on the spared thread
+
+    // The write routine's hooks.
+    static void AtSync();
+    static void AtReplace();
 };
