@@ -16,6 +16,7 @@ struct SyncGate {
     bool watching = false;
     bool closed = false;
     std::thread::id spared;
+    SyncGateScope::Wait wait;
     int syncs = 0;
     int replacements = 0;
     int waiting = 0;
@@ -59,9 +60,10 @@ NameLimitScope::~NameLimitScope() { activeLimit = previous_; }
 
 const NameLimitScope* NameLimitScope::Active() { return activeLimit; }
 
-SyncGateScope::SyncGateScope() {
+SyncGateScope::SyncGateScope(Wait wait) {
     SyncGate& g = Gate();
     std::lock_guard lock(g.mutex);
+    g.wait = std::move(wait);
     g.watching = true;
     g.closed = false;
     g.spared = {};
@@ -76,6 +78,7 @@ SyncGateScope::~SyncGateScope() {
     g.changed.notify_all();
     // The held syncs leave the gate before another scope may count afresh.
     g.changed.wait(lock, [&g] { return g.waiting == 0; });
+    g.wait = nullptr;
 }
 
 void SyncGateScope::Close() {
@@ -113,7 +116,9 @@ void SyncGateScope::AtSync() {
     }
     ++g.waiting;
     g.changed.notify_all();
-    g.changed.wait(lock, [&g] { return !g.closed || !g.watching; });
+    const std::function<bool()> open = [&g] { return !g.closed || !g.watching; };
+    if (g.wait) g.wait(g.changed, lock, open);
+    else g.changed.wait(lock, open);
     --g.waiting;
     g.changed.notify_all();
 }

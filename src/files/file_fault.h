@@ -5,7 +5,10 @@
 // FileFaultScope makes the file writes fail as a full disk or a failing sync would, so that every
 // failure path of every writer can be reached without filling a disk.
 #include <cerrno>
+#include <condition_variable>
 #include <cstddef>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -95,7 +98,13 @@ private:
 // test then finds such a sync rather than hanging in it. One scope at a time.
 class SyncGateScope {
 public:
-    SyncGateScope();   // watching, the gate open
+    // How a held sync waits for the gate to open: on the gate's own condition by default. A test
+    // whose clock counts the writing thread passes a wait through that clock, so that a held sync
+    // counts as waiting there and the clock's time goes on.
+    using Wait = std::function<void(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
+                                    const std::function<bool()>& open)>;
+
+    explicit SyncGateScope(Wait wait = {});  // watching, the gate open
     ~SyncGateScope();  // stops watching; a sync held at the gate goes on
     SyncGateScope(const SyncGateScope&) = delete;
     SyncGateScope& operator=(const SyncGateScope&) = delete;

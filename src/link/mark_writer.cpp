@@ -5,7 +5,7 @@
 #include "link/settings_saved.h"
 #include "link/settings_store.h"
 
-MarkWriter::MarkWriter(SettingsStore& store) : store_(store), thread_([this] { Run(); }) {}
+MarkWriter::MarkWriter(SettingsStore& store) : store_(store), thread_(StartLinkThread([this] { Run(); })) {}
 
 MarkWriter::~MarkWriter()
 {
@@ -69,7 +69,7 @@ void MarkWriter::Run()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+        LinkWait(changed_, lock, [this] { return quit_ || !queue_.empty(); });
         if (queue_.empty()) return;  // quit, with everything saved
         const Item item = queue_.front();
         lock.unlock();

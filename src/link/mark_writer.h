@@ -5,8 +5,9 @@
 // order is what keeps the marks right: a device's mark is never deleted before it is written, nor
 // left behind by a delete that ran first.
 //
-// The thread waits on nothing but this writer's own queue and the disk, never on link time, so
-// the link clock does not count it. Whoever needs a change on disk before it goes on (the worker,
+// The thread is one of the link's (StartLinkThread): it waits for work through the link clock, and
+// a save in progress takes no link time, so that under a test's stepped clock no limit of the link
+// runs out while the disk works. Whoever needs a change on disk before it goes on (the worker,
 // before it sends the device anything) waits for that change's ticket. Until it is saved, this
 // copy answers for its own marks from the queue (PendingMark), so a device closed a moment ago is
 // free again at once for this copy, whatever the disk still does.

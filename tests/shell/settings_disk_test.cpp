@@ -9,7 +9,10 @@
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -31,6 +34,15 @@
 namespace {
 
 constexpr int LinkButton = 1413;
+
+// A sync held at the gate waits through the link clock, as the link's threads do: link time goes on
+// while the disk holds a write.
+void WaitOnLinkTime(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
+                    const std::function<bool()>& open)
+{
+    std::function<bool()> test = open;
+    LinkWait(changed, lock, test);
+}
 
 class SettingsDiskTest : public ::testing::Test, protected WithControlsApp {
 protected:
@@ -89,7 +101,7 @@ TEST_F(SettingsDiskTest, AStartAndLinkPressesThatChangeNothingWriteNothing)
     }
     ASSERT_TRUE(std::filesystem::exists(path));
 
-    SyncGateScope gate;
+    SyncGateScope gate(WaitOnLinkTime);
     gate.Close();
     gate.Spare(std::this_thread::get_id());
     AppRig rig(Options(Wire::Tcp));
@@ -131,7 +143,7 @@ TEST_F(SettingsDiskTest, AUsbConnectSavesItsMarkBesideTheWindowBeforeTheDeviceHe
     const std::string device = rig.hid.Path();
     EXPECT_TRUE(MarkedOnDisk(device));
 
-    SyncGateScope gate;
+    SyncGateScope gate(WaitOnLinkTime);
     gate.Spare(std::this_thread::get_id());
     ASSERT_TRUE(Disconnect(rig));
     ASSERT_TRUE(rig.PumpUntil([&] { return link.devices.MarksSaved(); }));

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "link/link_clock.h"
 #include "link/settings_store.h"
 
 class HeldSettingsStore : public MemorySettingsStore {
@@ -67,7 +68,8 @@ private:
         }
         ++waiting_;
         changed_.notify_all();
-        changed_.wait(lock, [&] { return !held_; });
+        // Through the link clock: a change held here counts as waiting, and link time goes on.
+        LinkWait(changed_, lock, [&] { return !held_; });
         --waiting_;
         return true;
     }
