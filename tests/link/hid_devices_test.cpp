@@ -324,7 +324,7 @@ TEST(HidDevicesMarks, AnOpenAndACloseReturnWhileTheMarkIsSavedAndLeaveNoMark)
     store.Hold();
 
     ASSERT_TRUE(devices.OpenFirstHidDevice());
-    store.WaitForWaiting(1);
+    ASSERT_TRUE(store.WaitForWaiting(1)) << "the mark was saved on the thread that opened the device";
     EXPECT_FALSE(devices.MarksSaved());
     EXPECT_FALSE(devices.WaitForMark(0)) << "the open's mark is not on disk yet";
     EXPECT_FALSE(devices.IsHidDeviceFree("/dev/hidraw0")) << "this copy holds it";
@@ -333,13 +333,26 @@ TEST(HidDevicesMarks, AnOpenAndACloseReturnWhileTheMarkIsSavedAndLeaveNoMark)
 
     devices.CloseDevice();
     EXPECT_TRUE(devices.DeleteUsbPathValue());
-    EXPECT_TRUE(devices.IsHidDeviceFree("/dev/hidraw0")) << "closed: free again for this copy at once";
     EXPECT_EQ(store.SparedChanges(), 0) << "a change waited on the thread that opened and closed";
 
     store.LetGo();
     devices.WaitForMarks();
     EXPECT_TRUE(devices.MarksSaved());
     EXPECT_TRUE(store.Values(UsbMarkKey).empty()) << "the delete ran before the write";
+    EXPECT_TRUE(otherCopy.IsHidDeviceFree("/dev/hidraw0"));
+
+    // Opened again, its mark on disk; closed while the disk holds the delete: free again for this
+    // copy at once, taken for the others until the delete is saved.
+    ASSERT_TRUE(devices.OpenFirstHidDevice());
+    devices.WaitForMarks();
+    store.Hold();
+    devices.CloseDevice();
+    EXPECT_TRUE(devices.DeleteUsbPathValue());
+    ASSERT_TRUE(store.WaitForWaiting(1)) << "the delete was saved on the thread that closed the device";
+    EXPECT_TRUE(devices.IsHidDeviceFree("/dev/hidraw0"));
+    EXPECT_FALSE(otherCopy.IsHidDeviceFree("/dev/hidraw0"));
+    store.LetGo();
+    devices.WaitForMarks();
     EXPECT_TRUE(otherCopy.IsHidDeviceFree("/dev/hidraw0"));
     ResetAll();
 }

@@ -138,11 +138,10 @@ TEST_F(HidLinkTest, TheDeviceHearsNothingBeforeItsMarkIsSaved)
 
     ASSERT_TRUE(link.StartupConnect());
     EXPECT_TRUE(worker.Exists());
-    store.WaitForWaiting(1);
+    ASSERT_TRUE(store.WaitForWaiting(1)) << "the mark was saved on the thread that connected";
     LinkSleep(2 * TransferWorker::UsbReplyLimitMs);
     EXPECT_EQ(sim.ReportsWritten(), 0);
     EXPECT_EQ(markedAtFirst.load(), -1);
-    EXPECT_EQ(store.SparedChanges(), 0) << "the mark was saved on the thread that connected";
 
     store.LetGo();
     ASSERT_TRUE(device.WaitForLog([](const auto& log) { return log.size() >= 2; }, 5s));

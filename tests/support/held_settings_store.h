@@ -24,11 +24,12 @@ public:
         held_ = false;
         changed_.notify_all();
     }
-    // Waits until n changes wait at the hold.
-    void WaitForWaiting(int n)
+    // Waits until n changes wait at the hold (true), or a change ran on the spared thread (false).
+    bool WaitForWaiting(int n)
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return waiting_ >= n; });
+        changed_.wait(lock, [&] { return waiting_ >= n || sparedChanges_ > 0; });
+        return waiting_ >= n;
     }
     int Waiting() const
     {
@@ -64,6 +65,7 @@ private:
         std::unique_lock lock(mutex_);
         if (std::this_thread::get_id() == spared_) {
             ++sparedChanges_;
+            changed_.notify_all();
             return true;
         }
         ++waiting_;
