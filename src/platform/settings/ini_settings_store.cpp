@@ -157,8 +157,9 @@ CopyLockWait IniSettingsStore::LockWait() const
 template <class Op>
 bool IniSettingsStore::Run(bool write, Op op)
 {
-    // A look needs neither: the file is replaced whole in one rename, so it never reads a change
-    // half done, and it never waits for another thread's change (and its sync) to end.
+    // A look takes no lock, neither this store's nor the copies': the file is replaced whole in one
+    // rename, so it never reads a change half done, and it never waits for another thread's
+    // change (and its sync) to end.
     std::unique_lock<std::mutex> guard;
     if (write) {
         guard = std::unique_lock(mutex_);
@@ -192,7 +193,7 @@ bool IniSettingsStore::Run(bool write, Op op)
     // emptied where there are none) costs no new file, no sync and no rename.
     const std::string before = text.Print();
     const bool result = op(text);
-    std::string after = text.Print();
+    const std::string after = text.Print();
     if (after == before) return result;
     FileProblem problem;
     // What did not read cleanly is kept before anything replaces it.
