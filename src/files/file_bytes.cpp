@@ -47,6 +47,7 @@ bool Sync(int fd) {
         errno = fault->error;
         return false;
     }
+    SyncGateScope::AtSync();
     int r;
     do r = ::fsync(fd);
     while (r != 0 && errno == EINTR);
@@ -169,6 +170,7 @@ bool Replace(const std::string& path, const std::uint8_t* data, std::size_t size
     ok = step(companion.Close(), FileProblemKind::CannotClose) && ok;
     ok = ok && step(companion.Replace(), FileProblemKind::CannotReplace);
     if (!ok) return Fail(problem, failed, path, error);
+    SyncGateScope::AtReplace();
 
     // The rename reaches the disk only with its folder. A file system that cannot sync a folder
     // says so with EINVAL; that is no failure of this write.

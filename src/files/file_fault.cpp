@@ -1,5 +1,7 @@
 #include "files/file_fault.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -7,6 +9,29 @@ thread_local const FileFault* activeFault = nullptr;
 thread_local const std::string* activeTag = nullptr;
 thread_local const NameLimitScope* activeLimit = nullptr;
 thread_local bool listingFails = false;
+
+struct SyncGate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool watching = false;
+    bool closed = false;
+    std::thread::id spared;
+    SyncGateScope::Wait wait;
+    int syncs = 0;
+    int replacements = 0;
+    int waiting = 0;
+    int sparedSyncs = 0;
+};
+
+SyncGate& Gate() {
+    static SyncGate gate;
+    return gate;
+}
+
+int Counted(int SyncGate::*count) {
+    std::lock_guard lock(Gate().mutex);
+    return Gate().*count;
+}
 }
 
 FileFaultScope::FileFaultScope(const FileFault& fault) : fault_(fault), previous_(activeFault) { activeFault = &fault_; }
@@ -34,3 +59,72 @@ NameLimitScope::NameLimitScope(long reported, std::size_t kept) : reported_(repo
 NameLimitScope::~NameLimitScope() { activeLimit = previous_; }
 
 const NameLimitScope* NameLimitScope::Active() { return activeLimit; }
+
+SyncGateScope::SyncGateScope(Wait wait) {
+    SyncGate& g = Gate();
+    std::lock_guard lock(g.mutex);
+    g.wait = std::move(wait);
+    g.watching = true;
+    g.closed = false;
+    g.spared = {};
+    g.syncs = g.replacements = g.sparedSyncs = 0;
+}
+
+SyncGateScope::~SyncGateScope() {
+    SyncGate& g = Gate();
+    std::unique_lock lock(g.mutex);
+    g.watching = false;
+    g.closed = false;
+    g.changed.notify_all();
+    // The held syncs leave the gate before another scope may count afresh.
+    g.changed.wait(lock, [&g] { return g.waiting == 0; });
+    g.wait = nullptr;
+}
+
+void SyncGateScope::Close() {
+    std::lock_guard lock(Gate().mutex);
+    Gate().closed = true;
+}
+
+void SyncGateScope::Open() {
+    std::lock_guard lock(Gate().mutex);
+    Gate().closed = false;
+    Gate().changed.notify_all();
+}
+
+void SyncGateScope::Spare(std::thread::id thread) {
+    std::lock_guard lock(Gate().mutex);
+    Gate().spared = thread;
+}
+
+int SyncGateScope::Syncs() const { return Counted(&SyncGate::syncs); }
+
+int SyncGateScope::Replacements() const { return Counted(&SyncGate::replacements); }
+
+int SyncGateScope::Waiting() const { return Counted(&SyncGate::waiting); }
+
+int SyncGateScope::SparedSyncs() const { return Counted(&SyncGate::sparedSyncs); }
+
+void SyncGateScope::AtSync() {
+    SyncGate& g = Gate();
+    std::unique_lock lock(g.mutex);
+    if (!g.watching) return;
+    ++g.syncs;
+    if (std::this_thread::get_id() == g.spared) {
+        ++g.sparedSyncs;
+        return;
+    }
+    ++g.waiting;
+    g.changed.notify_all();
+    const std::function<bool()> open = [&g] { return !g.closed || !g.watching; };
+    if (g.wait) g.wait(g.changed, lock, open);
+    else g.changed.wait(lock, open);
+    --g.waiting;
+    g.changed.notify_all();
+}
+
+void SyncGateScope::AtReplace() {
+    SyncGate& g = Gate();
+    std::lock_guard lock(g.mutex);
+    if (g.watching) ++g.replacements;
+}

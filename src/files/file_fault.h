@@ -5,8 +5,12 @@
 // FileFaultScope makes the file writes fail as a full disk or a failing sync would, so that every
 // failure path of every writer can be reached without filling a disk.
 #include <cerrno>
+#include <condition_variable>
 #include <cstddef>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 struct FileFault {
     enum class Step { Write, Sync };
@@ -84,4 +88,37 @@ private:
     long reported_;
     std::size_t kept_;
     const NameLimitScope* previous_;
+};
+
+// For tests only, and unlike the scopes above for every thread of the process: while it lives it
+// counts the syncs and the replacements (a new file renamed over the old one) of every file write,
+// and while its gate is closed each sync waits at the gate until the test opens it, so that a test
+// can hold a write in its sync for as long as it likes instead of sleeping. A sync on the spared
+// thread (the window's, which must never wait on the disk) is counted apart and never held: a
+// test then finds such a sync rather than hanging in it. One scope at a time.
+class SyncGateScope {
+public:
+    // How a held sync waits for the gate to open: on the gate's own condition by default. A test
+    // whose clock counts the writing thread passes a wait through that clock, so that a held sync
+    // counts as waiting there and the clock's time goes on.
+    using Wait = std::function<void(std::condition_variable& changed, std::unique_lock<std::mutex>& lock,
+                                    const std::function<bool()>& open)>;
+
+    explicit SyncGateScope(Wait wait = {});  // watching, the gate open
+    ~SyncGateScope();  // stops watching; a sync held at the gate goes on
+    SyncGateScope(const SyncGateScope&) = delete;
+    SyncGateScope& operator=(const SyncGateScope&) = delete;
+
+    void Close();
+    void Open();
+    void Spare(std::thread::id thread);
+
+    int Syncs() const;         // begun since the scope began, held ones included
+    int Replacements() const;  // files replaced since the scope began
+    int Waiting() const;       // syncs held at the gate now
+    int SparedSyncs() const;   // syncs on the spared thread
+
+    // The write routine's hooks.
+    static void AtSync();
+    static void AtReplace();
 };

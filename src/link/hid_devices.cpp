@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "link/link_state.h"
-#include "link/settings_saved.h"
 #include "link/settings_store.h"
 
-HidDevices::HidDevices(HidBackend& backend, SettingsStore& store) : backend_(backend), store_(store) {}
+HidDevices::HidDevices(HidBackend& backend, SettingsStore& store) : backend_(backend), store_(store), marks_(store) {}
 
 HidDevices::~HidDevices()
 {
@@ -17,13 +17,9 @@ HidDevices::~HidDevices()
 
 // ---- In-use marks -------------------------------------------------------------------------------
 
-void HidDevices::EnsureUsbRegistryKey() { SettingsSaved(store_, store_.CreateKey(UsbMarkKey)); }
+void HidDevices::EnsureUsbRegistryKey() { marks_.Queue(MarkWriter::Change::Create); }
 
-void HidDevices::RecreateUsbRegistryKey()
-{
-    SettingsSaved(store_, store_.DeleteKey(UsbMarkKey));
-    SettingsSaved(store_, store_.CreateKey(UsbMarkKey));
-}
+void HidDevices::RecreateUsbRegistryKey() { marks_.Queue(MarkWriter::Change::Recreate); }
 
 bool HidDevices::IsHidDeviceFree(const std::string& path)
 {
@@ -34,9 +30,12 @@ bool HidDevices::IsHidDeviceFree(const std::string& path)
 bool HidDevices::IsFreeLocked(const std::string& path)
 {
     if (!store_.KeyExists(UsbMarkKey)) {
-        SettingsSaved(store_, store_.CreateKey(UsbMarkKey));
+        marks_.Queue(MarkWriter::Change::Create);
         return true;
     }
+    // This copy's own changes count as made, saved or not: a device it closed a moment ago is
+    // free again, one it opened is taken.
+    if (const std::optional<bool> marked = marks_.PendingMark(path)) return !*marked;
     std::string data;
     return !store_.ReadValue(UsbMarkKey, path, data);
 }
@@ -45,16 +44,33 @@ bool HidDevices::WriteUsbPathValue()
 {
     const std::string target = ConnectionTarget.Get();
     // Without a target there is no device to mark; an empty name would mark nothing useful.
-    // A mark that cannot be saved lets another copy take the device: the user is told.
-    if (!target.empty()) SettingsSaved(store_, store_.WriteValue(UsbMarkKey, target, "0"));
+    if (!target.empty()) {
+        const std::uint64_t ticket = marks_.Queue(MarkWriter::Change::Write, target);
+        std::lock_guard lock(mutex_);
+        openMark_ = ticket;
+    }
     return true;
 }
 
 bool HidDevices::DeleteUsbPathValue()
 {
     const std::string target = ConnectionTarget.Get();
-    if (!target.empty()) SettingsSaved(store_, store_.DeleteValue(UsbMarkKey, target));
+    if (!target.empty()) marks_.Queue(MarkWriter::Change::Delete, target);
     return true;
+}
+
+void HidDevices::WaitForMarks() { marks_.Flush(); }
+
+bool HidDevices::MarksSaved() const { return marks_.Idle(); }
+
+bool HidDevices::WaitForMark(std::int64_t ms)
+{
+    std::uint64_t ticket;
+    {
+        std::lock_guard lock(mutex_);
+        ticket = openMark_;
+    }
+    return marks_.WaitSaved(ticket, ms);
 }
 
 // ---- Finding, choosing, opening -------------------------------------------------------------------

@@ -8,6 +8,12 @@
 // state, so one lock guards DeviceListA, ConnectionTarget, the device and the buffers; read them
 // through this class. A report read or write runs outside the lock, so a slow device never holds
 // up an enumeration; a close while a read runs takes effect when that read returns.
+//
+// The marks are this copy's own changes of the settings file: they are saved off the calling
+// thread, in order (link/mark_writer.h), so that an open or a close on the window's thread never
+// waits for the disk. A device opened is used only once its mark is saved: the worker waits for
+// it (WaitForMark) before it sends the device anything, so another copy always sees the device
+// taken before this one talks to it.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -16,6 +22,7 @@
 #include <vector>
 
 #include "link/hid_backend.h"
+#include "link/mark_writer.h"
 #include "link/transport.h"
 #include "protocol/send_data.h"
 
@@ -38,16 +45,22 @@ public:
     HidDevices(const HidDevices&) = delete;
     HidDevices& operator=(const HidDevices&) = delete;
 
-    // ---- In-use marks.
+    // ---- In-use marks. Each change is queued and saved in order off the calling thread.
     void EnsureUsbRegistryKey();
-    // Deletes the key with every mark (of every copy) and creates it again empty.
+    // Empties the key of every mark (of every copy), in one change.
     void RecreateUsbRegistryKey();
-    // True when no copy marked path; creates a missing key and then answers true.
+    // True when no copy marked path (this copy's changes not yet saved count as made); creates a
+    // missing key and then answers true.
     bool IsHidDeviceFree(const std::string& path);
     // Mark of ConnectionTarget: written with data "0" / deleted. Nothing happens when the key is
     // missing. Both answer true.
     bool WriteUsbPathValue();
     bool DeleteUsbPathValue();
+    // Waits until every mark change made so far is saved, however long the disk takes: the
+    // program's end, so that no mark is left behind.
+    void WaitForMarks();
+    // True when every mark change made so far is saved.
+    bool MarksSaved() const;
 
     // ---- Finding, choosing and opening.
     // Refreshes DeviceListA with the matching devices; true when at least one is present. With
@@ -90,6 +103,8 @@ public:
     // Throws away the input reports that already arrived (after a read time-out, so that a late
     // reply is not taken for the answer to the next request).
     void DiscardInput() override;
+    // True once the mark of the latest open is saved, waiting up to ms link milliseconds for it.
+    bool WaitForMark(std::int64_t ms) override;
 
 private:
     bool EnumerateLocked();
@@ -105,4 +120,7 @@ private:
     std::shared_ptr<HidDeviceIo> device_;
     HidReport output_{};
     HidReport input_{};
+    std::uint64_t openMark_ = 0;  // the ticket of the latest open's mark
+    // Last, so that it goes first: its end saves what is still queued while the store is there.
+    MarkWriter marks_;
 };

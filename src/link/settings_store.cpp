@@ -42,13 +42,27 @@ bool MemorySettingsStore::CreateKey(const std::string& key)
 bool MemorySettingsStore::DeleteKey(const std::string& key)
 {
     std::lock_guard lock(mutex_);
+    EraseTree(key);
+    return true;
+}
+
+bool MemorySettingsStore::RecreateKey(const std::string& key)
+{
+    if (key.empty()) return false;
+    std::lock_guard lock(mutex_);
+    EraseTree(key);
+    keys_[key];
+    return true;
+}
+
+void MemorySettingsStore::EraseTree(const std::string& key)
+{
     for (auto it = keys_.begin(); it != keys_.end();) {
         if (IsAtOrBelow(it->first, key))
             it = keys_.erase(it);
         else
             ++it;
     }
-    return true;
 }
 
 bool MemorySettingsStore::ReadValue(const std::string& key, const std::string& name, std::string& data)

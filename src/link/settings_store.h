@@ -14,6 +14,7 @@
 // The program's own key: every key of the program lies below it.
 inline constexpr const char* SettingsAppKey = "Software/VOXT218K_ZAZO-AV1.00_GB2312.exe";
 
+// A change that leaves the stored settings as they were is no change: it writes nothing.
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
@@ -22,6 +23,9 @@ public:
     virtual bool CreateKey(const std::string& key) = 0;
     // Removes the key with every value and every key below it; true when it is gone afterwards.
     virtual bool DeleteKey(const std::string& key) = 0;
+    // Empties the key (every value and every key below it goes) and leaves it there, in one change
+    // that no other copy sees half done; true when it exists, empty, afterwards.
+    virtual bool RecreateKey(const std::string& key) = 0;
     // False when the key or the value is missing.
     virtual bool ReadValue(const std::string& key, const std::string& name, std::string& data) = 0;
     // False when the key is missing (nothing is written then) or the store cannot be written.
@@ -53,6 +57,7 @@ public:
     bool KeyExists(const std::string& key) override;
     bool CreateKey(const std::string& key) override;
     bool DeleteKey(const std::string& key) override;
+    bool RecreateKey(const std::string& key) override;
     bool ReadValue(const std::string& key, const std::string& name, std::string& data) override;
     bool WriteValue(const std::string& key, const std::string& name, const std::string& data) override;
     bool DeleteValue(const std::string& key, const std::string& name) override;
@@ -61,6 +66,8 @@ public:
     std::map<std::string, std::string> Values(const std::string& key) const;
 
 private:
+    void EraseTree(const std::string& key);  // under mutex_
+
     mutable std::mutex mutex_;
     std::map<std::string, std::map<std::string, std::string>> keys_;
 };

@@ -497,10 +497,12 @@ bool Below(const std::string& path, const std::string& prefix)
 
 }  // namespace
 
-bool SettingsText::RemoveTree(const std::string& prefix)
+bool SettingsText::RemoveTree(const std::string& prefix, std::string_view keep)
 {
     const std::size_t before = entries_.size();
-    std::erase_if(entries_, [&](const SettingsEntry& e) { return e.path == prefix || Below(e.path, prefix); });
+    std::erase_if(entries_, [&](const SettingsEntry& e) {
+        return (e.path == prefix || Below(e.path, prefix)) && (keep.empty() || e.path != keep);
+    });
     if (entries_.size() == before) return false;
     Reindex();
     return true;

@@ -208,6 +208,8 @@ void TransferWorker::Run()
             }
         }
         if (event == EvQuit) break;
+        // Whatever the step, nothing goes to a USB device before the mark of its open is saved.
+        if (LinkType == LinkUsb && !WaitForMark()) continue;
 
         if (event == EvFirmware) {
             if (PostUpdatePause) {
@@ -301,6 +303,14 @@ IoStatus TransferWorker::ReadReport(std::uint8_t* report, std::int64_t waitMs)
         const IoStatus status = hid_->ReadReport(report, static_cast<int>(std::min(left, ReportSliceMs)));
         if (status != IoStatus::TimedOut) return status;
     }
+}
+
+bool TransferWorker::WaitForMark()
+{
+    if (!hid_) return true;
+    while (!hid_->WaitForMark(ReportSliceMs))
+        if (quit_) return false;
+    return true;
 }
 
 void TransferWorker::UsbTransaction()

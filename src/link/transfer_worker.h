@@ -153,6 +153,9 @@ private:
     enum Event { EvQuit = 0, EvSuspend = 1, EvFirmware = 2, EvParameter = 3 };
 
     void Run();
+    // Waits in slices of ReportSliceMs, so that a stop is seen, until the USB device may be used
+    // (HidTransport::WaitForMark); false when a stop came first.
+    bool WaitForMark();
     void UsbTransaction();
     void NetTransaction();
     // With an empty queue: appends the model's next command (the idle poll when nothing changed).

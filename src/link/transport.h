@@ -50,6 +50,10 @@ public:
     // Throws away input reports that already arrived (after a time-out, so that a late reply
     // does not mix into the next transaction).
     virtual void DiscardInput() = 0;
+    // Waits up to ms link milliseconds until the device may be used: the in-use mark of its open
+    // is saved, so other copies of the program see it taken. True when it may (at once for a
+    // device without marks). Nothing is written to the device before.
+    virtual bool WaitForMark(std::int64_t /*ms*/) { return true; }
 };
 
 // A TCP client connection: the byte stream under the network link. Implemented over POSIX

@@ -35,6 +35,8 @@ void DeviceLink::Shutdown() {
     // Nothing below may wait for the device: pings and connects under way end first.
     net.Abort();
     worker.StopTransfer(StopMode::Full);
+    // Queued here and saved beside the window; the link's end (HidDevices) waits until it is on
+    // disk, so the mark is never left behind.
     devices.DeleteUsbPathValue();
     conn.EndNetConnect();
     net.StopPing(0);

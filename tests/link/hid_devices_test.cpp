@@ -10,6 +10,7 @@
 #include "link/link_state.h"
 #include "link/settings_store.h"
 #include "support/failing_settings_store.h"
+#include "support/held_settings_store.h"
 #include "support/hid_fakes.h"
 #include "support/recording_view_port.h"
 
@@ -24,8 +25,10 @@ protected:
     }
     void TearDown() override { ResetAll(); }
 
+    // As another copy sees it, once this copy's changes are saved.
     bool Marked(const std::string& path)
     {
+        devices.WaitForMarks();
         std::string data;
         return store.ReadValue(UsbMarkKey, path, data) && data == "0";
     }
@@ -69,6 +72,7 @@ TEST_F(HidDevicesTest, NoDeviceWipesEveryCopysMarksAndStopsReportIo)
     TransferOn = 1;
     EXPECT_FALSE(devices.EnumerateHidDevices());
     EXPECT_TRUE(devices.DeviceList().empty());
+    devices.WaitForMarks();
     EXPECT_TRUE(store.KeyExists(UsbMarkKey));
     EXPECT_TRUE(store.Values(UsbMarkKey).empty());
     EXPECT_EQ(TransferOn.load(), 0);
@@ -163,9 +167,11 @@ TEST_F(HidDevicesTest, MissingKeyMeansFreeAndMarksNothing)
     store.DeleteKey(UsbMarkKey);
     ConnectionTarget = "/dev/hidraw0";
     EXPECT_TRUE(devices.WriteUsbPathValue());
+    devices.WaitForMarks();
     EXPECT_FALSE(store.KeyExists(UsbMarkKey));  // nothing written without the key
     EXPECT_TRUE(devices.DeleteUsbPathValue());
     EXPECT_TRUE(devices.IsHidDeviceFree("/dev/hidraw0"));
+    devices.WaitForMarks();
     EXPECT_TRUE(store.KeyExists(UsbMarkKey));  // the free test created it
 }
 
@@ -173,6 +179,7 @@ TEST_F(HidDevicesTest, SecondCopyCannotTakeAnOpenDevice)
 {
     bus.AddAmplifier("/dev/hidraw0");
     ASSERT_TRUE(devices.OpenFirstHidDevice());
+    devices.WaitForMarks();  // as the worker waits for it before it uses the device
 
     HidDevices otherCopy{bus, store};
     EXPECT_TRUE(otherCopy.FreeDevices().empty());
@@ -290,12 +297,63 @@ TEST(HidDevicesMarks, AnInUseMarkThatCannotBeSavedIsTold)
     FakeHidBackend bus;
     HidDevices devices(bus, store);
     devices.EnsureUsbRegistryKey();
+    devices.WaitForMarks();
     bus.AddAmplifier("/dev/hidraw0");
     store.failing = true;
     ASSERT_TRUE(devices.OpenFirstHidDevice());
+    devices.WaitForMarks();
     ASSERT_EQ(port.Notices().size(), 1u);
     EXPECT_NE(port.Notices()[0].first.find(store.reason.path), std::string::npos) << port.Notices()[0].first;
     devices.CloseDevice();
+    ResetAll();
+}
+
+// The marks are saved off the thread that opens and closes the device, in the order they were
+// made: the open and the close return while the disk still holds the open's mark, this copy counts
+// its own changes as made at once, and the close's delete comes after the write, never before, so
+// no mark is left behind.
+TEST(HidDevicesMarks, AnOpenAndACloseReturnWhileTheMarkIsSavedAndLeaveNoMark)
+{
+    ResetAll();
+    HeldSettingsStore store;
+    store.CreateKey(UsbMarkKey);
+    FakeHidBackend bus;
+    bus.AddAmplifier("/dev/hidraw0");
+    HidDevices devices(bus, store);
+    store.Spare(std::this_thread::get_id());
+    store.Hold();
+
+    ASSERT_TRUE(devices.OpenFirstHidDevice());
+    ASSERT_TRUE(store.WaitForWaiting(1)) << "the mark was saved on the thread that opened the device";
+    EXPECT_FALSE(devices.MarksSaved());
+    EXPECT_FALSE(devices.WaitForMark(0)) << "the open's mark is not on disk yet";
+    EXPECT_FALSE(devices.IsHidDeviceFree("/dev/hidraw0")) << "this copy holds it";
+    HidDevices otherCopy{bus, store};
+    EXPECT_TRUE(otherCopy.IsHidDeviceFree("/dev/hidraw0")) << "nothing saved yet for the others to see";
+
+    devices.CloseDevice();
+    EXPECT_TRUE(devices.DeleteUsbPathValue());
+    EXPECT_EQ(store.SparedChanges(), 0) << "a change waited on the thread that opened and closed";
+
+    store.LetGo();
+    devices.WaitForMarks();
+    EXPECT_TRUE(devices.MarksSaved());
+    EXPECT_TRUE(store.Values(UsbMarkKey).empty()) << "the delete ran before the write";
+    EXPECT_TRUE(otherCopy.IsHidDeviceFree("/dev/hidraw0"));
+
+    // Opened again, its mark on disk; closed while the disk holds the delete: free again for this
+    // copy at once, taken for the others until the delete is saved.
+    ASSERT_TRUE(devices.OpenFirstHidDevice());
+    devices.WaitForMarks();
+    store.Hold();
+    devices.CloseDevice();
+    EXPECT_TRUE(devices.DeleteUsbPathValue());
+    ASSERT_TRUE(store.WaitForWaiting(1)) << "the delete was saved on the thread that closed the device";
+    EXPECT_TRUE(devices.IsHidDeviceFree("/dev/hidraw0"));
+    EXPECT_FALSE(otherCopy.IsHidDeviceFree("/dev/hidraw0"));
+    store.LetGo();
+    devices.WaitForMarks();
+    EXPECT_TRUE(otherCopy.IsHidDeviceFree("/dev/hidraw0"));
     ResetAll();
 }
 

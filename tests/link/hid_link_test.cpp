@@ -3,7 +3,9 @@
 // clock.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "core/reset_all.h"
 #include "devsim/sim_device.h"
@@ -18,6 +20,7 @@
 #include "link/transfer_worker.h"
 #include "model/frame_builders.h"
 #include "protocol/hid_messages.h"
+#include "support/held_settings_store.h"
 #include "support/hid_fakes.h"
 #include "support/link_fakes.h"
 #include "support/model_world.h"
@@ -46,6 +49,7 @@ protected:
         bus.Add({KeyboardPath, 0x046d, 0xc31c, 0x6400});
         worker.SetHidTransport(&devices);
         link.EnsureUsbRegistryKey();
+        devices.WaitForMarks();  // the key is there for another copy's marks
     }
     void TearDown() override
     {
@@ -53,8 +57,10 @@ protected:
         SetLinkHost(nullptr);
         ResetAll();
     }
+    // As another copy sees it, once this copy's changes are saved.
     bool Marked(const std::string& path)
     {
+        devices.WaitForMarks();
         std::string data;
         return store.ReadValue(UsbMarkKey, path, data);
     }
@@ -82,7 +88,7 @@ protected:
     devsim::SimDevice device;
     devsim::SimHidDevice sim{device, AmpPath};
     FakeHidBackend bus;
-    MemorySettingsStore store;
+    HeldSettingsStore store;  // never held unless a test holds it
     FakeHidWatch watch;  // outlives the link, which stops it
     HidDevices devices{bus, store};
     CKTVCommand command;
@@ -113,6 +119,35 @@ TEST_F(HidLinkTest, StartupConnectRunsTheLinkStart)
     ASSERT_GE(log.size(), 2u);
     EXPECT_TRUE(IsSystemRead(log[0], SysHandshake));
     EXPECT_TRUE(IsSystemRead(log[1], SysVersion));
+}
+
+// The device's mark is saved off the thread that connects, and the device hears nothing before it is
+// on disk: another copy never finds the device free while this one talks to it. Link time goes on
+// meanwhile, as long as the disk takes.
+TEST_F(HidLinkTest, TheDeviceHearsNothingBeforeItsMarkIsSaved)
+{
+    // Whether the mark was saved when the device took its first request (-1: no request yet).
+    std::atomic<int> markedAtFirst{-1};
+    device.SetMangle([&](const devsim::SimFrame&, devsim::SimFrame&) {
+        int none = -1;
+        std::string data;
+        markedAtFirst.compare_exchange_strong(none, store.ReadValue(UsbMarkKey, AmpPath, data) ? 1 : 0);
+    });
+    store.Spare(std::this_thread::get_id());
+    store.Hold();
+
+    ASSERT_TRUE(link.StartupConnect());
+    EXPECT_TRUE(worker.Exists());
+    ASSERT_TRUE(store.WaitForWaiting(1)) << "the mark was saved on the thread that connected";
+    LinkSleep(2 * TransferWorker::UsbReplyLimitMs);
+    EXPECT_EQ(sim.ReportsWritten(), 0);
+    EXPECT_EQ(markedAtFirst.load(), -1);
+
+    store.LetGo();
+    ASSERT_TRUE(device.WaitForLog([](const auto& log) { return log.size() >= 2; }, 5s));
+    EXPECT_EQ(markedAtFirst.load(), 1);
+    const auto log = device.Log();
+    EXPECT_TRUE(IsSystemRead(log[0], SysHandshake));
 }
 
 TEST_F(HidLinkTest, CloseEndsTheLinkAndKeepsTheTarget)

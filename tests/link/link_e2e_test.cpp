@@ -243,6 +243,7 @@ TEST_P(LinkEndToEnd, WrongVersionClosesTheLinkQuietly)
     EXPECT_EQ(rig.command.Count(), 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(SystemRows.versionText), VersionTextSize), std::string(12, ' '));
     EXPECT_TRUE(rig.Notices().empty());
+    rig.devices.WaitForMarks();
     EXPECT_TRUE(rig.usbMarks.Values(UsbMarkKey).empty());  // the closed device is free again
     // Nothing beyond the handshake and the version was asked of this device, apart from idle polls.
     EXPECT_EQ(Lines(WithoutPolls(rig.Headers())), Lines(Headers{Read(0, ClassSystem, SysHandshake), Read(0, ClassSystem, SysVersion)}));

@@ -280,7 +280,8 @@ TEST_F(SettingsFileTest, TheCopyOfADamagedFileIsNoMoreOpenThanTheFile)
             Spill(path + ".bak", "an earlier copy");
             ::chmod((path + ".bak").c_str(), static_cast<mode_t>(c.earlierCopy));
         }
-        ASSERT_TRUE(IniSettingsStore(path).WriteValue(DspMcu, "Language", "English"));
+        // A real change: one that changes nothing writes nothing, and keeps no copy either.
+        ASSERT_TRUE(IniSettingsStore(path).WriteValue(DspMcu, "Language", "Chinese"));
         EXPECT_EQ(Slurp(path + ".bak"), damaged);
         struct stat st {};
         ASSERT_EQ(::stat((path + ".bak").c_str(), &st), 0);

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <string>
 
+#include "files/file_fault.h"
 #include "link/hid_devices.h"
 #include "platform/settings/ini_settings_store.h"
+#include "support/hid_fakes.h"
 
 namespace {
 
@@ -57,6 +59,36 @@ TEST_F(MarkStoreTest, CopiesSeeEachOthersMarks)
     EXPECT_FALSE(first.KeyExists(std::string(UsbMarkKey) + "/Below"));
     EXPECT_FALSE(first.ReadValue(UsbMarkKey, odd, data));
     EXPECT_TRUE(first.KeyExists("Software/Other"));
+}
+
+// With no device attached every look for one empties the marks' key: where it is empty already
+// (the common case, LINK pressed again and again) the file is left alone; a mark left by a copy
+// that ended abnormally is removed, once.
+TEST_F(MarkStoreTest, ALookForDevicesRewritesTheMarksOnlyWhenAMarkIsLeft)
+{
+    IniSettingsStore store(path);
+    ASSERT_TRUE(store.CreateKey(UsbMarkKey));
+    FakeHidBackend bus;
+    bus.Add({"/dev/hidraw0", 0x046d, 0xc52b, 0x1200});  // a mouse receiver, no amplifier
+    HidDevices devices(bus, store);
+    {
+        const SyncGateScope watch;
+        for (int press = 0; press < 4; ++press) EXPECT_TRUE(devices.FreeDevices().empty());
+        devices.WaitForMarks();
+        EXPECT_EQ(watch.Replacements(), 0);
+        EXPECT_EQ(watch.Syncs(), 0);
+    }
+    ASSERT_TRUE(IniSettingsStore(path).WriteValue(UsbMarkKey, "/dev/hidraw7", "0"));  // a crashed copy's
+    {
+        const SyncGateScope watch;
+        EXPECT_TRUE(devices.FreeDevices().empty());
+        EXPECT_TRUE(devices.FreeDevices().empty());
+        devices.WaitForMarks();
+        EXPECT_EQ(watch.Replacements(), 1);
+    }
+    std::string data;
+    EXPECT_FALSE(IniSettingsStore(path).ReadValue(UsbMarkKey, "/dev/hidraw7", data));
+    EXPECT_TRUE(IniSettingsStore(path).KeyExists(UsbMarkKey));
 }
 
 TEST_F(MarkStoreTest, CopiesWritingTogetherLoseNoMark)

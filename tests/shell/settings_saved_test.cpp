@@ -232,6 +232,7 @@ public:
     bool KeyExists(const std::string& key) override { return store_.KeyExists(key); }
     bool CreateKey(const std::string& key) override { return Between(store_.CreateKey(key)); }
     bool DeleteKey(const std::string& key) override { return Between(store_.DeleteKey(key)); }
+    bool RecreateKey(const std::string& key) override { return Between(store_.RecreateKey(key)); }
     bool ReadValue(const std::string& key, const std::string& name, std::string& data) override
     {
         return store_.ReadValue(key, name, data);
@@ -259,7 +260,8 @@ private:
 // is saved, or fails for a reason of its own), the user is told why this change failed.
 TEST_F(SettingsSavedTest, TheReasonToldIsTheOneOfTheSameChange)
 {
-    const std::string before = "[DspMcu]\n.=\nName=\nPath=\nLanguage=English\n";
+    // The name stored differs from the program's (none), so the first write is a real change.
+    const std::string before = "[DspMcu]\n.=\nName=/fw/old.bin\nPath=\nLanguage=English\n";
     const struct {
         const char* what;
         bool otherSaved;  // else it finds the lock kept past the limit

@@ -145,8 +145,14 @@ CopyLockWait IniSettingsStore::LockWait() const
 template <class Op>
 bool IniSettingsStore::Run(bool write, Op op)
 {
-    std::lock_guard guard(mutex_);
-    if (write) SetSaveFailure({});
+    // A look takes no lock, neither this store's nor the copies': the file is replaced whole in one
+    // rename, so it never reads a change half done, and it never waits for another thread's
+    // change (and its sync) to end.
+    std::unique_lock<std::mutex> guard;
+    if (write) {
+        guard = std::unique_lock(mutex_);
+        SetSaveFailure({});
+    }
     std::error_code error;
     // Nothing stored yet: a mere look makes no file, no lock file and no folder.
     if (!write && !std::filesystem::exists(std::filesystem::symlink_status(path_, error))) return false;
@@ -169,9 +175,14 @@ bool IniSettingsStore::Run(bool write, Op op)
     if (read == FileRead::Refused) return write ? Fail({FileProblemKind::CannotRead, path_}) : false;
     if (write && seams_.changeRead) seams_.changeRead();
     SettingsText text = SettingsText::Parse(bytes);
-    bool changed = false;
-    const bool result = op(text, changed);
-    if (!changed) return result;
+    if (!write) return op(text);
+    // Compared as printed, under the lock, with what the file holds now: a change that leaves the
+    // settings as they are (a value written again, a key made that is there, the in-use marks
+    // emptied where there are none) costs no new file, no sync and no rename.
+    const std::string before = text.Print();
+    const bool result = op(text);
+    const std::string after = text.Print();
+    if (after == before) return result;
     FileProblem problem;
     // What did not read cleanly is kept before anything replaces it, no more open to others than
     // the file itself and owned as it is.
@@ -179,25 +190,21 @@ bool IniSettingsStore::Run(bool write, Op op)
         !WriteCopyReplacing(file + ".bak", BytesOf(bytes), bytes.size(), problem, file))
         return Fail({FileProblemKind::CannotKeepCopy, problem.path, problem.error});
     // Told by the name the program keeps it under, wherever a link leads.
-    const std::string printed = text.Print();
-    if (!WriteFileReplacing(file, BytesOf(printed), printed.size(), problem)) return Fail({problem.kind, path_, problem.error});
+    if (!WriteFileReplacing(file, BytesOf(after), after.size(), problem)) return Fail({problem.kind, path_, problem.error});
     return result;
 }
 
 bool IniSettingsStore::KeyExists(const std::string& key)
 {
-    return Run(false, [&](SettingsText& s, bool&) { return KeyIn(s, GroupOf(key)); });
+    return Run(false, [&](SettingsText& s) { return KeyIn(s, GroupOf(key)); });
 }
 
 bool IniSettingsStore::CreateKey(const std::string& key)
 {
     if (key.empty()) return false;
-    return Run(true, [&](SettingsText& s, bool& changed) {
+    return Run(true, [&](SettingsText& s) {
         const std::string mark = Join(GroupOf(key), KeyMark);
-        if (!s.Find(mark)) {
-            s.Set(mark, std::string());
-            changed = true;
-        }
+        if (!s.Find(mark)) s.Set(mark, std::string());
         return true;
     });
 }
@@ -207,21 +214,31 @@ bool IniSettingsStore::DeleteKey(const std::string& key)
     const std::string group = GroupOf(key);
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path_, error))) return true;
-    return Run(true, [&](SettingsText& s, bool& changed) {
-        if (group.empty()) {
-            changed = !s.Empty();
-            s.Clear();
-        } else if (KeyIn(s, group)) {
-            s.RemoveTree(group);
-            changed = true;
-        }
+    return Run(true, [&](SettingsText& s) {
+        if (group.empty()) s.Clear();
+        else s.RemoveTree(group);
+        return true;
+    });
+}
+
+bool IniSettingsStore::RecreateKey(const std::string& key)
+{
+    if (key.empty()) return false;
+    const std::string group = GroupOf(key);
+    return Run(true, [&](SettingsText& s) {
+        // Emptied where it stands: its mark keeps its place, so that a key that was empty
+        // already prints as it did.
+        const std::string mark = Join(group, KeyMark);
+        if (group.empty()) s.Clear();
+        else s.RemoveTree(group, mark);
+        if (!s.Find(mark)) s.Set(mark, std::string());
         return true;
     });
 }
 
 bool IniSettingsStore::ReadValue(const std::string& key, const std::string& name, std::string& data)
 {
-    return Run(false, [&](SettingsText& s, bool&) {
+    return Run(false, [&](SettingsText& s) {
         const std::string group = GroupOf(key);
         const std::string* value = s.Find(Join(group, EncodeName(name)));
         if (!KeyIn(s, group) || !value) return false;
@@ -232,21 +249,18 @@ bool IniSettingsStore::ReadValue(const std::string& key, const std::string& name
 
 bool IniSettingsStore::WriteValue(const std::string& key, const std::string& name, const std::string& data)
 {
-    return Run(true, [&](SettingsText& s, bool& changed) {
+    return Run(true, [&](SettingsText& s) {
         const std::string group = GroupOf(key);
         if (!KeyIn(s, group)) return false;
         s.Set(Join(group, EncodeName(name)), data);
-        changed = true;
         return true;
     });
 }
 
 bool IniSettingsStore::DeleteValue(const std::string& key, const std::string& name)
 {
-    return Run(true, [&](SettingsText& s, bool& changed) {
+    return Run(true, [&](SettingsText& s) {
         const std::string group = GroupOf(key);
-        if (!KeyIn(s, group) || !s.Remove(Join(group, EncodeName(name)))) return false;
-        changed = true;
-        return true;
+        return KeyIn(s, group) && s.Remove(Join(group, EncodeName(name)));
     });
 }

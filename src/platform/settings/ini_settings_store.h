@@ -11,6 +11,10 @@
 // time-out the next changes only try the lock, until one takes it, so that a copy that never lets
 // go costs the window one wait and not one for every change.
 //
+// A change is compared, under the lock, with what the file holds: one that leaves the settings as
+// they are (a value written again, a key created that exists) writes nothing at all, no new file,
+// no sync and no rename, so that the program's own repeated changes cost the disk nothing.
+//
 // The file is plain text read line by line (link/settings_text.h): a damaged line costs that line
 // only. A file that did not read cleanly is copied beside it with a ".bak" suffix before the first
 // write replaces it; the copy belongs to the file's owner, a run under sudo too. Every write goes to a new file that replaces the old one only when complete;
@@ -44,6 +48,7 @@ public:
     bool KeyExists(const std::string& key) override;
     bool CreateKey(const std::string& key) override;
     bool DeleteKey(const std::string& key) override;
+    bool RecreateKey(const std::string& key) override;
     bool ReadValue(const std::string& key, const std::string& name, std::string& data) override;
     bool WriteValue(const std::string& key, const std::string& name, const std::string& data) override;
     bool DeleteValue(const std::string& key, const std::string& name) override;
@@ -75,7 +80,7 @@ private:
 
     std::string path_;
     // Held through a whole change, lock wait included: so another thread's change waits for at
-    // most one lock limit and the file work of one change.
+    // most one lock limit and the file work of one change. Reads never take it.
     std::mutex mutex_;
     Seams seams_;
     bool lockOverdue_ = false;  // the latest change found the lock kept past the limit

@@ -288,6 +288,7 @@ TEST_F(UpgradeDialogTest, AFailedStartRetriesUntilTheDeviceIsFree)
     Open(firmwarePath);
     // Another copy takes the device between the list and the start; it lets go later.
     menuAnswer = [this](const std::vector<LinkMenuItem>&) {
+        rig.usbMarks.CreateKey(UsbMarkKey);  // made sure of, as that copy's start does
         rig.usbMarks.WriteValue(UsbMarkKey, rig.hid.Path(), "0");
         return LinkMenuUsb;
     };
@@ -311,6 +312,7 @@ TEST_F(UpgradeDialogTest, ADeviceThatNeverComesBackEndsTheSeriesWithTheFailure)
     rig.net.SetReachable(true);
     Open(firmwarePath);
     menuAnswer = [this](const std::vector<LinkMenuItem>&) {
+        rig.usbMarks.CreateKey(UsbMarkKey);  // made sure of, as that copy's start does
         rig.usbMarks.WriteValue(UsbMarkKey, rig.hid.Path(), "0");
         return LinkMenuUsb;
     };

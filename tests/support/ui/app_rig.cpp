@@ -25,7 +25,7 @@
 AppRig::AppRig(Options options)
     : linkClock(options.realLinkClock ? nullptr : std::make_unique<SteppedLinkClock>(SteppedLinkClock::TestThread::Free)),
       external_(options.externalPort != 0), documents_(std::move(options.documentsFolder)),
-      settingsStore_(options.settingsStore) {
+      settingsStore_(options.settingsStore), marksStore_(options.marksStore) {
     ResetAll();
     BuildDefaultImage();
     ResetAllLinkFlags();
@@ -54,7 +54,7 @@ bool AppRig::Start(int locale, const std::string& storedLanguage, ViewParts part
     // The program's own start road, with the rig's services, settings and recorders in place of
     // the OS's and the user's; the parts a test brings join them once the skin is in.
     AppEnvironment env;
-    env.link = {&bus, &marks, &socket, &adapters, &pinger, &watch};
+    env.link = {&bus, marksStore_ ? marksStore_ : &marks, &socket, &adapters, &pinger, &watch};
     env.localeId = locale;
     auto given = std::make_shared<ViewParts>(std::move(parts));
     settings_ = nullptr;

@@ -65,6 +65,9 @@ public:
         // The view's settings kept in this store (the program's own settings road) instead of
         // in memory.
         SettingsStore* settingsStore = nullptr;
+        // The USB in-use marks kept in this store (the program keeps them in its settings file)
+        // instead of the rig's marks in memory.
+        SettingsStore* marksStore = nullptr;
     };
 
     AppRig() : AppRig(Options{}) {}
@@ -136,4 +139,5 @@ private:
     bool external_ = false;
     std::string documents_;
     SettingsStore* settingsStore_ = nullptr;
+    SettingsStore* marksStore_ = nullptr;
 };
