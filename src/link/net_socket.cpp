@@ -63,14 +63,12 @@ CNet_Socket::~CNet_Socket()
 
 bool CNet_Socket::Connect() { return ConnectUnlessCut({}); }
 
-bool CNet_Socket::ConnectOnWorker()
+bool CNet_Socket::ConnectOnWorker() { return ConnectUnlessCut(WorkerCut()); }
+
+std::stop_token CNet_Socket::WorkerCut()
 {
-    std::stop_token cut;
-    {
-        std::lock_guard lock(workerCutMutex_);
-        cut = workerCut_.get_token();
-    }
-    return ConnectUnlessCut(cut);
+    std::lock_guard lock(workerCutMutex_);
+    return workerCut_.get_token();
 }
 
 void CNet_Socket::InterruptWaits()

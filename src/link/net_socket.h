@@ -65,6 +65,8 @@ public:
 private:
     int ReceiveInto(int capacity, int& count);
     bool ConnectUnlessCut(std::stop_token cut);
+    // The cut that the worker's connects take now.
+    std::stop_token WorkerCut();
 
     StreamSocket& socket_;
     AdapterSource& adapters_;
