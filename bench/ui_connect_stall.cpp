@@ -31,6 +31,10 @@
 // Each runs with the stop cutting the worker's wait on the socket short (now) and without (before:
 // the worker's transport ignores the cut, so the stop waits out the receive limit of the packet).
 //
+// And stopping while the worker's own reconnect pings a device that has left the network and echoes
+// late (BM_StopDuringTheReconnectsPing): LINK, and Quit + YES in a network update, with the stop
+// cutting that ping (now) and without (before).
+//
 // On a busy machine the UI thread also waits for a CPU now and then, however little it does; that
 // wait is the machine's, not the program's. Each gap is therefore also shown without the time the
 // scheduler kept the runnable UI thread waiting for a CPU (its run-queue wait, from
@@ -147,6 +151,15 @@ Stall LongestStall(AppRig& rig, Measuring measuring, Done done) {
 
 std::map<std::string, Stall> stalls;
 
+// The iteration's figure: its longest stall.
+void NoteStall(benchmark::State& state, const Stall& longest) {
+    state.SetIterationTime(longest.wall / 1000.0);
+    state.counters["longest_stall_ms"] = longest.wall;
+    state.counters["frames"] = longest.wall / FrameMs;
+    state.counters["own_stall_ms"] = longest.own;
+    state.counters["own_frames"] = longest.own / FrameMs;
+}
+
 // The whole program on the wall clock, no device on USB and the network device reachable.
 AppRig::Options WallClockNetworkOnly() {
     AppRig::Options options;
@@ -252,11 +265,7 @@ void BM_ConnectToASilentDevice(benchmark::State& state) {
             state.SkipWithError("the connect never ended");
             return;
         }
-        state.SetIterationTime(longest.wall / 1000.0);
-        state.counters["longest_stall_ms"] = longest.wall;
-        state.counters["frames"] = longest.wall / FrameMs;
-        state.counters["own_stall_ms"] = longest.own;
-        state.counters["own_frames"] = longest.own / FrameMs;
+        NoteStall(state, longest);
         stalls[std::string(PathNames[path]) + (background ? ", on its own thread (now)" : ", in the caller (before)")] =
             longest;
         rig.Stop();
@@ -340,11 +349,7 @@ void BM_DisconnectByLink(benchmark::State& state) {
             longest.own = std::max(longest.own, stall.own);
             QTest::mouseClick(button, Qt::LeftButton);
         }
-        state.SetIterationTime(longest.wall / 1000.0);
-        state.counters["longest_stall_ms"] = longest.wall;
-        state.counters["frames"] = longest.wall / FrameMs;
-        state.counters["own_stall_ms"] = longest.own;
-        state.counters["own_frames"] = longest.own / FrameMs;
+        NoteStall(state, longest);
         disconnectStalls[std::string(DisconnectWayNames[way]) + ", " + WireName(wire) + ", device answers after " +
                          std::to_string(delayMs) + " ms"] = longest;
         rig.Stop();
@@ -415,8 +420,17 @@ public:
     bool SetReceiveTimeout(int ms) override { return net_.SetReceiveTimeout(ms); }
     bool IsDeviceInSubnet() override { return net_.IsDeviceInSubnet(); }
 
-private:
+protected:
     NetTransport& net_;
+};
+
+// The network link as the program ran it before a stop cut the ping of the worker's reconnect: the
+// socket's waits are cut as now, but the reconnect's ping runs to its end.
+class UncutPingNet : public UncutNet {
+public:
+    using UncutNet::UncutNet;
+    void InterruptWaits() override { net_.InterruptWaits(); }
+    void ResumeWaits() override { net_.ResumeWaits(); }
 };
 
 enum StopRoad { QuitMcuData, QuitDspInfo, QuitDspData, LinkDuringImageSend, CloseDuringFullRead };
@@ -440,6 +454,21 @@ std::string WriteUpdateFile(bool dsp) {
     return path;
 }
 
+// The firmware dialog, shown, with an update of file started over the open network link; the device
+// leaves the packet of the given exchange code unanswered after skip of them. Null when it never
+// saw that packet.
+std::unique_ptr<CUpgradeDlg> UpdateUntilStalled(AppRig& rig, FirmwareCommands& commands, const std::string& file,
+                                                int code, int skip) {
+    commands.SetMessageBox([](const std::string&, unsigned, int) { return IDYES; });
+    auto dialog = std::make_unique<CUpgradeDlg>(commands);
+    dialog->show();
+    dialog->PathEditor()->setText(QString::fromStdString(file));
+    rig.device.StallAt({FrameCmdWrite, 9, code}, skip);
+    dialog->OnUpdate();
+    if (!rig.PumpUntil([&] { return rig.device.Counters().stalled > 0; }, 60)) return nullptr;
+    return dialog;
+}
+
 void BM_StopWithARequestOnTheWire(benchmark::State& state) {
     const StopRoad road = static_cast<StopRoad>(state.range(0));
     const bool cut = state.range(1) != 0;
@@ -461,14 +490,9 @@ void BM_StopWithARequestOnTheWire(benchmark::State& state) {
             const std::string file = WriteUpdateFile(dsp);
             FirmwareCommands commands(
                 {link.firmware, link.command, link.worker, link.devices, link.net, link.conn, link.transfers, nullptr});
-            commands.SetMessageBox([](const std::string&, unsigned, int) { return IDYES; });
-            auto dialog = std::make_unique<CUpgradeDlg>(commands);
-            dialog->show();
-            dialog->PathEditor()->setText(QString::fromStdString(file));
             const int code = road == QuitMcuData ? '8' : road == QuitDspInfo ? ':' : ';';
-            rig.device.StallAt({FrameCmdWrite, 9, code}, road == QuitDspInfo ? 0 : 3);
-            dialog->OnUpdate();
-            if (!rig.PumpUntil(stalled, 60)) {
+            auto dialog = UpdateUntilStalled(rig, commands, file, code, road == QuitDspInfo ? 0 : 3);
+            if (!dialog) {
                 state.SkipWithError("the device never saw the packet it leaves unanswered");
                 return;
             }
@@ -514,10 +538,7 @@ void BM_StopWithARequestOnTheWire(benchmark::State& state) {
             state.SkipWithError("the stop never returned");
             return;
         }
-        state.SetIterationTime(figures.stall.wall / 1000.0);
-        state.counters["longest_stall_ms"] = figures.stall.wall;
-        state.counters["frames"] = figures.stall.wall / FrameMs;
-        state.counters["own_stall_ms"] = figures.stall.own;
+        NoteStall(state, figures.stall);
         if (figures.goneMs >= 0) state.counters["dialog_gone_ms"] = figures.goneMs;
         stops[std::string(StopRoadNames[road]) + (cut ? ", cut short (now)" : ", uncut (before)")] = figures;
         rig.Stop();
@@ -528,6 +549,83 @@ BENCHMARK(BM_StopWithARequestOnTheWire)
     ->ArgNames({"road", "cut"})
     ->UseManualTime()
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A device that leaves the network while the link is open: it stops answering and echoes a ping only
+// after EchoMs. The worker's receive runs out (1 s), it reconnects after its pause (2 s) and pings
+// first; the user stops the link while that ping waits:
+// - LINK, whose pause of 500 ms ends in the middle of the ping;
+// - Quit + YES in the firmware dialog of a network update (the update's own reconnect pings).
+// From the press until the link is closed (LINK) or the dialog has gone (Quit), with the stop
+// cutting the ping (now) and without (before: the reconnect's ping is not cut).
+enum PingRoad { LinkDuringPing, QuitDuringPing };
+const char* const PingRoadNames[] = {"LINK during the reconnect's ping", "Quit + YES during the update's reconnect ping"};
+constexpr int EchoMs = 1000;
+std::map<std::string, Stall> pingStops;
+
+void BM_StopDuringTheReconnectsPing(benchmark::State& state) {
+    const PingRoad road = static_cast<PingRoad>(state.range(0));
+    const bool cut = state.range(1) != 0;
+    for (auto _ : state) {
+        AppRig rig(WallClockNetworkOnly());
+        if (!rig.Start() || !rig.PumpUntil([&] { return rig.Connected(); }, 30)) {
+            state.SkipWithError("the program never connected");
+            return;
+        }
+        DeviceLink& link = rig.View().Link();
+        UncutPingNet uncut(link.net);
+        if (!cut) link.worker.SetNetTransport(&uncut);
+        FirmwareCommands commands(
+            {link.firmware, link.command, link.worker, link.devices, link.net, link.conn, link.transfers, nullptr});
+        std::unique_ptr<CUpgradeDlg> dialog;
+        const std::string file = WriteUpdateFile(false);
+        if (road == QuitDuringPing) {
+            dialog = UpdateUntilStalled(rig, commands, file, '8', 3);
+            if (!dialog) {
+                state.SkipWithError("the device never saw the packet it leaves unanswered");
+                return;
+            }
+        } else {
+            rig.device.SetStall(true);
+        }
+        rig.pinger.SetEchoDelay(EchoMs);
+        if (!rig.PumpUntil([&] { return rig.pinger.Waiting() > 0; }, 30)) {
+            state.SkipWithError("the worker never reconnected");
+            return;
+        }
+        bool pressed = false, gone = false;
+        QTimer::singleShot(0, [&] {
+            pressed = true;
+            if (road == LinkDuringPing) {
+                QTest::mouseClick(rig.View().Button(1413), Qt::LeftButton);
+                return;
+            }
+            dialog->OnQuit();
+            gone = !dialog->isVisible();
+        });
+        const Stall stall = LongestStall(rig, [&] { return pressed; }, [&] {
+            return pressed && (road == QuitDuringPing ? gone : LinkType == LinkNone && !link.conn.DisconnectPending());
+        });
+        link.worker.SetNetTransport(&link.net);
+        dialog.reset();
+        std::remove(file.c_str());
+        if (stall.wall < 0) {
+            state.SkipWithError("the stop never ended");
+            return;
+        }
+        NoteStall(state, stall);
+        Stall& kept = pingStops[std::string(PingRoadNames[road]) + (cut ? ", ping cut (now)" : ", ping uncut (before)")];
+        kept.wall = std::max(kept.wall, stall.wall);
+        kept.own = std::max(kept.own, stall.own);
+        rig.pinger.SetEchoDelay(0);
+        rig.Stop();
+    }
+}
+BENCHMARK(BM_StopDuringTheReconnectsPing)
+    ->ArgsProduct({{LinkDuringPing, QuitDuringPing}, {0, 1}})
+    ->ArgNames({"road", "cut"})
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -552,6 +650,13 @@ int main(int argc, char** argv) {
         for (const auto& [name, s] : disconnectStalls)
             std::printf("  %-80s %8.1f ms = %6.2f frames   own %8.1f ms = %6.2f frames\n", name.c_str(), s.wall,
                         s.wall / FrameMs, s.own, s.own / FrameMs);
+        if (!pingStops.empty())
+            std::printf("\nStopping while the worker's reconnect pings a device that echoes after %d ms: the longest\n"
+                        "stall of the UI thread from the press until the link is closed or the dialog has gone:\n",
+                        EchoMs);
+        for (const auto& [name, s] : pingStops)
+            std::printf("  %-70s %8.1f ms = %6.2f frames   own %8.1f ms\n", name.c_str(), s.wall, s.wall / FrameMs,
+                        s.own);
         if (!exits.empty())
             std::printf("The built program closed while its connect waits: from the close to the end of the process\n"
                         "  longest %.1f ms of %zu runs\n",

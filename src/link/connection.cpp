@@ -135,12 +135,9 @@ void ConnectionManager::FinishDisconnect()
 {
     if (!disconnectPending_) return;
     disconnectPending_ = false;
-    if (worker_.IsRunning()) {
-        // Still on the wire after the pause: closing the link cuts its wait short, then it leaves.
-        CloseByLinkType();
-        worker_.StopTransfer(StopMode::Full);
-        return;
-    }
+    // A worker still on the wire after the pause has its waits cut by the stop (a reconnect's ping
+    // too) and leaves at once; only then is the link closed, so that no descriptor is pulled away
+    // under a wait of its and no flag of the link is cleared while it runs.
     worker_.StopTransfer(StopMode::Full);
     CloseByLinkType();
 }
@@ -316,6 +313,8 @@ bool ConnectionManager::ReconnectNetwork()
         });
 }
 
+// Nothing in the program posts WM_RECONNECT_RETRY (the worker's network steps reconnect by
+// themselves); the handler stays as the view's answer to the message, for whoever posts it.
 void ConnectionManager::OnReconnectRetry()
 {
     // A connect under way (this link's reconnect, or its first connect) decides by its own end; a

@@ -59,9 +59,9 @@ public:
     // Between the connect button's disconnect and the link's close: edits no longer reach the
     // device, and no road opens a link.
     bool DisconnectPending() const { return disconnectPending_; }
-    // Ends the disconnect pause: closes the link and waits for the worker's thread, which the close
-    // has cut short if it was still on the wire. Nothing when no disconnect waits. The view's timer
-    // calls it, and every road that needs the link closed at once.
+    // Ends the disconnect pause: stops the worker, cutting its waits short if it is still on the
+    // wire, waits for its thread, and only then closes the link. Nothing when no disconnect waits.
+    // The view's timer calls it, and every road that needs the link closed at once.
     void FinishDisconnect();
     void OnDeviceMenuItem(unsigned id);
     void OnLinkTypeUsb();
@@ -103,6 +103,8 @@ public:
     // Closes the socket and connects again after the pause; the outcome ends the retry (with
     // connects in the background it answers whether the attempt started).
     bool ReconnectNetwork();
+    // Handler of WM_RECONNECT_RETRY, which nothing in the program posts (the worker reconnects by
+    // itself); kept as the view's answer to that message.
     void OnReconnectRetry();
 
     // The free devices offered by the last connect-button press (the device menu's items).

@@ -284,7 +284,9 @@ FirmwareUpdate::NetReopen FirmwareUpdate::ReconnectNet(TransferWorker& worker, N
     // would be completed with the next answer's and that answer lost.
     worker.Peer().DiscardPartialReply();
     if (pauseMs > 0 && !worker.Sleep(pauseMs)) return NetReopen::Stopped;
-    return ops_.IsNetReachable() && net.Connect() ? NetReopen::Connected : NetReopen::Failed;
+    if (ops_.IsNetReachable() && net.ConnectOnWorker()) return NetReopen::Connected;
+    // A connect cut short by the stop (Quit in the dialog) is no failure of the link.
+    return worker.StopRequested() ? NetReopen::Stopped : NetReopen::Failed;
 }
 
 SendItemPtr FirmwareUpdate::OpenPacket(TransferWorker& worker, int infoSendLimit)

@@ -61,10 +61,40 @@ CNet_Socket::~CNet_Socket()
     thread_.Quit();
 }
 
-bool CNet_Socket::Connect()
+bool CNet_Socket::Connect() { return ConnectUnlessCut({}); }
+
+bool CNet_Socket::ConnectOnWorker() { return ConnectUnlessCut(WorkerCut()); }
+
+std::stop_token CNet_Socket::WorkerCut()
+{
+    std::lock_guard lock(workerCutMutex_);
+    return workerCut_.get_token();
+}
+
+void CNet_Socket::InterruptWaits()
+{
+    {
+        std::lock_guard lock(workerCutMutex_);
+        workerCut_.request_stop();
+    }
+    socket_.Interrupt();
+}
+
+void CNet_Socket::ResumeWaits()
+{
+    {
+        std::lock_guard lock(workerCutMutex_);
+        if (workerCut_.stop_requested()) workerCut_ = std::stop_source();
+    }
+    socket_.Resume();
+}
+
+bool CNet_Socket::ConnectUnlessCut(std::stop_token cut)
 {
     if (!reachable_) return false;
-    if (!Ping()) return false;
+    if (!Ping(cut)) return false;
+    // The socket's own waits end by its Interrupt, which the same stop has made.
+    if (cut.stop_requested()) return false;
     socket_.Close();
     const IoStatus status = socket_.Open(DeviceAddressText(), static_cast<std::uint16_t>(DevicePort.load()),
                                          ConnectLimitMs, sendTimeoutMs_, receiveTimeoutMs_);
@@ -134,7 +164,7 @@ bool CNet_Socket::IsDeviceInSubnet()
     return false;
 }
 
-bool CNet_Socket::Ping()
+bool CNet_Socket::Ping(std::stop_token cut)
 {
     const std::string address = DeviceAddressText();
     if (address.empty()) return false;
@@ -142,7 +172,7 @@ bool CNet_Socket::Ping()
     char line[80];
     const int needed = std::snprintf(line, sizeof line, "ping -n 1 %s", address.c_str());
     if (needed < 0 || needed >= static_cast<int>(sizeof line)) return false;
-    return pinger_.Ping(address, PingLimitMs);
+    return pinger_.Ping(address, PingLimitMs, cut);
 }
 
 bool CNet_Socket::PingStep(const std::atomic<bool>& runFlag)

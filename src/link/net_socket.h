@@ -4,8 +4,15 @@
 // thread connects and closes; the reachability thread runs PingStep. No buffer is shared between
 // callers: the ping and the adapter comparison work on per-call data, so the reachability step
 // and a connect on another thread may run at the same time.
+//
+// A stop of the worker (InterruptWaits) cuts the worker's own waits: a send or receive, and a
+// reconnect of the worker's (ConnectOnWorker), its ping included. A ping or connect that another
+// thread runs at that moment (the reachability step, a connect attempt, a firmware retry) is not
+// the worker's and goes on to its own answer.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <stop_token>
 #include <string>
 
 #include "link/net_probe.h"
@@ -29,17 +36,18 @@ public:
     ~CNet_Socket() override;
 
     bool Connect() override;
+    bool ConnectOnWorker() override;
     bool Close() override;
     bool Send(const std::uint8_t* data, int length) override;
     int Receive(int& count) override;
     int ReceiveSmall(int& count) override;
     bool SetReceiveTimeout(int ms) override;
     bool IsDeviceInSubnet() override;
-    void InterruptWaits() override { socket_.Interrupt(); }
-    void ResumeWaits() override { socket_.Resume(); }
+    void InterruptWaits() override;
+    void ResumeWaits() override;
 
-    // One echo request to DeviceIpAddress with the 3000 ms limit.
-    bool Ping();
+    // One echo request to DeviceIpAddress with the 3000 ms limit; false at once when cut.
+    bool Ping(std::stop_token cut = {});
     // One reachability step with the thread's run flag; answers the reachable flag.
     bool PingStep(const std::atomic<bool>& runFlag);
     // Makes this socket the thread's step target and starts its 500 ms timer.
@@ -56,6 +64,9 @@ public:
 
 private:
     int ReceiveInto(int capacity, int& count);
+    bool ConnectUnlessCut(std::stop_token cut);
+    // The cut that the worker's connects take now.
+    std::stop_token WorkerCut();
 
     StreamSocket& socket_;
     AdapterSource& adapters_;
@@ -63,6 +74,10 @@ private:
     std::atomic<bool> reachable_{false};
     int sendTimeoutMs_ = DefaultTimeoutMs;
     int receiveTimeoutMs_ = DefaultTimeoutMs;
+    // The cut of the worker's connects: requested by InterruptWaits, replaced by a fresh one by
+    // ResumeWaits (a stop source cannot be undone, and a ping that took the old one stays cut).
+    std::mutex workerCutMutex_;
+    std::stop_source workerCut_;
     CPing_Net_Thread thread_;
 };
 

@@ -130,7 +130,8 @@ void TransferWorker::JoinWhilePumping()
 }
 
 // A USB report wait needs no cut: it goes in slices of ReportSliceMs and looks for the stop
-// between them.
+// between them. The network cut reaches the socket's waits and a reconnect's ping; it is the
+// worker's alone, so that a ping of another thread under way is not cut with it.
 void TransferWorker::InterruptWaits(bool on)
 {
     if (!net_) return;
@@ -393,7 +394,8 @@ void TransferWorker::Reconnect()
     // first bytes of the next reply.
     peer_.DiscardPartialReply();
     if (!Sleep(ReconnectPauseMs)) return;
-    net_->Connect();
+    // A device that has left the network leaves its ping unanswered for seconds: the stop cuts it.
+    net_->ConnectOnWorker();
 }
 
 void TransferWorker::ReconnectOrGiveUp(int failureParam)

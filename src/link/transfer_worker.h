@@ -9,7 +9,7 @@
 // frames. The worker takes SendLock only inside queue operations and holds no lock across a
 // transport call or a wait. Every wait of the worker ends early when a stop is requested: its own
 // waits through the link clock, and the transports' waits on the device, which the stop cuts
-// short; so a stop never waits for the device.
+// short (a reconnect's ping among them); so a stop never waits for the device.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -169,7 +169,8 @@ private:
     void PostLinkFailed(int lParam);
     void ReportLongWait(const SendItemPtr& item, bool accepted);
     void JoinWhilePumping();
-    // Cuts the transports' waits short for a stop (on), or lets them wait again (off).
+    // Cuts the transports' waits short for a stop (on), or lets them wait again (off) once the
+    // worker's thread has left.
     void InterruptWaits(bool on);
 
     TransferPeer& peer_;

@@ -100,6 +100,9 @@ public:
     virtual ~NetTransport() = default;
     // Pings the device (when the reachable flag is set) and opens the TCP connection.
     virtual bool Connect() = 0;
+    // Connect as the worker's own reconnect: InterruptWaits cuts it short, its ping included,
+    // and until ResumeWaits it fails at once. Connects of other threads are never cut so.
+    virtual bool ConnectOnWorker() { return Connect(); }
     virtual bool Close() = 0;
     // One send of the buffer; false when it fails.
     virtual bool Send(const std::uint8_t* data, int length) = 0;

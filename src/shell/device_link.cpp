@@ -32,9 +32,12 @@ void DeviceLink::RegisterHidNotification() {
 void DeviceLink::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
-    // Nothing below may wait for the device: pings and connects under way end first.
-    net.Abort();
+    // Nothing below may wait for the device. The worker's stop cuts its own waits (a reconnect's
+    // ping among them) and joins it; only then does the abort close the socket, so that it is not
+    // pulled away under the worker's wait. The abort ends the pings and connects of the other
+    // threads, which the shut-down joins next.
     worker.StopTransfer(StopMode::Full);
+    net.Abort();
     // Queued here and saved beside the window; the link's end (HidDevices) waits until it is on
     // disk, so the mark is never left behind.
     devices.DeleteUsbPathValue();

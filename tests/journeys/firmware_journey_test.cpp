@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "controls/bit_button.h"
 #include "controls/transparent_static.h"
@@ -259,7 +260,68 @@ struct StallCase {
     int skip;    // packets of that code it answers first
 };
 
-class FirmwareStallJourney : public FirmwareJourney {};
+class FirmwareStallJourney : public FirmwareJourney {
+protected:
+    struct Quit {
+        bool opened = false;   // the firmware dialog opened
+        bool stalled = false;  // the device saw the packet it leaves unanswered
+        bool ready = false;    // what the test waits for before Quit came
+        bool inTime = false;   // Quit returned before the watchdog's limit
+        bool stayed = false;   // the dialog was still there afterwards
+        std::size_t boxesBefore = 0;
+    };
+    // Opens the firmware dialog through the settings menu and starts `update`; the device leaves the
+    // packet of exchange code `code` unanswered after `skip` of them. Once it has seen that packet
+    // and ready() holds, Quit is pressed and answered Yes. If Quit waits for the device after all,
+    // the watchdog runs release() at its limit, which ends the wait, and the test fails.
+    Quit QuitWhileStalled(const Bytes& update, int code, int skip, const std::function<bool()>& ready,
+                          const std::function<void()>& release) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(update.data()), static_cast<std::streamsize>(update.size()));
+        rig->device.ResetFirmware();
+        const int stalledBefore = rig->device.Counters().stalled;
+        rig->device.StallAt({FrameCmdWrite, 9, code}, skip);
+        dialogs->answer = IDYES;
+        Quit quit;
+        quit.boxesBefore = rig->boxes.size();
+        QPointer<CUpgradeDlg> shown;
+        WhenModalOpens([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<CUpgradeDlg*>(modal);
+            if (!dialog) return;
+            quit.opened = true;
+            shown = dialog;
+            Type(dialog->PathEditor(), QString::fromStdString(path));
+            Click(GetDlgItem(dialog, CUpgradeDlg::UpdateButton));
+            quit.stalled = rig->PumpUntil([&] { return rig->device.Counters().stalled > stalledBefore; }, 30);
+            quit.ready = quit.stalled && ready();
+            StallWatchdog watchdog(std::chrono::seconds(25), release);
+            Click(GetDlgItem(dialog, CUpgradeDlg::QuitButton));
+            quit.inTime = watchdog.Finish();
+        });
+        Click(View().Button(SettingsButton));
+        quit.stayed = !shown.isNull();
+        return quit;
+    }
+    // An aborted update: the program asked, closed the link and said so once, and nothing else.
+    void ExpectAborted(const Quit& quit) {
+        EXPECT_FALSE(quit.stayed) << "the dialog stayed";
+        EXPECT_FALSE(View().Link().worker.Exists()) << "the worker was not joined";
+        EXPECT_EQ(FirmwareMode.load(), 0);
+        EXPECT_EQ(LinkType.load(), LinkNone);
+        ASSERT_EQ(rig->boxes.size(), quit.boxesBefore + 2);
+        EXPECT_EQ(rig->boxes[quit.boxesBefore].style, static_cast<unsigned>(MB_YESNO));
+        EXPECT_EQ(rig->boxes.back().text, "The firmware update failed!");
+    }
+    // The device comes back; LINK reads it, and the two agree.
+    ::testing::AssertionResult LinkReadsTheDeviceAgain(const std::string& step) {
+        rig->device.ClearFaults();
+        rig->device.SetStall(false);
+        Activate();
+        Click(View().Button(LinkButton));
+        if (!rig->PumpUntil([&] { return rig->Connected(); })) return ::testing::AssertionFailure() << "LINK never connected";
+        return Settled(step);
+    }
+};
 
 TEST_P(FirmwareStallJourney, QuitDuringEveryPacketKindNeverWaitsForTheDevice) {
     const StallCase cases[] = {
@@ -269,58 +331,47 @@ TEST_P(FirmwareStallJourney, QuitDuringEveryPacketKindNeverWaitsForTheDevice) {
     };
     for (const StallCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes update = c.dsp ? DspFile() : McuFile(996);
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(update.data()), static_cast<std::streamsize>(update.size()));
-        rig->device.ResetFirmware();
         const int stalledBefore = rig->device.Counters().stalled;
-        rig->device.StallAt({FrameCmdWrite, 9, c.code}, c.skip);
         rig->linkClock->SetSystemWaitsEndless(true);
-        dialogs->answer = IDYES;
-        const std::size_t boxesBefore = rig->boxes.size();
-        bool opened = false, stalled = false, inTime = false;
-        QPointer<CUpgradeDlg> shown;
-        WhenModalOpens([&](QWidget* modal) {
-            auto* dialog = dynamic_cast<CUpgradeDlg*>(modal);
-            if (!dialog) return;
-            opened = true;
-            shown = dialog;
-            Type(dialog->PathEditor(), QString::fromStdString(path));
-            Click(GetDlgItem(dialog, CUpgradeDlg::UpdateButton));
-            stalled = rig->PumpUntil([&] { return rig->device.Counters().stalled > stalledBefore; }, 30);
-            // If the program waits for the device after all, the device's module drops the
-            // connection at the limit, which ends the wait, and the test fails.
-            StallWatchdog watchdog(std::chrono::seconds(25), [&] { rig->server.DropConnection(); });
-            Click(GetDlgItem(dialog, CUpgradeDlg::QuitButton));
-            inTime = watchdog.Finish();
-        });
-        Click(View().Button(SettingsButton));
-        ASSERT_TRUE(opened) << "the firmware dialog never opened";
-        ASSERT_TRUE(stalled) << "the device never saw the packet it leaves unanswered";
-        EXPECT_TRUE(inTime) << "Quit waited for the device";
-        EXPECT_TRUE(shown.isNull()) << "the dialog stayed";
-        EXPECT_FALSE(View().Link().worker.Exists()) << "the worker was not joined";
-
-        // An aborted update: the program asked, closed the link and said so once; the device got
-        // part of the image, the one packet on the wire was sent once and never again, no end.
-        EXPECT_EQ(FirmwareMode.load(), 0);
-        EXPECT_EQ(LinkType.load(), LinkNone);
-        ASSERT_EQ(rig->boxes.size(), boxesBefore + 2);
-        EXPECT_EQ(rig->boxes[boxesBefore].style, static_cast<unsigned>(MB_YESNO));
-        EXPECT_EQ(rig->boxes.back().text, "The firmware update failed!");
+        // If the program waits for the device after all, the device's module drops the connection
+        // at the limit, which ends the wait.
+        const Quit quit = QuitWhileStalled(c.dsp ? DspFile() : McuFile(996), c.code, c.skip, [] { return true; },
+                                           [&] { rig->server.DropConnection(); });
+        ASSERT_TRUE(quit.opened) << "the firmware dialog never opened";
+        ASSERT_TRUE(quit.stalled) << "the device never saw the packet it leaves unanswered";
+        EXPECT_TRUE(quit.inTime) << "Quit waited for the device";
+        ExpectAborted(quit);
+        // The device got part of the image, the one packet on the wire was sent once and never
+        // again, no end.
         EXPECT_EQ(rig->device.Counters().stalled, stalledBefore + 1);
         EXPECT_FALSE(rig->device.Firmware().finished);
         EXPECT_EQ(rig->device.Firmware().ends, 0);
 
-        // The device comes back; LINK reads it, and the two agree.
         rig->linkClock->SetSystemWaitsEndless(false);
-        rig->device.ClearFaults();
-        rig->device.SetStall(false);
-        Activate();
-        Click(View().Button(LinkButton));
-        ASSERT_TRUE(rig->PumpUntil([&] { return rig->Connected(); }));
-        ASSERT_TRUE(Settled(std::string("LINK after leaving during ") + c.name));
+        ASSERT_TRUE(LinkReadsTheDeviceAgain(std::string("LINK after leaving during ") + c.name));
     }
+}
+
+// The device leaves the network in the middle of an update: it answers no packet and never echoes
+// a ping again. The packet's receive runs out and the update reconnects, pinging first; Quit,
+// confirmed while that ping waits, must not wait for it. The ping here ends only when the program
+// cuts it; if it does not, the watchdog answers it.
+TEST_P(FirmwareStallJourney, QuitDuringTheReconnectsPingNeverWaitsForIt) {
+    const Quit quit = QuitWhileStalled(
+        McuFile(996), '8', 2,
+        [&] {
+            rig->pinger.SetEchoDelay(LinkForever);
+            return rig->PumpUntil([&] { return rig->pinger.Waiting() > 0; }, 30);
+        },
+        [&] { rig->pinger.Release(false); });
+    ASSERT_TRUE(quit.opened) << "the firmware dialog never opened";
+    ASSERT_TRUE(quit.ready) << "the update never reconnected";
+    EXPECT_TRUE(quit.inTime) << "Quit waited for the reconnect's ping";
+    EXPECT_EQ(rig->pinger.cutPings.load(), 1);
+    ExpectAborted(quit);
+
+    rig->pinger.SetEchoDelay(0);
+    ASSERT_TRUE(LinkReadsTheDeviceAgain("LINK after leaving during the reconnect's ping"));
 }
 
 INSTANTIATE_JOURNEY(FirmwareJourney);

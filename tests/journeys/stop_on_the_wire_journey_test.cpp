@@ -1,8 +1,9 @@
 // Journey: the device stops answering for good while a request of a block transfer is on the wire,
 // and the user stops the link the way at hand: LINK during a machine-preset recall, closing the
-// program during the full read of a connect. Neither may wait for the answer that never comes. The
-// operating system's waits are endless here (the stepped clock's switch), so only a wait that the
-// stop cuts short ends; a watchdog releases a program that waits after all, and the test fails.
+// program during the full read of a connect, LINK while the worker's reconnect pings a device that
+// has left the network. None may wait for the answer that never comes. The operating system's waits
+// are endless here (the stepped clock's switch), or the ping is, so only a wait that the stop cuts
+// short ends; a watchdog releases a program that waits after all, and the test fails.
 #include <chrono>
 
 #include "link/connection.h"
@@ -80,6 +81,33 @@ TEST_P(StopOnTheWireJourney, ClosingTheProgramDuringAFullReadNeverWaitsForTheDev
     rig->Stop();
     EXPECT_TRUE(watchdog.Finish()) << "the program's end waited for the device";
     EXPECT_EQ(rig->device.Counters().stalled, 1) << "a request went out after the stop";
+}
+
+// The device leaves the network while the link is open: it answers nothing and never echoes a ping
+// again. The worker's receive runs out and it reconnects, pinging first; LINK while that ping waits
+// must not wait for it, neither at the press nor when the link closes after the pause. The ping
+// ends only when the program cuts it; if it does not, the watchdog answers it and the test fails.
+TEST_P(StopOnTheWireJourney, LinkDuringTheReconnectsPingNeverWaitsForIt) {
+    rig->pinger.SetEchoDelay(LinkForever);
+    rig->device.SetStall(true);
+    ASSERT_TRUE(rig->PumpUntil([&] { return rig->pinger.Waiting() > 0; }, 30)) << "the worker never reconnected";
+
+    StallWatchdog watchdog(Limit, [&] { rig->pinger.Release(false); });
+    Click(View().Button(LinkButton));
+    rig->timers->Advance(ConnectionManager::DisconnectPauseMs);
+    EXPECT_TRUE(watchdog.Finish()) << "LINK waited for the reconnect's ping";
+    EXPECT_EQ(rig->pinger.cutPings.load(), 1);
+    EXPECT_FALSE(View().Link().worker.Exists()) << "the worker was not joined";
+    EXPECT_EQ(LinkType.load(), LinkNone);
+    EXPECT_TRUE(rig->boxes.empty()) << rig->boxes.front().text;
+
+    // The device comes back; LINK reads it again, and the two agree.
+    rig->pinger.SetEchoDelay(0);
+    Recover();
+    Activate();
+    Click(View().Button(LinkButton));
+    ASSERT_TRUE(rig->PumpUntil([&] { return rig->Connected(); }));
+    EXPECT_TRUE(Settled("LINK after the device came back"));
 }
 
 // The network link, where the worker waits on the socket.

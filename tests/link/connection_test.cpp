@@ -380,6 +380,34 @@ TEST_F(ConnectionTest, TheCloseAfterThePauseCutsAWaitOnTheWireShort)
     }
 }
 
+// The worker waits on the socket for an answer that never comes when the pause ends (a USB wait
+// goes in short slices and has seen the stop long before): it is stopped, its waits cut, and has
+// left before the link is closed. No close pulls the socket away under a wait of its, and the
+// transfer has stopped before the close clears the link's state.
+TEST_F(ConnectionTest, TheCloseAfterThePauseRunsOnlyAfterTheWorkerHasLeft)
+{
+    ASSERT_TRUE(rig.Connect(Wire::Tcp));
+    ASSERT_TRUE(rig.Settle());
+    rig.device.SetStall(true);
+    const std::size_t seen = rig.device.Log().size();
+    ASSERT_TRUE(rig.PumpUntil([&] { return rig.device.Log().size() > seen; }, 5s));
+    rig.host.calls.clear();
+    ASSERT_TRUE(rig.Disconnect());
+    const std::vector<std::string>& calls = rig.host.calls;
+    const auto stopped = std::find(calls.begin(), calls.end(), "Stopped");
+    const auto closed = std::find(calls.begin(), calls.end(), "ClearLinkWidgets");
+    ASSERT_NE(stopped, calls.end());
+    ASSERT_NE(closed, calls.end());
+    EXPECT_LT(stopped - calls.begin(), closed - calls.begin()) << "the link closed while the worker ran";
+    EXPECT_EQ(rig.stream.ClosesDuringWait(), 0) << "the socket was closed under the worker's receive";
+    EXPECT_TRUE(rig.Notices().empty());
+
+    rig.device.SetStall(false);
+    ASSERT_TRUE(rig.Connect(Wire::Tcp));
+    ASSERT_TRUE(rig.Settle());
+    EXPECT_TRUE(rig.DeviceDiffersFromModel().empty());
+}
+
 TEST_F(ConnectionTest, LinkFailureClosesTheLinkAndClearsTheQueue)
 {
     // Reported when nothing is connected (a second report of one failure): nothing happens.

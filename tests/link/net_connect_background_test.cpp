@@ -58,7 +58,7 @@ private:
 // A ping that takes link time before it answers (a device slow to echo, or none at all).
 class SlowPinger : public Pinger {
 public:
-    bool Ping(const std::string&, int timeoutMs) override
+    bool Ping(const std::string&, int timeoutMs, std::stop_token) override
     {
         LinkSleep(std::min<std::int64_t>(delayMs, timeoutMs));
         return answer && delayMs <= timeoutMs;

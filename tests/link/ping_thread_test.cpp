@@ -32,7 +32,7 @@ class NoSocket : public StreamSocket {
 // A ping that lasts until the test lets it answer. Events notes what happened, in order.
 class GatedPinger : public Pinger {
 public:
-    bool Ping(const std::string&, int) override
+    bool Ping(const std::string&, int, std::stop_token) override
     {
         std::unique_lock lock(mutex);
         ++entered;

@@ -4,11 +4,14 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <vector>
 
+#include "link/link_clock.h"
 #include "link/link_host.h"
 #include "link/net_probe.h"
 #include "protocol/view_port.h"
@@ -66,10 +69,15 @@ private:
 
 class FakePinger : public Pinger {
 public:
-    bool Ping(const std::string& address, int) override
+    bool Ping(const std::string& address, int, std::stop_token cut) override
     {
         ++pings;
         lastAddress = address;
+        if (cut.stop_requested()) {
+            ++cutPings;
+            return false;
+        }
+        if (echoDelayMs_.load() > 0) return LateEcho(cut);
         std::unique_lock lock(holdMutex_);
         ++waiting_;
         holdCv_.notify_all();
@@ -83,7 +91,8 @@ public:
         return answer.load();
     }
     // While held, every ping waits for Release (a device that has not echoed yet); the test decides
-    // when it answers and what. A held ping waits outside the link clock: release it before the end.
+    // when it answers and what. A held ping waits outside the link clock, and no cut ends it: release
+    // it before the end.
     void Hold()
     {
         std::lock_guard lock(holdMutex_);
@@ -94,6 +103,7 @@ public:
         std::lock_guard lock(holdMutex_);
         answer = answers;
         held_ = false;
+        ++releases_;
         holdCv_.notify_all();
     }
     // Lets one waiting ping answer while every later one is held again: the test sees each step
@@ -105,23 +115,51 @@ public:
         ++passes_;
         holdCv_.notify_all();
     }
-    // Pings waiting in Hold now.
+    // Pings waiting in Hold now, or for their late echo.
     int Waiting()
     {
         std::lock_guard lock(holdMutex_);
         return waiting_;
     }
+    // Every later ping waits ms link milliseconds, through the link clock, before it answers
+    // `answer`; LinkForever: a device that has left the network and never echoes. Such a ping
+    // ends early only when its caller cuts it (answering false) or at Release (answering as told).
+    void SetEchoDelay(std::int64_t ms) { echoDelayMs_ = ms; }
     std::atomic<bool> answer{true};
     std::atomic<int> pings{0};
+    // Pings that ended because their caller cut them.
+    std::atomic<int> cutPings{0};
     std::string lastAddress;
 
 private:
+    bool LateEcho(std::stop_token cut)
+    {
+        // Made before the lock is taken, and so gone after it is given back: the callback takes it.
+        std::stop_callback wake(cut, [this] {
+            std::lock_guard lock(holdMutex_);
+            holdCv_.notify_all();
+        });
+        std::unique_lock lock(holdMutex_);
+        const std::uint64_t releases = releases_;
+        ++waiting_;
+        holdCv_.notify_all();
+        LinkWaitFor(holdCv_, lock, echoDelayMs_.load(), [&] { return cut.stop_requested() || releases_ != releases; });
+        --waiting_;
+        if (cut.stop_requested()) {
+            ++cutPings;
+            return false;
+        }
+        return answer.load();
+    }
+
     std::mutex holdMutex_;
     std::condition_variable holdCv_;
     bool held_ = false;
     int waiting_ = 0;
     int passes_ = 0;
     bool passAnswer_ = false;
+    std::uint64_t releases_ = 0;
+    std::atomic<std::int64_t> echoDelayMs_{0};
 };
 
 class FakeAdapters : public AdapterSource {

@@ -32,12 +32,15 @@ IoStatus SimStreamSocket::Open(const std::string& address, std::uint16_t /*port*
     Close();
     if (address != Loopback) return IoStatus::Failed;
     std::unique_lock lock(m_mutex);
+    if (m_interrupted) return IoStatus::Aborted;
     if (m_silent) {
         ++m_silentConnects;
         const std::int64_t deadline = LinkDeadline(std::max(0, connectTimeoutMs));
         const std::uint64_t closes = m_closes;
-        while (LinkTime().NowMs() < deadline && m_closes == closes) m_wake.WaitUntil(lock, deadline);
-        return IoStatus::TimedOut;
+        ++m_waits;
+        while (LinkTime().NowMs() < deadline && m_closes == closes && !m_interrupted) m_wake.WaitUntil(lock, deadline);
+        --m_waits;
+        return m_interrupted ? IoStatus::Aborted : IoStatus::TimedOut;
     }
     m_open = true;
     m_peerClosed = false;
@@ -62,6 +65,7 @@ bool SimStreamSocket::IsOpen()
 void SimStreamSocket::Close()
 {
     std::lock_guard lock(m_mutex);
+    if (m_waits > 0) ++m_closesDuringWait;
     ++m_closes;
     m_open = false;
     m_peerClosed = false;
@@ -78,11 +82,25 @@ IoStatus SimStreamSocket::SetReceiveTimeout(int ms)
     return IoStatus::Ok;
 }
 
+void SimStreamSocket::Interrupt()
+{
+    std::lock_guard lock(m_mutex);
+    m_interrupted = true;
+    m_wake.Changed();
+}
+
+void SimStreamSocket::Resume()
+{
+    std::lock_guard lock(m_mutex);
+    m_interrupted = false;
+}
+
 IoStatus SimStreamSocket::Send(const std::uint8_t* data, std::size_t length)
 {
     {
         std::lock_guard lock(m_mutex);
         if (!m_open) return IoStatus::Failed;
+        if (m_interrupted) return IoStatus::Aborted;
         if (m_peerClosed) return IoStatus::Reset;
         ++m_sends;
     }
@@ -125,8 +143,14 @@ IoStatus SimStreamSocket::Receive(std::uint8_t* buffer, std::size_t capacity, st
     if (!m_open) return IoStatus::Failed;
     if (capacity == 0) return IoStatus::Ok;
     const std::int64_t deadline = LinkDeadline(m_receiveTimeoutMs);
+    ++m_waits;
+    struct Waiting {
+        int& waits;
+        ~Waiting() { --waits; }
+    } waiting{m_waits};
     for (;;) {
         if (!m_open) return IoStatus::Aborted;  // closed by this side while waiting
+        if (m_interrupted) return IoStatus::Aborted;
         const std::int64_t now = LinkTime().NowMs();
         std::int64_t wake = deadline;
         if (!m_input.empty()) {
@@ -194,6 +218,12 @@ bool SimStreamSocket::WaitForConnections(int n, std::int64_t timeoutMs)
 {
     std::unique_lock lock(m_mutex);
     return LinkWaitFor(m_wake.Cv(), lock, timeoutMs, [&] { return m_connections >= n; });
+}
+
+int SimStreamSocket::ClosesDuringWait()
+{
+    std::lock_guard lock(m_mutex);
+    return m_closesDuringWait;
 }
 
 int SimStreamSocket::SendsSeen()

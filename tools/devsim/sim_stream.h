@@ -33,6 +33,10 @@ public:
     IoStatus SetReceiveTimeout(int ms) override;
     IoStatus Send(const std::uint8_t* data, std::size_t length) override;
     IoStatus Receive(std::uint8_t* buffer, std::size_t capacity, std::size_t& received) override;
+    // As the program's socket: a stop of the worker ends a connect, send or receive under way
+    // (Aborted), and every later one at once until Resume; the connection stays as it is.
+    void Interrupt() override;
+    void Resume() override;
 
     // The module's side, as on the TCP server.
     void DropConnection();
@@ -47,6 +51,9 @@ public:
     // Waits up to timeoutMs link milliseconds for the n-th connection.
     bool WaitForConnections(int n, std::int64_t timeoutMs);
     int SendsSeen();
+    // Closes of the program's end that came while a connect or receive of its waited: on a real
+    // socket, a descriptor pulled away under a wait (it may be another connection's by then).
+    int ClosesDuringWait();
 
 private:
     // One segment as it would leave the module; a receive never reads past its end.
@@ -65,6 +72,9 @@ private:
     bool m_peerClosed = false;  // the module closed its end
     bool m_accept = true;
     bool m_silent = false;
+    bool m_interrupted = false;
+    int m_waits = 0;  // connects and receives waiting now
+    int m_closesDuringWait = 0;
     int m_silentConnects = 0;
     std::uint64_t m_closes = 0;
     int m_connections = 0;

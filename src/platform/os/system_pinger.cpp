@@ -31,11 +31,34 @@ bool HasReplyLine(std::string text)
     return text.find("ttl=") != std::string::npos;
 }
 
+// The program's output until it ends, 1023 bytes have come, the deadline passes or ended() holds.
+template <class Ended>
+std::string CollectOutput(int fd, std::chrono::steady_clock::time_point deadline, Ended ended)
+{
+    std::string output;
+    bool open = true;
+    while (open && output.size() < 1023 && !ended()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fd, POLLIN, 0};
+        // In slices, so that an abort ends the ping within one.
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left.count(), AbortSliceMs)));
+        if (ready == 0) continue;
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char chunk[256];
+        const ssize_t n = ::read(fd, chunk, std::min<std::size_t>(sizeof chunk, 1023 - output.size()));
+        if (n <= 0) open = false;
+        else output.append(chunk, static_cast<std::size_t>(n));
+    }
+    return output;
+}
+
 }  // namespace
 
-bool SystemPinger::Ping(const std::string& address, int timeoutMs)
+bool SystemPinger::Ping(const std::string& address, int timeoutMs, std::stop_token cut)
 {
-    if (aborted_) return false;
+    if (aborted_ || cut.stop_requested()) return false;
     in_addr parsed{};
     if (inet_pton(AF_INET, address.c_str(), &parsed) != 1) return false;
 
@@ -60,29 +83,20 @@ bool SystemPinger::Ping(const std::string& address, int timeoutMs)
         return false;
     }
 
-    // Collect the output until the program ends or the limit passes.
-    std::string output;
     const auto deadline = std::chrono::steady_clock::now() + LinkTime().ToReal(timeoutMs);
-    bool open = true;
-    while (open && output.size() < 1023 && !aborted_) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        pollfd p{pipeFds[0], POLLIN, 0};
-        // In slices, so that an abort ends the ping within one.
-        const int ready = ::poll(&p, 1, static_cast<int>(std::min<std::int64_t>(left.count(), AbortSliceMs)));
-        if (ready == 0) continue;
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) break;
-        char chunk[256];
-        const ssize_t n = ::read(pipeFds[0], chunk, std::min<std::size_t>(sizeof chunk, 1023 - output.size()));
-        if (n <= 0) open = false;
-        else output.append(chunk, static_cast<std::size_t>(n));
+    std::string output;
+    {
+        // A cut kills the program: its end closes the pipe, so the wait for its output returns at
+        // once. The child is reaped only after this callback has gone, so that its process number
+        // cannot have been reused under the kill.
+        std::stop_callback killOnCut(cut, [child] { ::kill(child, SIGKILL); });
+        output = CollectOutput(pipeFds[0], deadline, [&] { return aborted_.load() || cut.stop_requested(); });
     }
     ::close(pipeFds[0]);
 
     int status = 0;
     pid_t done = ::waitpid(child, &status, WNOHANG);
-    while (done == 0 && !aborted_ && std::chrono::steady_clock::now() < deadline) {
+    while (done == 0 && !aborted_ && !cut.stop_requested() && std::chrono::steady_clock::now() < deadline) {
         ::usleep(5000);
         done = ::waitpid(child, &status, WNOHANG);
     }
@@ -91,5 +105,5 @@ bool SystemPinger::Ping(const std::string& address, int timeoutMs)
         ::waitpid(child, &status, 0);
         return false;
     }
-    return HasReplyLine(output);
+    return !cut.stop_requested() && HasReplyLine(output);
 }
