@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,6 +40,14 @@ int main(int argc, char** argv) {
 
     HidapiBackend hid;
     IniSettingsStore settings(IniSettingsStore::DefaultPath());
+    // Tests of the built program that must hold its window's thread at another copy's settings
+    // lock for as long as they need: the lock's limit is then measured on a clock that stands
+    // still, so the wait lasts while the other copy holds the lock.
+    if (qEnvironmentVariableIsSet("VOXA_LOCK_WAIT_UNLIMITED")) {
+        IniSettingsStore::Seams seams;
+        seams.nowMs = [] { return std::int64_t{0}; };
+        settings.SetSeams(std::move(seams));
+    }
     PosixStreamSocket socket;
     SystemAdapterSource adapters;
     SystemPinger pinger;

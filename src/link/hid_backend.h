@@ -37,8 +37,8 @@ public:
     // the write is finished when this returns.
     virtual IoStatus Write(const std::uint8_t* report, int timeoutMs) = 0;
     // Reads one input report into report[1..64] (report[0] := 0, unused bytes zeroed). TimedOut
-    // when none came within timeoutMs (0: only what already arrived); Closed or Failed when the
-    // device broke.
+    // when none came within timeoutMs (0: only what already arrived); Interrupted when a signal
+    // ended the wait early; Closed or Failed when the device broke.
     virtual IoStatus Read(std::uint8_t* report, int timeoutMs) = 0;
 };
 

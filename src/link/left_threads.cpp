@@ -41,7 +41,11 @@ std::atomic<bool> programListGone{false};
 
 // The program's list, made at the first leave. Statics go in the reverse order of their making,
 // so the list goes, and joins what is left, before everything that existed when the first thread
-// was left: the link clock and every state the thread could reach then.
+// was left: the link clock and every state the thread could reach then. A static made after the
+// first leave goes before the list when the program ends through exit() (on the return from main
+// the link's shut-down has joined every left thread before any static goes): so a static that a
+// left thread may reach and that is made at its first use is never destroyed (the text
+// converters, model/ui_text.cpp).
 struct ProgramList {
     LeftThreads threads;
     ~ProgramList()

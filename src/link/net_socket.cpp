@@ -129,6 +129,7 @@ int CNet_Socket::ReceiveInto(int capacity, int& count)
         count = 0;
         return 0;
     case IoStatus::TimedOut:
+    case IoStatus::Interrupted:
         count = -1;
         return NetTimedOut;
     case IoStatus::WouldBlock:

@@ -302,7 +302,9 @@ IoStatus TransferWorker::ReadReport(std::uint8_t* report, std::int64_t waitMs)
         const std::int64_t left = waitMs - (LinkTime().NowMs() - start);
         if (left <= 0) return IoStatus::TimedOut;
         const IoStatus status = hid_->ReadReport(report, static_cast<int>(std::min(left, ReportSliceMs)));
-        if (status != IoStatus::TimedOut) return status;
+        // A signal that cut the wait short (the program's own stop signals land on any thread)
+        // says nothing about the device: the wait goes on for what is left of it.
+        if (status != IoStatus::TimedOut && status != IoStatus::Interrupted) return status;
     }
 }
 

@@ -138,7 +138,8 @@ public:
     // For the firmware steps: sleeps ms link milliseconds; false when a stop cut it short.
     bool Sleep(std::int64_t ms);
     // Reads one HID report within waitMs in short slices, so that a stop waits for one slice at
-    // most; TimedOut, Ok, Closed/Failed, or Aborted when a stop was requested.
+    // most; TimedOut, Ok, Closed/Failed, or Aborted when a stop was requested. A read that a
+    // signal interrupted is read again within the wait.
     IoStatus ReadReport(std::uint8_t* report, std::int64_t waitMs);
     // A failed firmware read: the worker does nothing more until it is stopped.
     void SuspendUntilStopped();

@@ -26,6 +26,7 @@ enum class IoStatus {
     Reset,       // the connection was reset by the peer
     Aborted,     // the connection was aborted locally
     Failed,      // any other error
+    Interrupted, // a signal cut the wait short; nothing is wrong with the device: ask again
 };
 
 // One opened HID device. Implemented over hidapi (platform), by the simulated device's fake
@@ -44,8 +45,9 @@ public:
     // within timeoutMs; a write never completes in the background after this returns.
     virtual IoStatus WriteReport(const std::uint8_t* report, int timeoutMs) = 0;
     // Reads one 65-byte input report into report (report[0] the report id). Ok when a report
-    // arrived within timeoutMs, TimedOut when none, Closed/Failed when the handle broke. A read
-    // that returned never writes into report later.
+    // arrived within timeoutMs, TimedOut when none, Interrupted when a signal ended the wait
+    // early, Closed/Failed when the handle broke. A read that returned never writes into report
+    // later.
     virtual IoStatus ReadReport(std::uint8_t* report, int timeoutMs) = 0;
     // Throws away input reports that already arrived (after a time-out, so that a late reply
     // does not mix into the next transaction).

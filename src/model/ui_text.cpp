@@ -64,13 +64,16 @@ private:
     opencc_t handle_ = failed();
 };
 
+// Made at the first use and never destroyed: a thread still at work when the program ends (a
+// link thread left to end on its own) may convert after the statics made later than the program's
+// list of such threads have gone, which they do first when the program ends through exit().
 ChineseConverter& ToTraditional() {
-    static ChineseConverter converter("s2t.json");
+    static ChineseConverter& converter = *new ChineseConverter("s2t.json");
     return converter;
 }
 
 ChineseConverter& ToSimplified() {
-    static ChineseConverter converter("t2s.json");
+    static ChineseConverter& converter = *new ChineseConverter("t2s.json");
     return converter;
 }
 

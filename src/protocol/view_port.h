@@ -13,8 +13,8 @@ public:
     // Sends msg to the main view and waits for its handler; returns the handler's result, or 0 when
     // the wait was interrupted by a stop.
     virtual std::intptr_t SendToView(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) = 0;
-    // A message box for the user, shown on the UI thread. kind: 2000 prompt closing after 2000 ms,
-    // 2001 warning closing after 2001 ms, -2/-3 framework box with the Chinese/English prompt caption.
+    // A message box for the user, shown on the UI thread (none once the program began to end). kind:
+    // 2000/2001 prompt/warning closing after that many ms, -2/-3 box with the Chinese/English caption.
     virtual void ShowNotice(const std::string& text, int kind) = 0;
 };
 

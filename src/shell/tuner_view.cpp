@@ -21,6 +21,7 @@
 #include "model/speaker_positions.h"
 #include "model/system_rows.h"
 #include "model/view_selection.h"
+#include "platform/gui/close_on_signal.h"
 #include "platform/gui/control_messages.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/gdi.h"
@@ -453,6 +454,10 @@ void CTunerView::ShowNotice(const std::string& text, int kind) {
     auto* copy = new std::string(text);
     QMetaObject::invokeMethod(this, [this, copy, kind] {
         std::unique_ptr<std::string> owned(copy);
+        // Once the program has begun to end (a stop signal, the view's shut-down) nothing more is
+        // shown: what the link reports then (a device "gone" because its last read was cut short)
+        // is the end's own doing, and a box would only flash up in a closing program.
+        if (shutdownDone_ || CloseOnSignal::Stopping()) return;
         parts_.dialogs->MessageBox(*owned, std::string(), 0, kind);
     }, Qt::QueuedConnection);
 }

@@ -36,6 +36,7 @@
 #include "support/ui/firmware_dialogs.h"
 #include "support/ui/journey.h"
 #include "support/ui/modal_support.h"
+#include "support/ui/program_loop.h"
 #include "support/stall_watchdog.h"
 
 namespace {
@@ -215,22 +216,12 @@ TEST_P(FirmwareJourney, AStopSignalDuringTheUpdateEndsTheProgramWithoutAQuestion
     });
     // The settings button's menu opens the dialog inside the program's loop.
     QTimer::singleShot(0, &View(), [&] { Click(View().Button(SettingsButton)); });
-    // Only a guard against a hang: a program that does not end fails as "never".
-    bool guardRan = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
-        guardRan = true;
-        QCoreApplication::exit(1);
-    });
-    guard.start(30000);
-    const int code = QCoreApplication::exec();
-    guard.stop();
+    const LoopEnd end = RunProgramLoop();
 
     ASSERT_TRUE(opened) << "the firmware dialog never opened";
     EXPECT_TRUE(updating);
-    EXPECT_FALSE(guardRan) << "the program did not end";
-    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(end.hung) << "the program did not end";
+    EXPECT_EQ(end.code, 0);
     for (std::size_t i = boxesBefore; i < rig->boxes.size(); ++i)
         EXPECT_NE(rig->boxes[i].style & 0xF, MB_YESNO) << "asked: " << rig->boxes[i].text;
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

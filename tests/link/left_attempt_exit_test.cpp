@@ -1,6 +1,6 @@
 // A program that leaves a firmware reconnect attempt at work and ends at once ends cleanly: the
-// left thread is joined on the way out, whichever road ends the program, and not one run of many
-// aborts. The program is tests/link/programs/left_attempt.cpp, run as a child process.
+// left thread is joined on the way out, whichever road ends the program, what it still reaches
+// then has not gone, and not one run of many aborts. The program is tests/link/programs/left_attempt.cpp, run as a child process.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -68,6 +68,9 @@ TEST(LeftAttemptAtExit, TheProgramEndsCleanlyWhicheverRoadEndsIt)
     const Case cases[] = {
         {"returning from main", {}},
         {"calling exit", {"--exit"}},
+        // The attempt converts a text after the statics made since it was left have gone.
+        {"returning from main, the attempt converting as the program ends", {"--convert"}},
+        {"calling exit, the attempt converting as the program ends", {"--exit", "--convert"}},
     };
     constexpr int Runs = 20;
     for (const Case& c : cases) {

@@ -114,19 +114,25 @@ bool WaitsForALock(qint64 pid, const QString& folder)
     return false;
 }
 
-// The signal has been taken by the process (no longer pending for it).
-bool SignalPending(qint64 pid, int sig)
+// The signals of the process's status line `field` ("SigCgt:" caught, "ShdPnd:" pending, ...).
+unsigned long long SignalMask(qint64 pid, const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return false;
-    const unsigned long long bit = 1ull << (sig - 1);
+    if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (!line.startsWith("ShdPnd:") && !line.startsWith("SigPnd:")) continue;
+        if (!line.startsWith(field)) continue;
         bool ok = false;
-        const unsigned long long mask = line.mid(7).trimmed().toULongLong(&ok, 16);
-        if (ok && (mask & bit)) return true;
+        const unsigned long long mask = line.mid(field.size()).trimmed().toULongLong(&ok, 16);
+        return ok ? mask : 0;
     }
-    return false;
+    return 0;
+}
+bool In(unsigned long long mask, int sig) { return (mask & (1ull << (sig - 1))) != 0; }
+
+// The signal has not yet been taken by the process (still pending for it).
+bool SignalPending(qint64 pid, int sig)
+{
+    return In(SignalMask(pid, "ShdPnd:"), sig) || In(SignalMask(pid, "SigPnd:"), sig);
 }
 
 template <class Done>
@@ -149,17 +155,15 @@ void ExpectShutDownEnded(Started& program)
     EXPECT_EQ(program.Process().exitCode(), 0);
 }
 
-// Ended either by a stop signal's default action (one of those sent: two signals taken at once by
-// two threads may reach the watcher in either order) or through the shut-down with code 0.
-void ExpectEndedEitherWay(Started& program, int sig, int other = 0)
+// Ended either by the stop signal's default action or through the shut-down with code 0.
+void ExpectEndedEitherWay(Started& program, int sig)
 {
     ASSERT_TRUE(program.Process().waitForFinished(EndLimitMs)) << "still running after the stop signal";
     if (program.Process().exitStatus() != QProcess::CrashExit) {
         EXPECT_EQ(program.Process().exitCode(), 0);
         return;
     }
-    const int code = program.Process().exitCode();
-    EXPECT_TRUE(code == sig || (other != 0 && code == other)) << "ended by signal " << code;
+    EXPECT_EQ(program.Process().exitCode(), sig) << "ended by another signal";
 }
 
 class StopSignal : public ::testing::Test {
@@ -187,10 +191,13 @@ protected:
     }
 
     // Starts the program, which waits for the lock at its start (with no device: it stops at the
-    // lock before it looks for one).
-    std::unique_ptr<Started> StartWaitingForTheLock(const QString& graceMs)
+    // lock before it looks for one): for the lock's limit, or with `unlimited` for as long as the
+    // other copy holds the lock.
+    std::unique_ptr<Started> StartWaitingForTheLock(const QString& graceMs, bool unlimited = false)
     {
-        auto program = std::make_unique<Started>(BuiltProgram(), DeviceArgument(1), ProgramEnvironment(home, graceMs));
+        QProcessEnvironment env = ProgramEnvironment(home, graceMs);
+        if (unlimited) env.insert(QStringLiteral("VOXA_LOCK_WAIT_UNLIMITED"), QStringLiteral("1"));
+        auto program = std::make_unique<Started>(BuiltProgram(), DeviceArgument(1), env);
         const qint64 pid = program->Process().processId();
         EXPECT_TRUE(WaitFor([&] { return WaitsForALock(pid, SettingsFolder(home)) || !program->Running(); }));
         EXPECT_TRUE(program->Running()) << "the program did not wait for the lock";
@@ -268,8 +275,9 @@ TEST_F(StopSignal, EndsTheProgramWhileTheWindowsThreadWaitsForTheSettingsLock) {
     }
 }
 
-// The same wait, with a grace time no test outlasts: the second signal ends the program at once,
-// unless the wait was over first and the shut-down ended it.
+// The same wait, held for as long as the other copy holds the lock, with a grace time no test
+// outlasts: neither the shut-down nor the grace can end the program, the first signal leaves it
+// running, and the second ends it at once, by the signal.
 TEST_F(StopSignal, ASecondSignalEndsTheProgramWhileTheWindowsThreadWaits) {
     HoldTheSettingsLock();
     if (HasFatalFailure()) return;
@@ -278,14 +286,23 @@ TEST_F(StopSignal, ASecondSignalEndsTheProgramWhileTheWindowsThreadWaits) {
     for (int run = 0; run < Runs; ++run) {
         const auto [first, second] = pairs[run % 3];
         SCOPED_TRACE("run " + std::to_string(run) + ", signals " + std::to_string(first) + " then " + std::to_string(second));
-        const std::unique_ptr<Started> program = StartWaitingForTheLock(OnlyTheShutDown);
+        const std::unique_ptr<Started> program = StartWaitingForTheLock(OnlyTheShutDown, true);
         if (HasFailure()) return;
         const qint64 pid = program->Process().processId();
+        // The stop signals are the program's own: none of them takes its default action.
+        const unsigned long long caught = SignalMask(pid, "SigCgt:");
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) ASSERT_TRUE(In(caught, sig)) << "signal " << sig << " not caught";
         ::kill(static_cast<pid_t>(pid), first);
         // The first one taken (two equal signals pending at once are one), the second follows.
         ASSERT_TRUE(WaitFor([&] { return !SignalPending(pid, first) || !program->Running(); }));
+        EXPECT_TRUE(program->Running()) << "the first signal ended the program";
         ::kill(static_cast<pid_t>(pid), second);
-        ExpectEndedEitherWay(*program, second, first);
+        ASSERT_TRUE(program->Process().waitForFinished(EndLimitMs)) << "still running after the second signal";
+        // Two signals taken at once by two threads may reach the watcher in either order: the
+        // one that comes second to it ends the program.
+        EXPECT_EQ(program->Process().exitStatus(), QProcess::CrashExit) << "exited with " << program->Process().exitCode();
+        const int code = program->Process().exitCode();
+        EXPECT_TRUE(code == second || code == first) << "ended by signal " << code;
     }
 }
 

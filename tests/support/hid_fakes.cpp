@@ -47,6 +47,10 @@ public:
             std::unique_lock lock(bus_.mutex_);
             FakeHidBackend::Slot* slot = Live();
             if (!slot) return IoStatus::Failed;
+            if (slot->faultedReads > 0) {
+                --slot->faultedReads;
+                return slot->readFault;
+            }
             sim = slot->sim;
             if (!sim) {
                 // A scripted interface waits its time-out (link time) for input, as a handle does.
@@ -149,6 +153,22 @@ void FakeHidBackend::BreakEnumerationAfter(int n)
 {
     std::lock_guard lock(mutex_);
     breakAfter_ = n;
+}
+
+void FakeHidBackend::FaultNextReads(const std::string& path, IoStatus status, int count)
+{
+    std::lock_guard lock(mutex_);
+    if (Slot* s = Find(path)) {
+        s->readFault = status;
+        s->faultedReads = count;
+    }
+}
+
+int FakeHidBackend::FaultedReadsLeft(const std::string& path) const
+{
+    std::lock_guard lock(mutex_);
+    const Slot* s = Find(path);
+    return s ? s->faultedReads : 0;
 }
 
 int FakeHidBackend::Enumerations() const

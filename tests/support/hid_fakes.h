@@ -27,6 +27,11 @@ public:
     void QueueInput(const std::string& path, const HidReport& report);
     // The enumeration breaks off after n interfaces (-1: never).
     void BreakEnumerationAfter(int n);
+    // The next count reads of the interface end at once with status (Interrupted: a signal cut
+    // the wait short; Failed: the handle broke), before any report is taken.
+    void FaultNextReads(const std::string& path, IoStatus status, int count);
+    // Faulted reads not yet taken.
+    int FaultedReadsLeft(const std::string& path) const;
 
     int Enumerations() const;
     int Opens() const;  // successful opens so far
@@ -49,6 +54,8 @@ private:
         unsigned generation = 0;  // a removal ends every handle of the interface
         std::deque<HidReport> input;
         std::vector<HidReport> written;
+        int faultedReads = 0;
+        IoStatus readFault = IoStatus::Failed;
     };
     Slot* Find(const std::string& path);
     const Slot* Find(const std::string& path) const;

@@ -7,12 +7,14 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int StopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+static_assert(std::size(StopSignals) == CloseOnSignal::StopSignalCount);
 // The byte with which the owner tells the watcher to end; signal numbers are never 0.
 constexpr unsigned char OwnerGoes = 0;
 
@@ -36,6 +38,11 @@ void SetHandler(int sig, void (*handler)(int))
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(sig, &action, nullptr);
+}
+
+bool Ignored(const struct sigaction& action)
+{
+    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
 }
 
 // Ends the process the way the signal itself would have without a handler.
@@ -79,14 +86,19 @@ CloseOnSignal::CloseOnSignal(std::chrono::milliseconds grace)
     writeEnd = ends[1];
     stopping = false;
     installed_ = true;
+    for (int i = 0; i < StopSignalCount; ++i) {
+        ::sigaction(StopSignals[i], nullptr, &earlier_[i]);
+        handled_[i] = !Ignored(earlier_[i]);
+    }
     watcher_ = std::thread([this, grace] { Watch(grace); });
-    for (int sig : StopSignals) SetHandler(sig, OnStopSignal);
+    for (int i = 0; i < StopSignalCount; ++i)
+        if (handled_[i]) SetHandler(StopSignals[i], OnStopSignal);
 }
 
 CloseOnSignal::~CloseOnSignal()
 {
     if (!installed_) return;
-    for (int sig : StopSignals) SetHandler(sig, SIG_DFL);
+    GiveBack();
     [[maybe_unused]] const ssize_t n = ::write(writeEnd.load(), &OwnerGoes, 1);
     watcher_.join();
     const int end = writeEnd.exchange(-1);
@@ -96,6 +108,12 @@ CloseOnSignal::~CloseOnSignal()
 }
 
 bool CloseOnSignal::Stopping() { return stopping.load(); }
+
+void CloseOnSignal::GiveBack()
+{
+    for (int i = 0; i < StopSignalCount; ++i)
+        if (handled_[i]) ::sigaction(StopSignals[i], &earlier_[i], nullptr);
+}
 
 void CloseOnSignal::Watch(std::chrono::milliseconds grace)
 {
@@ -112,8 +130,8 @@ void CloseOnSignal::Watch(std::chrono::milliseconds grace)
         const int r = ::poll(&p, 1, timeout);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) {
-            // Nothing can be watched any more: a signal ends the program by itself again.
-            for (int sig : StopSignals) SetHandler(sig, SIG_DFL);
+            // Nothing can be watched any more: the signals do again what they did before.
+            GiveBack();
             if (taken) EndNow(taken);
             return;
         }

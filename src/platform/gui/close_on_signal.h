@@ -13,19 +13,27 @@
 // when a second stop signal comes, the watcher ends the process at once, the way the signal's
 // default action would. Files are written to a companion and renamed, so an end at any moment
 // leaves every file whole.
+//
+// A stop signal that the program was started with ignored stays ignored: started under nohup, it
+// keeps running when its terminal closes, as the user meant. The end gives every signal back what
+// it had before (its handler, flags and mask), not the default action.
+#include <signal.h>
+
 #include <chrono>
 #include <thread>
 
 class CloseOnSignal {
 public:
     static constexpr std::chrono::milliseconds DefaultGrace{1500};
+    // SIGTERM, SIGINT, SIGHUP.
+    static constexpr int StopSignalCount = 3;
 
     // Once, after the application object exists; the object lives until the program's shut-down
     // has run. The grace time is DefaultGrace, or VOXA_STOP_GRACE_MS from the environment (tests
     // of the built program that must see the normal shut-down make it long).
     CloseOnSignal();
     explicit CloseOnSignal(std::chrono::milliseconds grace);
-    // The shut-down has run: the stop signals take their default action again, the watcher ends.
+    // The shut-down has run: the stop signals do again what they did before, the watcher ends.
     ~CloseOnSignal();
     CloseOnSignal(const CloseOnSignal&) = delete;
     CloseOnSignal& operator=(const CloseOnSignal&) = delete;
@@ -35,7 +43,12 @@ public:
 
 private:
     void Watch(std::chrono::milliseconds grace);
+    // Hands each signal this object took over back to what it had before.
+    void GiveBack();
 
     bool installed_ = false;
     std::thread watcher_;
+    // Per stop signal: what it had before, and whether this object handles it (not when ignored).
+    struct sigaction earlier_[StopSignalCount] = {};
+    bool handled_[StopSignalCount] = {};
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -54,8 +55,11 @@ public:
     {
         std::memset(report, 0, HidReportSize);
         // The device has no numbered reports: hidraw hands over the 64 data bytes alone.
+        errno = 0;
         const int n = hid_read_timeout(device_, report + 1, HidPieceSize, RealMs(timeoutMs));
-        if (n < 0) return IoStatus::Failed;
+        // hidapi's wait is a poll, which a signal handler ends with EINTR whatever its flags: the
+        // device is still there.
+        if (n < 0) return errno == EINTR ? IoStatus::Interrupted : IoStatus::Failed;
         if (n == 0) return IoStatus::TimedOut;
         return IoStatus::Ok;
     }
