@@ -110,7 +110,7 @@ private:
     SendItemPtr OpenPacket(TransferWorker& worker, int infoSendLimit);
     // What a cancelled reconnect attempt does with the link it has just opened.
     void CloseLeftLink(int linkType);
-        enum class NetReopen { Connected, Failed, Stopped };
+    enum class NetReopen { Connected, Failed, Stopped };
     // Closes the connection and, after pauseMs, opens it again while the device is reachable.
     NetReopen ReconnectNet(TransferWorker& worker, NetTransport& net, int pauseMs);
 
