@@ -86,11 +86,29 @@ void ConnectionManager::CloseByLinkType()
     }
 }
 
+bool ConnectionManager::OpeningRefused() const
+{
+    // A firmware reconnect attempt is counted before it looks at its cancel flag, and the dialog
+    // sets that flag before it goes. So once the dialog has gone, an attempt that this look finds
+    // idle sees the flag and opens nothing: a road that passes here never shares the device or the
+    // one socket with an attempt, and what a left attempt closes again is only what it opened.
+    // (While the dialog is open, it is modal, and the link type its start set keeps the automatic
+    // roads shut.)
+    return attempt_.Pending() || disconnectPending_ || (otherOpener_ && otherOpener_());
+}
+
+void ConnectionManager::GiveBackLinkType()
+{
+    if (DeviceConnected || disconnectPending_ || attempt_.Pending()) return;
+    LinkType = LinkNone;
+}
+
 void ConnectionManager::ToggleConnection()
 {
     // A network connect under way answers soon; the button waits for it rather than opening a
-    // second link beside it. A link still closing is not connected again before its close.
-    if (attempt_.Pending() || disconnectPending_) return;
+    // second link beside it. A link still closing is not connected again before its close, nor is
+    // one opened while a firmware reconnect attempt may still open or close one.
+    if (OpeningRefused()) return;
     StateFlags[StateHandshakePending] = 0;
     if (DeviceConnected) {
         BeginDisconnect();
@@ -147,14 +165,13 @@ void ConnectionManager::OnDeviceMenuItem(unsigned id)
     if (id < DeviceMenuFirst || id > DeviceMenuLast) return;
     const std::size_t index = id - DeviceMenuFirst;
     if (index >= deviceListB_.size()) return;  // a stale menu: the list changed since
-    if (attempt_.Pending()) return;            // the network link is being opened
-    if (disconnectPending_) return;            // the last link is still closing
+    if (OpeningRefused()) return;              // a link is being opened or closed
     if (!usb_.ConnectUsbDevice(deviceListB_[index])) ShowText(UsbFailTextEn, UsbFailTextCn, 2000);
 }
 
 void ConnectionManager::OnLinkTypeUsb()
 {
-    if (LinkType != LinkNone || disconnectPending_) return;  // a link is open, or still closing
+    if (LinkType != LinkNone || OpeningRefused()) return;  // a link is open, or opening or closing
     LinkType = LinkUsb;
     if (usb_.OpenFirstHidDevice()) {
         usb_.StartUsbLink();
@@ -204,7 +221,7 @@ void ConnectionManager::OnFactoryReset()
 
 void ConnectionManager::ConnectAndStart()
 {
-    if (disconnectPending_) return;
+    if (OpeningRefused()) return;
     if (LinkType == LinkUsb) {
         if (!usb_.OpenFirstHidDevice()) {
             transfers_.ShowLinkFailure();
@@ -231,7 +248,7 @@ bool ConnectionManager::ConnectNetwork() { return StartNetworkConnect(false); }
 
 bool ConnectionManager::StartNetworkConnect(bool automatic)
 {
-    if (LinkType != LinkNone || disconnectPending_) return false;
+    if (LinkType != LinkNone || OpeningRefused()) return false;
     LinkType = LinkNetwork;
     automaticConnect_ = automatic;
     return attempt_.Run([this] { return net_.IsDeviceInSubnet() && net_.Connect(); },
@@ -243,7 +260,7 @@ void ConnectionManager::OnNetConnectDone(std::intptr_t wParam, std::intptr_t lPa
 bool ConnectionManager::StartNetConnect(NetConnectAttempt::Steps steps, NetConnectAttempt::Finish finish,
                                         std::intptr_t& ticket)
 {
-    if (attempt_.Pending() || disconnectPending_) return false;
+    if (OpeningRefused()) return false;
     ticket = attempt_.Number() + 1;
     attempt_.Run(std::move(steps), std::move(finish));
     return true;
@@ -319,7 +336,7 @@ void ConnectionManager::OnReconnectRetry()
 {
     // A connect under way (this link's reconnect, or its first connect) decides by its own end; a
     // link that the user is closing is not reconnected.
-    if (attempt_.Pending() || disconnectPending_) return;
+    if (OpeningRefused()) return;
     ++reconnectRetries_;
     if (reconnectRetries_ < 3) {
         // The socket and the reply assembler belong to the worker while it runs: end its thread

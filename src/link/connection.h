@@ -6,6 +6,7 @@
 // close always runs after the worker has been stopped. The connect button's disconnect does not
 // wait on the UI thread: it tells the worker to stop and the view's timer closes the link later.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,18 @@ public:
     // Between the connect button's disconnect and the link's close: edits no longer reach the
     // device, and no road opens a link.
     bool DisconnectPending() const { return disconnectPending_; }
+    // Another opener of the link, on a thread of its own: the firmware dialog's reconnect attempt,
+    // which may outlive its dialog and then still opens the device or the socket and closes it
+    // again. While `atWork` answers true no road here opens a link (OpeningRefused).
+    void SetOtherOpener(std::function<bool()> atWork) { otherOpener_ = std::move(atWork); }
+    // No road opens a link now: a network connect is under way, the last link is still closing, or
+    // the other opener is at work. The road returns and the user presses again a moment later; the
+    // window never waits for any of them.
+    bool OpeningRefused() const;
+    // The firmware dialog has gone: the link type it chose for a link that never opened goes back,
+    // so that LINK and the automatic connect may open one again. Nothing while a link is open,
+    // closing or being opened here.
+    void GiveBackLinkType();
     // Ends the disconnect pause: stops the worker, cutting its waits short if it is still on the
     // wire, waits for its thread, and only then closes the link. Nothing when no disconnect waits.
     // The view's timer calls it, and every road that needs the link closed at once.
@@ -136,4 +149,5 @@ private:
     NetConnectAttempt attempt_;
     bool automaticConnect_ = false;  // the attempt in progress answers WM_NET_REACHABLE
     bool disconnectPending_ = false;
+    std::function<bool()> otherOpener_;
 };

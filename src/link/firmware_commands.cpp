@@ -72,6 +72,16 @@ bool FirmwareCommands::NetConnectPending()
 
 void FirmwareCommands::ForgetNetFirmwareUpdate() { parts_.connection.ForgetNetConnect(netStart_); }
 
+void FirmwareCommands::SetDialogOpen(bool open)
+{
+    dialogOpen_ = open;
+    // The dialog's start set the link type of the link it was to open; when no update ran over it,
+    // nothing else gives it back, and LINK and the automatic connect would refuse for good. The
+    // dialog has told its retry attempts to stop before it goes; one still at work keeps every
+    // road of the view shut until it ends (ConnectionManager::OpeningRefused).
+    if (!open) parts_.connection.GiveBackLinkType();
+}
+
 FirmwareDialogHost::RetryAttempt FirmwareCommands::FirmwareRetryAttempt()
 {
     FirmwareUpdate& update = parts_.update;

@@ -55,7 +55,7 @@ public:
     int FirmwareStepTotal() override;
     void ScaleProgress() override;
     std::vector<SerialPortEntry> SerialPorts() override;
-    void SetDialogOpen(bool open) override { dialogOpen_ = open; }
+    void SetDialogOpen(bool open) override;
     int MessageBox(const std::string& text, unsigned style, int code) override { return box_ ? box_(text, style, code) : 0; }
 
 private:

@@ -481,6 +481,17 @@ void FirmwareUpdate::RunNetStep(TransferWorker& worker)
     }
 }
 
+void FirmwareUpdate::CloseLeftLink(int linkType)
+{
+    // No road of the view opens a link while an attempt is at work (ConnectionManager::
+    // OpeningRefused), so what is open now is what this attempt opened. A link in use all the same
+    // is not the attempt's to close.
+    if (DeviceConnected) return;
+    ops_.CloseUnusedLink(linkType);
+    // A device's open sets the link type; the dialog that chose it has gone, so it goes back too.
+    LinkType = LinkNone;
+}
+
 bool FirmwareUpdate::RetryFirmwareConnect(bool retry, const std::atomic<bool>* cancel)
 {
     struct Counted {
@@ -493,7 +504,7 @@ bool FirmwareUpdate::RetryFirmwareConnect(bool retry, const std::atomic<bool>* c
     if (LinkType == LinkUsb) {
         if (ops_.OpenFirstHidDevice()) {
             if (cancelled()) {
-                ops_.CloseUnusedLink(LinkUsb);
+                CloseLeftLink(LinkUsb);
                 return false;
             }
             ops_.ClearSendQueue();
@@ -515,7 +526,7 @@ bool FirmwareUpdate::RetryFirmwareConnect(bool retry, const std::atomic<bool>* c
     }
     if (ops_.IsNetReachable() && ops_.NetConnect()) {
         if (cancelled()) {
-            ops_.CloseUnusedLink(LinkNetwork);
+            CloseLeftLink(LinkNetwork);
             return false;
         }
         ops_.ClearSendQueue();

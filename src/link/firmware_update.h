@@ -77,8 +77,10 @@ public:
     void RunNetStep(TransferWorker& worker) override;
 
     // One reconnect attempt of the update thread by LinkType; retry false is the final one. A set
-    // cancel flag (the dialog has been left) makes the attempt a no-op: it closes what it opened,
-    // starts nothing, says nothing and answers false.
+    // cancel flag (the dialog has been left) makes the attempt a no-op: it closes what it opened
+    // and gives the link type back (never a link in use), starts nothing, says nothing and answers
+    // false. It counts as running from its first step, before it looks at the flag: connection
+    // management opens no link while one runs.
     bool RetryFirmwareConnect(bool retry, const std::atomic<bool>* cancel = nullptr);
     // Reconnect attempts at work now (one may outlive its dialog).
     int RetryAttemptsRunning() const { return retryAttempts_.load(); }
@@ -106,6 +108,8 @@ private:
     // it has gone out more often than its limit (infoSendLimit for the request for information,
     // else two), which fails the update.
     SendItemPtr OpenPacket(TransferWorker& worker, int infoSendLimit);
+    // What a cancelled reconnect attempt does with the link it has just opened.
+    void CloseLeftLink(int linkType);
     enum class NetReopen { Connected, Failed, Stopped };
     // Closes the connection and, after pauseMs, opens it again while the device is reachable.
     NetReopen ReconnectNet(TransferWorker& worker, NetTransport& net, int pauseMs);

@@ -58,7 +58,7 @@ void HidLink::EnsureUsbRegistryKey() { devices_.EnsureUsbRegistryKey(); }
 
 bool HidLink::StartupConnect()
 {
-    if (!devices_.OpenFirstHidDevice()) return false;
+    if (OpeningRefused() || !devices_.OpenFirstHidDevice()) return false;
     StartUsbLink();
     return true;
 }
@@ -135,7 +135,7 @@ bool HidLink::OnDeviceChange(HidChange change, const std::string& path)
 
 void HidLink::OnArrival(const std::string& path)
 {
-    if (LinkType != LinkNone || DeviceConnected || UpdateReconnectActive) return;
+    if (LinkType != LinkNone || DeviceConnected || UpdateReconnectActive || OpeningRefused()) return;
     // Only the amplifier is taken: any other HID device (a keyboard, a mouse) would otherwise be
     // opened exclusively, marked and sent protocol reports.
     if (!devices_.IsAmplifierPath(path)) return;

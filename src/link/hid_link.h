@@ -4,6 +4,7 @@
 // state itself is HidDevices'. Runs on the UI thread, except the watch's callback, which only
 // queues the change and posts WM_HID_DEVICE_CHANGE.
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -35,6 +36,10 @@ public:
     // Opens the first free device and, on success, starts the USB link. The caller then restarts
     // the reachability timer whatever this answered.
     bool StartupConnect();
+    // While `refused` answers true (connection management's OpeningRefused: a firmware reconnect
+    // attempt may still open or close a link), neither the start-up connect nor an arrival opens a
+    // device.
+    void SetOpeningRefused(std::function<bool()> refused) { openingRefused_ = std::move(refused); }
 
     // ---- UsbLinkOps (connection management).
     std::vector<std::string> FreeDevices() override;
@@ -65,6 +70,7 @@ private:
     void OnArrival(const std::string& path);
     void OnRemoval(const std::string& path);
     void ShowLinkState(bool connected);
+    bool OpeningRefused() const { return openingRefused_ && openingRefused_(); }
 
     HidDevices& devices_;
     CKTVCommand& command_;
@@ -72,6 +78,7 @@ private:
     ParameterTransfers& transfers_;
     TransferWorker& worker_;
 
+    std::function<bool()> openingRefused_;
     HidWatch* watch_ = nullptr;
     std::mutex changesMutex_;
     std::deque<std::pair<HidChange, std::string>> changes_;

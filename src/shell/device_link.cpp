@@ -17,6 +17,10 @@ DeviceLink::DeviceLink(const LinkEnvironment& env, CKTV_Data& m)
     worker.SetStartPing([this] { net.StartPing(); });
     // The ping and the TCP connect wait for seconds on a silent device: never on the UI thread.
     conn.RunConnectsInBackground(true);
+    // A firmware reconnect attempt left by its dialog still opens and closes the device or the
+    // socket on its own thread: no road of the view opens a link beside it.
+    conn.SetOtherOpener([this] { return firmware.RetryAttemptsRunning() > 0; });
+    usb.SetOpeningRefused([this] { return conn.OpeningRefused(); });
     command.SetFirmwareProgressHandler([this](const CSendData& packet) { firmware.OnPacketAnswered(packet); });
 }
 

@@ -84,6 +84,14 @@ protected:
         if (!dir.empty()) fs::remove_all(dir);
     }
 
+    // In the dialog just shown, the user types the file's path and presses Update; the device
+    // echoes no ping until the test says so.
+    void UpdateWithTheEchoHeld(CUpgradeDlg& dialog) {
+        Type(dialog.PathEditor(), QString::fromStdString(path));
+        rig->pinger.Hold();
+        Click(GetDlgItem(&dialog, CUpgradeDlg::UpdateButton));
+    }
+
     Bytes file = McuFile(996);
     std::string dir, path;
     FirmwareDialogs* dialogs = nullptr;
@@ -150,10 +158,7 @@ TEST_P(FirmwareJourney, TheNetworkStartWaitsForTheDeviceBesideTheWindow) {
         auto* dialog = dynamic_cast<CUpgradeDlg*>(modal);
         if (!dialog) return;
         opened = true;
-        Type(dialog->PathEditor(), QString::fromStdString(path));
-        // The device does not echo the connect's ping until the test says so.
-        rig->pinger.Hold();
-        Click(GetDlgItem(dialog, CUpgradeDlg::UpdateButton));
+        UpdateWithTheEchoHeld(*dialog);
         pendingAfterClick = View().Link().conn.NetConnectPending();
         // While the start waits for the device, the window goes on with its events.
         bool handled = false;
@@ -192,6 +197,63 @@ TEST_P(FirmwareJourney, TheNetworkStartWaitsForTheDeviceBesideTheWindow) {
     Click(View().Button(LinkButton));
     ASSERT_TRUE(rig->PumpUntil([&] { return rig->Connected(); }));
     EXPECT_TRUE(Settled("LINK after the update"));
+}
+
+// The user leaves the dialog while a retry of its network update still waits for the device's echo.
+// The attempt is left to end on its own thread; it may yet open the one socket of the network link,
+// and closes what it opens. LINK pressed meanwhile opens nothing beside it; once the attempt has
+// ended, LINK brings the device back with a full read, and nothing of the attempt's touches it.
+TEST_P(FirmwareJourney, LinkOpensNothingBesideARetryAttemptLeftByTheDialog) {
+    if (GetParam().wire != Wire::Tcp) GTEST_SKIP() << "the attempt under test connects over the network";
+    DeviceLink& link = View().Link();
+    const std::size_t boxesBefore = rig->boxes.size();
+    bool opened = false, left = false;
+    WhenModalOpens([&](QWidget* modal) {
+        auto* dialog = dynamic_cast<CUpgradeDlg*>(modal);
+        if (!dialog) return;
+        opened = true;
+        // No echo: the start fails and the retry series begins; its attempt then waits for the
+        // echo, and the user leaves.
+        UpdateWithTheEchoHeld(*dialog);
+        rig->pinger.ReleaseOne(false);
+        left = rig->PumpUntil([&] {
+            return dialog->RetriesRunning() && rig->pinger.Waiting() == 1 && link.firmware.RetryAttemptsRunning() == 1;
+        });
+        Click(GetDlgItem(dialog, CUpgradeDlg::QuitButton));
+    });
+    Click(View().Button(SettingsButton));
+    ASSERT_TRUE(opened) << "the firmware dialog never opened";
+    ASSERT_TRUE(left) << "no retry attempt waited for the device";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    const int connections = rig->server.Connections();
+
+    // LINK while the left attempt still waits: it returns at once and opens nothing.
+    Activate();
+    Click(View().Button(LinkButton));
+    EXPECT_EQ(link.firmware.RetryAttemptsRunning(), 1) << "LINK waited for the attempt";
+    EXPECT_FALSE(link.conn.NetConnectPending());
+    EXPECT_EQ(DeviceConnected.load(), 0);
+    EXPECT_EQ(rig->pinger.Waiting(), 1) << "a second ping waits beside the attempt's";
+
+    // The device echoes: the attempt connects, finds the dialog gone and closes its connection.
+    rig->pinger.Release(true);
+    ASSERT_TRUE(rig->PumpUntil([&] {
+        return link.firmware.RetryAttemptsRunning() == 0 && rig->server.Connections() == connections + 1 &&
+               !rig->server.ClientConnected();
+    }));
+    EXPECT_EQ(DeviceConnected.load(), 0);
+    EXPECT_EQ(FirmwareMode.load(), 0);
+    EXPECT_FALSE(link.worker.Exists());
+    EXPECT_EQ(rig->device.Firmware().starts, 0);
+
+    // LINK now opens the link and reads the device, and device and window agree.
+    Click(View().Button(LinkButton));
+    ASSERT_TRUE(rig->PumpUntil([&] { return rig->Connected(); })) << "LINK never connected";
+    EXPECT_TRUE(Settled("LINK after the left attempt ended"));
+    EXPECT_EQ(rig->server.Connections(), connections + 2);
+    EXPECT_TRUE(rig->server.ClientConnected());
+    EXPECT_EQ(View().LinkText()->Text(), QStringLiteral("Connected device"));
+    EXPECT_EQ(rig->boxes.size(), boxesBefore) << rig->boxes.back().text;
 }
 
 // A stop signal during the update ends the program without the quit question: the update ends as

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "link/connection.h"
@@ -571,6 +572,74 @@ TEST_F(ConnectionTest, StartPageConnectOpensTheCurrentLinkType)
     rig.net.SetReachable(true);
     conn.ConnectAndStart();  // the network connect refuses: a link type is already set
     EXPECT_FALSE(rig.worker.Exists());
+}
+
+// While the other opener (a firmware reconnect attempt left by its dialog) is at work, every road
+// that opens a link returns at once and opens nothing; once it has ended, the same road opens one.
+TEST_F(ConnectionTest, NoRoadOpensALinkWhileTheOtherOpenerIsAtWork)
+{
+    int steps = 0;  // the firmware start's own connect steps run
+    std::intptr_t ticket = 0;
+    struct Road {
+        const char* what;
+        int freeDevices;
+        bool reachable;
+        std::function<void(ConnectionManager&)> prepare;  // before the opener starts its work
+        std::function<void(ConnectionManager&)> take;
+    };
+    const Road roads[] = {
+        {"LINK with one device", 1, false, {}, [](ConnectionManager& c) { c.ToggleConnection(); }},
+        {"LINK with the network", 0, true, {}, [](ConnectionManager& c) { c.ToggleConnection(); }},
+        {"the device menu", 2, false, [](ConnectionManager& c) { c.ToggleConnection(); },
+         [](ConnectionManager& c) { c.OnDeviceMenuItem(DeviceMenuFirst + 1); }},
+        {"the link menu's USB item", 1, false, {}, [](ConnectionManager& c) { c.OnLinkTypeUsb(); }},
+        {"the link menu's network item", 0, true, {}, [](ConnectionManager& c) { c.OnLinkTypeNetwork(); }},
+        {"the automatic network connect", 0, true, {}, [](ConnectionManager& c) { c.OnNetReachable(); }},
+        {"the start page", 1, false, [](ConnectionManager&) { LinkType = LinkUsb; },
+         [](ConnectionManager& c) { c.ConnectAndStart(); }},
+        {"the firmware dialog's network start", 0, true, {},
+         [&](ConnectionManager& c) {
+             c.StartNetConnect([&] { return ++steps > 0; }, [](bool) {}, ticket);
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        FakeUsb fake;
+        for (int i = 0; i < road.freeDevices; ++i) fake.free.push_back("/dev/hidraw" + std::to_string(i));
+        ConnectionManager conn(rig.command, rig.model, rig.worker, rig.transfers, rig.net, fake);
+        bool atWork = false;
+        conn.SetOtherOpener([&] { return atWork; });
+        rig.net.SetReachable(road.reachable);
+        steps = 0;
+        const int pings = rig.pinger.pings.load();
+        const std::size_t notices = rig.Notices().size();
+        // Opens or connects the road began: USB opens, pings of a network connect, the start's steps.
+        auto tries = [&] {
+            return static_cast<int>(fake.connected.size()) + fake.openFirst + rig.pinger.pings.load() - pings + steps;
+        };
+        if (road.prepare) road.prepare(conn);
+        const int linkType = LinkType.load();
+
+        atWork = true;
+        road.take(conn);
+        EXPECT_EQ(tries(), 0);
+        EXPECT_EQ(LinkType.load(), linkType);
+        EXPECT_EQ(DeviceConnected.load(), 0);
+        EXPECT_FALSE(conn.NetConnectPending());
+        EXPECT_FALSE(rig.worker.Exists());
+        EXPECT_EQ(rig.Notices().size(), notices);
+
+        atWork = false;
+        road.take(conn);
+        EXPECT_GT(tries(), 0);
+        // Back to no link for the next road.
+        if (DeviceConnected) conn.ToggleConnection();
+        conn.FinishDisconnect();
+        rig.worker.StopTransfer(StopMode::Full);
+        rig.command.ClearSendQueue();
+        LinkType = LinkNone;
+        DeviceConnected = 0;
+    }
 }
 
 TEST_F(ConnectionTest, SettingsButtonTracksTheSettingsMenu)

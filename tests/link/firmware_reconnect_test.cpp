@@ -13,6 +13,8 @@
 
 #include "link/firmware_reconnect.h"
 #include "link/link_clock.h"
+#include "link/link_state.h"
+#include "support/link_rig.h"
 #include "support/stepped_clock.h"
 
 using namespace std::chrono_literals;
@@ -144,4 +146,28 @@ TEST(FirmwareReconnect, LeavingDoesNotWaitForTheAttemptInProgressAndDropsItsResu
         EXPECT_FALSE(startedWorker);
         EXPECT_EQ(reports.load(), 0);  // nothing reaches the dialog that has gone
     }
+}
+
+// The dialog goes while its attempt is on the way to the device, and the attempt then finds a link
+// in use (the view's) where it expected the device it opened: it leaves that link alone, device,
+// in-use mark and link type, and the link goes on.
+TEST(FirmwareReconnect, ALeftAttemptNeverClosesALinkInUse)
+{
+    LinkRig rig;
+    ASSERT_TRUE(rig.Connect(Wire::Hid));
+    ASSERT_TRUE(rig.Settle());
+    const std::string path = rig.hid.Path();
+    // Held still, so that what the attempt does is seen before the worker could undo it.
+    rig.worker.StopTransfer(StopMode::ThreadOnly);
+    std::atomic<bool> cancel{false};
+    rig.firmwareOps.beforeOpen = [&] { cancel = true; };
+    EXPECT_FALSE(rig.firmware.RetryFirmwareConnect(true, &cancel));
+    EXPECT_TRUE(rig.hidBus.IsOpen(path));
+    EXPECT_FALSE(rig.devices.IsHidDeviceFree(path));
+    EXPECT_EQ(LinkType.load(), LinkUsb);
+    EXPECT_EQ(DeviceConnected.load(), 1);
+    EXPECT_EQ(FirmwareMode.load(), 0);
+    rig.worker.StartTransfer();
+    ASSERT_TRUE(rig.Settle());
+    EXPECT_TRUE(rig.DeviceDiffersFromModel().empty());
 }

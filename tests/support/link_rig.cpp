@@ -65,7 +65,11 @@ void RigHost::PumpSentMessages()
 // ---- firmware side
 
 // The update starts over the link that is open (the dialog's own start closes it first).
-bool RigFirmwareOps::OpenFirstHidDevice() { return rig_.devices.IsOpen() || rig_.devices.OpenFirstHidDevice(); }
+bool RigFirmwareOps::OpenFirstHidDevice()
+{
+    if (beforeOpen) beforeOpen();
+    return rig_.devices.IsOpen() || rig_.devices.OpenFirstHidDevice();
+}
 bool RigFirmwareOps::DeleteUsbPathValue() { return rig_.devices.DeleteUsbPathValue(); }
 bool RigFirmwareOps::ReopenHidDevice()
 {
@@ -111,6 +115,9 @@ LinkRig::LinkRig(RigTime t)
     worker.SetNetTransport(&net);
     worker.SetFirmwareRunner(&firmware);
     worker.SetStartPing([this] { net.StartPing(); });
+    // As the program wires them: no road opens a link while a firmware reconnect attempt is at work.
+    conn.SetOtherOpener([this] { return firmware.RetryAttemptsRunning() > 0; });
+    usb.SetOpeningRefused([this] { return conn.OpeningRefused(); });
     command.SetFirmwareProgressHandler([this](const CSendData& packet) { firmware.OnPacketAnswered(packet); });
 }
 

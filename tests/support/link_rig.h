@@ -101,6 +101,9 @@ public:
     void SetViewProgressRange(int) override {}
     bool DialogOpen() override { return true; }
     void CloseUnusedLink(int linkType) override;
+    // Runs first in every OpenFirstHidDevice (a reconnect attempt's open): a test holds the attempt
+    // there, on its way to the device.
+    std::function<void()> beforeOpen;
 
 private:
     LinkRig& rig_;

@@ -36,6 +36,7 @@
 #include "platform/gui/dialog_results.h"
 #include "platform/gui/dialog_template.h"
 #include "shell/message_box_dlg.h"
+#include "support/link_gate.h"
 #include "support/link_rig.h"
 #include "support/ui/modal_support.h"
 
@@ -130,6 +131,19 @@ protected:
         EXPECT_EQ(dialog->Status()->text(), QStringLiteral("Update successfully"));
         ASSERT_FALSE(rig.Notices().empty());
         EXPECT_EQ(rig.Notices().back(), std::make_pair(std::string("Update successfully"), 2000));
+    }
+
+    // The road `take` opens a link of linkType, which reads the device, with no firmware packet
+    // sent; device and program then agree, and LINK closes the link again.
+    void ExpectRoadReadsTheDevice(const std::function<void()>& take, int linkType)
+    {
+        const int loaded = rig.shown.rowsLoaded.load();
+        rig.Ui(take);
+        ASSERT_TRUE(Pump([&] { return rig.shown.rowsLoaded.load() > loaded; })) << "the link never read the device";
+        EXPECT_EQ(LinkType.load(), linkType);
+        EXPECT_EQ(FirmwarePackets(), 0);
+        EXPECT_TRUE(rig.DeviceDiffersFromModel().empty());
+        ASSERT_TRUE(rig.Disconnect());
     }
 
     // Update with no USB device and the device reachable over the network, with the program's
@@ -465,6 +479,118 @@ TEST_F(UpgradeDialogTest, LeavingDuringTheRetriesClosesAtOnceAndDropsTheAttempts
     EXPECT_TRUE(rig.Notices().empty());
     dialog.reset();
     LinkType = LinkNone;
+}
+
+// The dialog runs as the view runs it (modal), driven by `drive` once it shows; the user leaves it
+// at the end of `drive`.
+void RunDialog(FirmwareCommands& commands, const std::function<void(CUpgradeDlg&)>& drive)
+{
+    WhenModalOpens([&](QWidget* modal) {
+        if (auto* d = dynamic_cast<CUpgradeDlg*>(modal)) {
+            d->SetMenuTracker([](const std::vector<LinkMenuItem>&, QPoint) {
+                ADD_FAILURE() << "the dialog asked which way to go";
+                return 0u;
+            });
+            drive(*d);
+            d->OnQuit();
+        }
+    });
+    CUpgradeDlg::OpenFirmwareDialog(commands);
+}
+
+// An update over the network that never reached the device leaves nothing behind when the user
+// leaves the dialog: LINK opens the network link again and reads the device.
+TEST_F(UpgradeDialogTest, LinkConnectsAgainAfterLeavingANetworkUpdateThatNeverReachedTheDevice)
+{
+    struct Case {
+        const char* what;
+        bool gaveUp;  // the retry series has run out before the user leaves
+    };
+    for (const Case& c : {Case{"left while the retries run", false}, Case{"left after the retries gave up", true}}) {
+        SCOPED_TRACE(c.what);
+        rig.hid.Unplug();
+        rig.net.SetReachable(true);
+        rig.stream.SetSilent(true);
+        rig.conn.RunConnectsInBackground(true);
+        bool retried = false, over = true;
+        RunDialog(commands, [&](CUpgradeDlg& d) {
+            d.PathEditor()->setText(QString::fromStdString(firmwarePath));
+            d.OnUpdate();
+            retried = Pump([&] { return d.RetriesRunning(); });
+            if (c.gaveUp) over = Pump([&] { return !d.RetriesRunning() && UpdateReconnectActive == 0; }, 120s);
+        });
+        ASSERT_TRUE(retried);
+        ASSERT_TRUE(over);
+        // An attempt the user left ends at its connect's limit.
+        ASSERT_TRUE(Pump([&] { return rig.firmware.RetryAttemptsRunning() == 0; }));
+        EXPECT_EQ(LinkType.load(), LinkNone);
+        EXPECT_FALSE(rig.TcpClientConnected());
+
+        rig.stream.SetSilent(false);
+        ASSERT_NO_FATAL_FAILURE(ExpectRoadReadsTheDevice([&] { rig.conn.ToggleConnection(); }, LinkNetwork));
+    }
+}
+
+// The user leaves the dialog while a retry of its USB update is on its way to the device's open,
+// and the attempt is left to end on its own thread. No road of the view opens the device beside it:
+// the attempt would take the view's open device for one of its own and close it again under the
+// view's link. Once the attempt has ended, having closed what it opened, the road opens the device
+// and the link reads it.
+TEST_F(UpgradeDialogTest, NoRoadOpensTheDeviceBesideARetryAttemptLeftByTheDialog)
+{
+    const std::string path = rig.hid.Path();
+    struct Road {
+        const char* what;
+        std::function<void()> take;
+    };
+    const Road roads[] = {
+        {"LINK", [&] { rig.conn.ToggleConnection(); }},
+        {"the link menu's USB item", [&] { rig.conn.OnLinkTypeUsb(); }},
+        {"the device's arrival", [&] { rig.usb.OnDeviceChange(HidChange::Arrival, path); }},
+        {"the start-up connect", [&] { rig.usb.StartupConnect(); }},
+    };
+    LinkGate gate;
+    rig.firmwareOps.beforeOpen = [&] { gate.Pass(); };
+    // No network: the device is reached over USB only.
+    rig.net.SetReachable(false);
+    rig.pinger.answer = false;
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        // The device does not open: the dialog's start fails and the retry series begins.
+        rig.hidBus.SetOpenable(path, false);
+        bool retried = false, held = false;
+        RunDialog(commands, [&](CUpgradeDlg& d) {
+            d.PathEditor()->setText(QString::fromStdString(firmwarePath));
+            d.OnUpdate();
+            retried = d.RetriesRunning();
+            gate.Hold();
+            held = Pump([&] { return gate.Waiting() == 1; });
+        });
+        ASSERT_TRUE(retried);
+        ASSERT_TRUE(held);
+        rig.hidBus.SetOpenable(path, true);
+        const int opens = rig.hidBus.Opens();
+
+        // The road while the left attempt is at work: it returns at once and opens nothing.
+        rig.Ui(road.take);
+        EXPECT_EQ(rig.hidBus.Opens(), opens);
+        EXPECT_EQ(DeviceConnected.load(), 0);
+        EXPECT_FALSE(rig.worker.Exists());
+        EXPECT_EQ(rig.firmware.RetryAttemptsRunning(), 1);
+
+        // The attempt goes on: it opens the device, finds the dialog gone and closes it again.
+        gate.Open();
+        ASSERT_TRUE(Pump([&] { return rig.firmware.RetryAttemptsRunning() == 0; }));
+        EXPECT_EQ(rig.hidBus.Opens(), opens + 1);
+        EXPECT_FALSE(rig.hidBus.IsOpen(path));
+        EXPECT_TRUE(rig.devices.IsHidDeviceFree(path));
+        EXPECT_EQ(LinkType.load(), LinkNone);
+        EXPECT_FALSE(rig.worker.Exists());
+        EXPECT_TRUE(rig.Notices().empty());
+
+        // Now the road opens the device.
+        ASSERT_NO_FATAL_FAILURE(ExpectRoadReadsTheDevice(road.take, LinkUsb));
+    }
 }
 
 TEST_F(UpgradeDialogTest, ASecondUpdateWhileTheNetworkStartWaitsDoesNothing)
