@@ -53,6 +53,11 @@ public:
     // Opens the interface for reading and writing, kept from every other copy of the program
     // while it is open. Null when it cannot be opened.
     virtual std::unique_ptr<HidDeviceIo> Open(const std::string& path) = 0;
+    // True when some running copy of the program (this one included) has the interface open, or
+    // when the platform cannot tell. False only when nobody holds it: a copy that ended, however
+    // it ended, holds nothing. Asking never takes the hold, not even for a moment, so that it
+    // never makes the open of a copy that opens the interface at the same instant fail.
+    virtual bool IsHeld(const std::string& path) = 0;
 };
 
 enum class HidChange { Arrival, Removal };

@@ -19,7 +19,14 @@ HidDevices::~HidDevices()
 
 void HidDevices::EnsureUsbRegistryKey() { marks_.Queue(MarkWriter::Change::Create); }
 
-void HidDevices::RecreateUsbRegistryKey() { marks_.Queue(MarkWriter::Change::Recreate); }
+void HidDevices::RecreateUsbRegistryKey()
+{
+    // Decided now, on what stands now: a mark that another copy saves while the wipe waits for the
+    // disk is not this wipe's to remove.
+    std::vector<std::string> standing;
+    store_.ReadValueNames(UsbMarkKey, standing);
+    marks_.QueueWipe({standing.begin(), standing.end()});
+}
 
 bool HidDevices::IsHidDeviceFree(const std::string& path)
 {
@@ -29,15 +36,23 @@ bool HidDevices::IsHidDeviceFree(const std::string& path)
 
 bool HidDevices::IsFreeLocked(const std::string& path)
 {
+    // This copy's own changes answer first and count as made, saved or not: a device it closed a
+    // moment ago is free again, one it opened is taken, even before the key itself is on disk.
+    std::optional<bool> marked = marks_.PendingMark(path);
+    // A missing key is made, and then nothing on disk marks the device. A creation still queued
+    // makes it anyway: a second one changes nothing.
     if (!store_.KeyExists(UsbMarkKey)) {
         marks_.Queue(MarkWriter::Change::Create);
-        return true;
+        if (!marked) return true;
     }
-    // This copy's own changes count as made, saved or not: a device it closed a moment ago is
-    // free again, one it opened is taken.
-    if (const std::optional<bool> marked = marks_.PendingMark(path)) return !*marked;
-    std::string data;
-    return !store_.ReadValue(UsbMarkKey, path, data);
+    if (!marked) {
+        std::string data;
+        marked = store_.ReadValue(UsbMarkKey, path, data);
+    }
+    // A mark counts only while a running copy holds its device: one left by a copy that ended
+    // without its end (a crash, a kill, a power cut) keeps nobody out, and the open's own mark
+    // then takes its place.
+    return !*marked || !backend_.IsHeld(path);
 }
 
 bool HidDevices::WriteUsbPathValue()

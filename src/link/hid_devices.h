@@ -47,10 +47,11 @@ public:
 
     // ---- In-use marks. Each change is queued and saved in order off the calling thread.
     void EnsureUsbRegistryKey();
-    // Empties the key of every mark (of every copy), in one change.
+    // Empties the key of every mark (of every copy) that stands now, in one change.
     void RecreateUsbRegistryKey();
-    // True when no copy marked path (this copy's changes not yet saved count as made); creates a
-    // missing key and then answers true.
+    // True when no copy marked path (this copy's changes not yet saved count as made), or when
+    // the copy that marked it holds the device no longer (a mark left by a copy that ended without
+    // its end); creates a missing key and then answers true.
     bool IsHidDeviceFree(const std::string& path);
     // Mark of ConnectionTarget: written with data "0" / deleted. Nothing happens when the key is
     // missing. Both answer true.

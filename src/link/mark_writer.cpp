@@ -9,20 +9,41 @@ MarkWriter::MarkWriter(SettingsStore& store) : store_(store), thread_(StartLinkT
 
 MarkWriter::~MarkWriter()
 {
+    Stop();
+    thread_.join();
+}
+
+void MarkWriter::Stop()
+{
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
     }
     changed_.notify_all();
-    thread_.join();
 }
 
 std::uint64_t MarkWriter::Queue(Change change, const std::string& path)
 {
+    return Push({change, path, {}});
+}
+
+std::uint64_t MarkWriter::QueueWipe(std::set<std::string> standing)
+{
+    std::lock_guard lock(mutex_);
+    // This copy's marks still on their way to the disk stood too, as far as this copy knows.
+    for (const Item& item : queue_)
+        if (item.change == Change::Write) standing.insert(item.path);
+    queue_.push_back({Change::Recreate, {}, std::move(standing)});
+    changed_.notify_all();
+    return ++queued_;
+}
+
+std::uint64_t MarkWriter::Push(Item item)
+{
     std::uint64_t ticket;
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({change, path});
+        queue_.push_back(std::move(item));
         ticket = ++queued_;
     }
     changed_.notify_all();
@@ -53,7 +74,8 @@ std::optional<bool> MarkWriter::PendingMark(const std::string& path) const
     for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
         switch (it->change) {
         case Change::Recreate:
-            return false;
+            if (it->wiped.count(path) != 0) return false;
+            break;
         case Change::Write:
         case Change::Delete:
             if (it->path == path) return it->change == Change::Write;
@@ -96,7 +118,7 @@ void MarkWriter::Save(const Item& item)
         SettingsSaved(store_, store_.DeleteValue(UsbMarkKey, item.path));
         break;
     case Change::Recreate:
-        SettingsSaved(store_, store_.RecreateKey(UsbMarkKey));
+        SettingsSaved(store_, store_.RemoveValues(UsbMarkKey, item.wiped));
         break;
     }
 }

@@ -16,6 +16,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -27,17 +28,24 @@ public:
         Create,    // the marks' key, when it is missing
         Write,     // the mark of path
         Delete,    // the mark of path
-        Recreate,  // every mark, of every copy, goes; the key stays
+        Recreate,  // every mark that stood when it was queued, of every copy, goes; the key stays
     };
 
     explicit MarkWriter(SettingsStore& store);
     // Saves every change still queued, then ends the thread: a mark is never left behind.
     ~MarkWriter();
+    // The first half of the end: the thread ends once it has saved everything queued so far,
+    // while this returns at once. The destructor then waits for it.
+    void Stop();
     MarkWriter(const MarkWriter&) = delete;
     MarkWriter& operator=(const MarkWriter&) = delete;
 
     // Queues a change and returns at once with its ticket.
     std::uint64_t Queue(Change change, const std::string& path = {});
+    // Queues the wipe of the marks that stand now: those found on disk (standing) and this copy's
+    // own that are still queued. A mark that another copy saves after this call is no part of it:
+    // it stays, and it counts, however long the wipe waits for the disk.
+    std::uint64_t QueueWipe(std::set<std::string> standing);
     // Waits up to ms link milliseconds until the change with this ticket and every one before it
     // are saved (or could not be, which SettingsSaved tells the user); true when they are.
     bool WaitSaved(std::uint64_t ticket, std::int64_t ms);
@@ -53,7 +61,9 @@ private:
     struct Item {
         Change change;
         std::string path;
+        std::set<std::string> wiped;  // a Recreate's marks
     };
+    std::uint64_t Push(Item item);
     void Run();
     void Save(const Item& item);
 

@@ -93,6 +93,25 @@ bool MemorySettingsStore::DeleteValue(const std::string& key, const std::string&
     return k->second.erase(name) != 0;
 }
 
+bool MemorySettingsStore::ReadValueNames(const std::string& key, std::vector<std::string>& names)
+{
+    names.clear();
+    std::lock_guard lock(mutex_);
+    const auto k = keys_.find(key);
+    if (k == keys_.end()) return false;
+    for (const auto& value : k->second) names.push_back(value.first);
+    return true;
+}
+
+bool MemorySettingsStore::RemoveValues(const std::string& key, const std::set<std::string>& names)
+{
+    if (key.empty()) return false;
+    std::lock_guard lock(mutex_);
+    std::map<std::string, std::string>& values = keys_[key];
+    for (const std::string& name : names) values.erase(name);
+    return true;
+}
+
 std::map<std::string, std::string> MemorySettingsStore::Values(const std::string& key) const
 {
     std::lock_guard lock(mutex_);

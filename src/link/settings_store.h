@@ -6,8 +6,10 @@
 // the store in memory below. Every call is safe from any thread.
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "files/file_problem.h"
 
@@ -32,6 +34,13 @@ public:
     virtual bool WriteValue(const std::string& key, const std::string& name, const std::string& data) = 0;
     // False when the key or the value is missing.
     virtual bool DeleteValue(const std::string& key, const std::string& name) = 0;
+    // The names of the key's values, in no particular order; false (names empty) when the key is
+    // missing.
+    virtual bool ReadValueNames(const std::string& key, std::vector<std::string>& names) = 0;
+    // Removes these values of the key, whichever of them are there, and leaves the key there
+    // (created when missing), in one change that no other copy sees half done; every other value
+    // stays. True when the key exists afterwards.
+    virtual bool RemoveValues(const std::string& key, const std::set<std::string>& names) = 0;
 
     // Why the latest change (create, delete, write) that the calling thread made could not be
     // saved, as a kind and the file for the user's language to word; no problem when it was saved
@@ -61,6 +70,8 @@ public:
     bool ReadValue(const std::string& key, const std::string& name, std::string& data) override;
     bool WriteValue(const std::string& key, const std::string& name, const std::string& data) override;
     bool DeleteValue(const std::string& key, const std::string& name) override;
+    bool ReadValueNames(const std::string& key, std::vector<std::string>& names) override;
+    bool RemoveValues(const std::string& key, const std::set<std::string>& names) override;
 
     // The values of one key (empty when the key is missing).
     std::map<std::string, std::string> Values(const std::string& key) const;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <memory>
 #include <thread>
 
 #include "core/reset_all.h"
@@ -32,10 +34,16 @@ protected:
         std::string data;
         return store.ReadValue(UsbMarkKey, path, data) && data == "0";
     }
-    // Another running copy of the program holds path.
-    void MarkByOtherCopy(const std::string& path) { store.WriteValue(UsbMarkKey, path, "0"); }
+    // Another running copy of the program holds path: its mark is saved and it has the device open
+    // (where the device is on the bus at all).
+    void MarkByOtherCopy(const std::string& path)
+    {
+        store.WriteValue(UsbMarkKey, path, "0");
+        if (std::unique_ptr<HidDeviceIo> held = bus.Open(path)) otherCopysDevices.push_back(std::move(held));
+    }
 
     FakeHidBackend bus;
+    std::vector<std::unique_ptr<HidDeviceIo>> otherCopysDevices;
     MemorySettingsStore store;
     HidDevices devices{bus, store};
 };
@@ -101,7 +109,7 @@ TEST_F(HidDevicesTest, DeviceMarkedByAnotherCopyIsSkipped)
     EXPECT_TRUE(devices.OpenFirstHidDevice());
     EXPECT_EQ(devices.Target(), "/dev/hidraw1");
     EXPECT_TRUE(bus.IsOpen("/dev/hidraw1"));
-    EXPECT_FALSE(bus.IsOpen("/dev/hidraw0"));
+    EXPECT_EQ(bus.Opens(), 2) << "the other copy's and this one's";
     EXPECT_TRUE(Marked("/dev/hidraw1"));
     EXPECT_EQ(LinkType.load(), LinkUsb);
     EXPECT_EQ(TransferOn.load(), 1);
@@ -114,11 +122,12 @@ TEST_F(HidDevicesTest, EveryDeviceMarkedOpensNothing)
     bus.AddAmplifier("/dev/hidraw1");
     MarkByOtherCopy("/dev/hidraw0");
     MarkByOtherCopy("/dev/hidraw1");
+    const int othersOpens = bus.Opens();
     ConnectionTarget = "/dev/hidraw1";
     LinkType = LinkNetwork;
     EXPECT_FALSE(devices.OpenFirstHidDevice());
     EXPECT_EQ(devices.Target(), "");
-    EXPECT_EQ(bus.Opens(), 0);
+    EXPECT_EQ(bus.Opens(), othersOpens);
     EXPECT_EQ(LinkType.load(), LinkNetwork);  // left as it was
     EXPECT_FALSE(devices.IsOpen());
 }
@@ -341,19 +350,132 @@ TEST(HidDevicesMarks, AnOpenAndACloseReturnWhileTheMarkIsSavedAndLeaveNoMark)
     EXPECT_TRUE(store.Values(UsbMarkKey).empty()) << "the delete ran before the write";
     EXPECT_TRUE(otherCopy.IsHidDeviceFree("/dev/hidraw0"));
 
-    // Opened again, its mark on disk; closed while the disk holds the delete: free again for this
-    // copy at once, taken for the others until the delete is saved.
+    // Opened again, its mark on disk: taken for the others while this copy holds it. Closed while
+    // the disk holds the delete: free again at once, for this copy and, since nobody holds the
+    // device any more, for the others too, though the mark is still in the file.
     ASSERT_TRUE(devices.OpenFirstHidDevice());
     devices.WaitForMarks();
+    EXPECT_FALSE(otherCopy.IsHidDeviceFree("/dev/hidraw0"));
     store.Hold();
     devices.CloseDevice();
     EXPECT_TRUE(devices.DeleteUsbPathValue());
     ASSERT_TRUE(store.WaitForWaiting(1)) << "the delete was saved on the thread that closed the device";
     EXPECT_TRUE(devices.IsHidDeviceFree("/dev/hidraw0"));
-    EXPECT_FALSE(otherCopy.IsHidDeviceFree("/dev/hidraw0"));
+    EXPECT_EQ(store.Values(UsbMarkKey).count("/dev/hidraw0"), 1u);
+    EXPECT_TRUE(otherCopy.IsHidDeviceFree("/dev/hidraw0"));
     store.LetGo();
     devices.WaitForMarks();
-    EXPECT_TRUE(otherCopy.IsHidDeviceFree("/dev/hidraw0"));
+    EXPECT_TRUE(store.Values(UsbMarkKey).empty());
+    ResetAll();
+}
+
+// A mark counts only while a copy holds its device. One left by a copy that has gone (a crash, a
+// kill, a power cut: nobody holds the device) keeps nobody out: the device is offered, chosen and
+// opened like a free one, and this copy's mark takes the old one's place. A device that another
+// running copy holds stays refused; asking never takes the hold from it.
+TEST_F(HidDevicesTest, AMarkCountsOnlyWhileACopyHoldsItsDevice)
+{
+    const struct {
+        const char* what;
+        bool marked;
+        bool held;  // by another running copy
+        bool free;
+    } cases[] = {
+        {"no mark", false, false, true},
+        {"the mark of a copy that has gone", true, false, true},
+        {"the mark of a running copy", true, true, false},
+    };
+    const std::string path = "/dev/hidraw0";
+    bus.AddAmplifier(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<HidDeviceIo> other = c.held ? bus.Open(path) : nullptr;
+        if (c.marked) store.WriteValue(UsbMarkKey, path, "0");
+        ConnectionTarget = "";
+
+        EXPECT_EQ(devices.IsHidDeviceFree(path), c.free);
+        EXPECT_EQ(devices.FreeDevices(), c.free ? std::vector<std::string>{path} : std::vector<std::string>{});
+        EXPECT_EQ(devices.ChooseHidDevice(), c.free);
+        EXPECT_EQ(devices.OpenFirstHidDevice(), c.free);
+        EXPECT_EQ(devices.IsOpen(), c.free);
+        EXPECT_EQ(bus.IsOpen(path), c.free || c.held);
+        EXPECT_EQ(Marked(path), c.marked || c.free) << "this copy's own mark is saved";
+        if (c.free) {
+            // Held now by this copy: the others are kept out, and this copy's close frees it.
+            HidDevices otherCopy{bus, store};
+            EXPECT_FALSE(otherCopy.IsHidDeviceFree(path));
+            EXPECT_TRUE(otherCopy.FreeDevices().empty());
+            EXPECT_FALSE(otherCopy.OpenFreePath(path));
+            devices.CloseDevice();
+            devices.DeleteUsbPathValue();
+            EXPECT_FALSE(Marked(path));
+        }
+        other.reset();
+        store.DeleteValue(UsbMarkKey, path);
+    }
+}
+
+// The first run: there is no marks' key on disk yet, and the disk still holds its creation. The
+// device this copy has just opened is taken, for this copy too, and is not offered again.
+TEST(HidDevicesMarks, AFirstRunCountsItsOwnOpenBeforeTheKeyIsOnDisk)
+{
+    ResetAll();
+    HeldSettingsStore store;
+    FakeHidBackend bus;
+    const std::string path = "/dev/hidraw0";
+    bus.AddAmplifier(path);
+    HidDevices devices(bus, store);
+    store.Hold();
+    devices.EnsureUsbRegistryKey();
+    ASSERT_TRUE(store.WaitForWaiting(1));
+    ASSERT_TRUE(devices.OpenFirstHidDevice());
+    ASSERT_FALSE(store.KeyExists(UsbMarkKey)) << "the key reached the disk before the test could hold it";
+
+    EXPECT_FALSE(devices.IsHidDeviceFree(path));
+    EXPECT_TRUE(devices.FreeDevices().empty());
+
+    store.LetGo();
+    devices.WaitForMarks();
+    std::string data;
+    EXPECT_TRUE(store.ReadValue(UsbMarkKey, path, data));
+    EXPECT_FALSE(devices.IsHidDeviceFree(path));
+    devices.CloseDevice();
+    ResetAll();
+}
+
+// No amplifier is found, so the marks are wiped, and the disk holds the wipe. Meanwhile the
+// amplifier comes, and another copy opens it and saves its mark. That mark is the other copy's,
+// saved after the wipe was decided: while the wipe waits it counts for this copy, and once the
+// wipe is saved it is still there. The mark that stood when the wipe was decided goes.
+TEST(HidDevicesMarks, AWipeLeavesTheMarksSavedAfterItWasDecided)
+{
+    ResetAll();
+    HeldSettingsStore store;
+    store.CreateKey(UsbMarkKey);
+    const std::string gone = "/dev/hidraw7";  // a copy that has gone
+    const std::string path = "/dev/hidraw0";
+    store.WriteValue(UsbMarkKey, gone, "0");
+    FakeHidBackend bus;
+    bus.Add({"/dev/hidraw1", 0x046d, 0xc52b, 0x1200});  // a mouse receiver, no amplifier
+    HidDevices devices(bus, store);
+    store.Hold();
+    EXPECT_TRUE(devices.FreeDevices().empty());
+    ASSERT_TRUE(store.WaitForWaiting(1));
+
+    bus.AddAmplifier(path);
+    std::unique_ptr<HidDeviceIo> otherCopys = bus.Open(path);
+    ASSERT_NE(otherCopys, nullptr);
+    store.MemorySettingsStore::WriteValue(UsbMarkKey, path, "0");  // its own disk, not held
+
+    EXPECT_FALSE(devices.IsHidDeviceFree(path)) << "the wipe hid the other copy's mark";
+    EXPECT_TRUE(devices.FreeDevices().empty());
+    EXPECT_FALSE(devices.OpenFirstHidDevice());
+    store.LetGo();
+    devices.WaitForMarks();
+    const std::map<std::string, std::string> left = store.Values(UsbMarkKey);
+    EXPECT_EQ(left.count(path), 1u) << "the wipe deleted a mark saved after it was decided";
+    EXPECT_EQ(left.count(gone), 0u);
+    EXPECT_FALSE(devices.IsHidDeviceFree(path));
     ResetAll();
 }
 

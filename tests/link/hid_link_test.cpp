@@ -295,11 +295,13 @@ TEST_F(HidLinkTest, ArrivalConnectsOnlyAnIdleLinkToTheAmplifier)
 
 TEST_F(HidLinkTest, DeviceHeldByAnotherCopyIsNotConnected)
 {
+    const std::unique_ptr<HidDeviceIo> otherCopys = bus.Open(AmpPath);
+    ASSERT_NE(otherCopys, nullptr);
     store.WriteValue(UsbMarkKey, AmpPath, "0");
     EXPECT_FALSE(link.ConnectUsbDevice(AmpPath));
     link.OnDeviceChange(HidChange::Arrival, AmpPath);
     EXPECT_FALSE(link.StartupConnect());
-    EXPECT_EQ(bus.Opens(), 0);
+    EXPECT_EQ(bus.Opens(), 1) << "only the other copy's open";
     EXPECT_EQ(DeviceConnected.load(), 0);
     EXPECT_FALSE(worker.Exists());
 }

@@ -2,14 +2,17 @@
 // others' marks, and copies writing at the same time lose none.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "core/reset_all.h"
 #include "files/file_fault.h"
 #include "link/hid_devices.h"
 #include "platform/settings/ini_settings_store.h"
@@ -120,6 +123,98 @@ TEST_F(MarkStoreTest, CopiesWritingTogetherLoseNoMark)
     for (int c = 0; c < Copies; ++c)
         for (int i = 0; i < Marks; ++i)
             EXPECT_TRUE(store.ReadValue(UsbMarkKey, "/dev/hidraw" + std::to_string(c * 100 + i), data)) << c << " " << i;
+}
+
+// The amplifier on a bus that every process here sees alike: its hold is shared with the copies of
+// the program in child processes, and ends with the process that has it, as a device's does.
+class SharedAmplifier {
+public:
+    SharedAmplifier(const std::string& device, const std::string& hold) : device_(device), hold_(hold)
+    {
+        std::ofstream(hold_).put('\n');
+    }
+    void PlugInto(FakeHidBackend& bus) const
+    {
+        bus.AddAmplifier(device_);
+        bus.HoldThroughFile(device_, hold_);
+    }
+
+private:
+    std::string device_;
+    std::string hold_;
+};
+
+// A copy of the program that has the amplifier open keeps it: another copy is not offered it and
+// does not choose it. Killed, it ends without its end and leaves its mark in the file, but holds
+// the device no longer: the next copy is offered it, opens it, and its own mark replaces the old
+// one, which keeps a third copy out in turn.
+TEST_F(MarkStoreTest, AKilledCopysMarkKeepsNobodyOutARunningCopysDoes)
+{
+    ResetAll();
+    const std::string device = "/dev/hidraw0";
+    const SharedAmplifier amplifier(device, dir + "/hidraw0.hold");
+    int ready[2];
+    int never[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(never), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FakeHidBackend bus;
+        amplifier.PlugInto(bus);
+        IniSettingsStore store(path);
+        HidDevices copy(bus, store);
+        copy.EnsureUsbRegistryKey();
+        const char opened = copy.OpenFirstHidDevice() ? 'y' : 'n';
+        copy.WaitForMarks();
+        static_cast<void>(::write(ready[1], &opened, 1));
+        char nothing;
+        static_cast<void>(::read(never[0], &nothing, 1));  // until it is killed
+        ::_exit(3);
+    }
+    ::close(ready[1]);
+    ::close(never[0]);
+    char opened = 0;
+    ASSERT_EQ(::read(ready[0], &opened, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(opened, 'y');
+
+    IniSettingsStore store(path);
+    FakeHidBackend bus;
+    amplifier.PlugInto(bus);
+    std::string data;
+    {
+        HidDevices devices(bus, store);
+        EXPECT_TRUE(devices.FreeDevices().empty()) << "a running copy's device was offered";
+        EXPECT_FALSE(devices.ChooseHidDevice());
+        EXPECT_FALSE(devices.OpenFirstHidDevice());
+    }
+
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(never[1]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(store.ReadValue(UsbMarkKey, device, data)) << "the killed copy left no mark";
+
+    HidDevices devices(bus, store);
+    EXPECT_EQ(devices.FreeDevices(), std::vector<std::string>{device});
+    ASSERT_TRUE(devices.OpenFirstHidDevice());
+    devices.WaitForMarks();
+    EXPECT_TRUE(store.ReadValue(UsbMarkKey, device, data));
+
+    FakeHidBackend thirdBus;
+    amplifier.PlugInto(thirdBus);
+    HidDevices third(thirdBus, store);
+    EXPECT_TRUE(third.FreeDevices().empty());
+    EXPECT_FALSE(third.OpenFreePath(device));
+    EXPECT_EQ(thirdBus.Open(device), nullptr) << "the open itself is exclusive";
+
+    devices.CloseDevice();
+    devices.DeleteUsbPathValue();
+    devices.WaitForMarks();
+    EXPECT_FALSE(store.ReadValue(UsbMarkKey, device, data));
+    ResetAll();
 }
 
 }  // namespace

@@ -183,4 +183,26 @@ TEST_F(SettingsDiskTest, AUsbConnectSavesItsMarkBesideTheWindowBeforeTheDeviceHe
     EXPECT_FALSE(MarkedOnDisk(device)) << "the program's end left its mark behind";
 }
 
+// A copy of the program that had the amplifier open was killed and left its mark in the file.
+// Nobody holds the device any more: the next start connects to it over USB and reads it, and its
+// own mark takes the old one's place until its end.
+TEST_F(SettingsDiskTest, AStartConnectsToTheAmplifierThatAKilledCopyLeftMarked)
+{
+    AppRig rig(Options(Wire::Hid));
+    const std::string device = rig.hid.Path();
+    {
+        IniSettingsStore left(path);
+        ASSERT_TRUE(left.CreateKey(UsbMarkKey));
+        ASSERT_TRUE(left.WriteValue(UsbMarkKey, device, "0"));
+    }
+    ASSERT_TRUE(rig.Start(LocaleUsEnglish));
+    ASSERT_TRUE(rig.Connect());
+    EXPECT_EQ(LinkType.load(), LinkUsb);
+    EXPECT_TRUE(rig.bus.IsOpen(device));
+    EXPECT_TRUE(MarkedOnDisk(device));
+    EXPECT_TRUE(rig.boxes.empty()) << rig.boxes.front().text;
+    rig.Stop();
+    EXPECT_FALSE(MarkedOnDisk(device)) << "the program's end left its mark behind";
+}
+
 }  // namespace

@@ -245,6 +245,14 @@ public:
     {
         return Between(store_.DeleteValue(key, name));
     }
+    bool ReadValueNames(const std::string& key, std::vector<std::string>& names) override
+    {
+        return store_.ReadValueNames(key, names);
+    }
+    bool RemoveValues(const std::string& key, const std::set<std::string>& names) override
+    {
+        return Between(store_.RemoveValues(key, names));
+    }
     FileProblem SaveFailure() const override { return store_.SaveFailure(); }
 
 private:

@@ -22,6 +22,10 @@ public:
     {
         return Saved(!failing && MemorySettingsStore::DeleteValue(key, name));
     }
+    bool RemoveValues(const std::string& key, const std::set<std::string>& names) override
+    {
+        return Saved(!failing && MemorySettingsStore::RemoveValues(key, names));
+    }
 
 private:
     bool Saved(bool saved)

@@ -30,6 +30,10 @@ public:
     {
         return Pass() && MemorySettingsStore::DeleteValue(key, name);
     }
+    bool RemoveValues(const std::string& key, const std::set<std::string>& names) override
+    {
+        return Pass() && MemorySettingsStore::RemoveValues(key, names);
+    }
 
 private:
     bool Pass()

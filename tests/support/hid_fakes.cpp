@@ -1,6 +1,8 @@
 #include "support/hid_fakes.h"
 
+#include "files/descriptor.h"
 #include "link/link_clock.h"
+#include "platform/os/node_hold.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,8 +10,8 @@
 
 class FakeHidIo : public HidDeviceIo {
 public:
-    FakeHidIo(FakeHidBackend& bus, std::string path, unsigned generation)
-        : bus_(bus), path_(std::move(path)), generation_(generation)
+    FakeHidIo(FakeHidBackend& bus, std::string path, unsigned generation, int hold)
+        : bus_(bus), path_(std::move(path)), generation_(generation), hold_(hold)
     {
     }
     ~FakeHidIo() override
@@ -80,6 +82,7 @@ private:
     FakeHidBackend& bus_;
     std::string path_;
     unsigned generation_;
+    Descriptor hold_;  // the shared hold, when the interface has one
 };
 
 void FakeHidBackend::Add(const HidDeviceInfo& info, devsim::SimHidDevice* sim)
@@ -140,6 +143,32 @@ void FakeHidBackend::Rename(const std::string& from, const std::string& to)
         ++s->generation;
         s->held = false;
     }
+}
+
+void FakeHidBackend::HoldThroughFile(const std::string& path, const std::string& file)
+{
+    std::lock_guard lock(mutex_);
+    if (Slot* s = Find(path)) s->holdFile = file;
+}
+
+int FakeHidBackend::HeldAsks() const
+{
+    std::lock_guard lock(mutex_);
+    return heldAsks_;
+}
+
+bool FakeHidBackend::IsHeld(const std::string& path)
+{
+    std::string file;
+    {
+        std::lock_guard lock(mutex_);
+        ++heldAsks_;
+        const Slot* s = Find(path);
+        if (!s || !Present(*s)) return false;  // nobody holds what is not there
+        if (s->holdFile.empty()) return s->held;
+        file = s->holdFile;
+    }
+    return AskNodeHolder(file) != NodeHolder::Nobody;
 }
 
 void FakeHidBackend::QueueInput(const std::string& path, const HidReport& report)
@@ -230,20 +259,24 @@ std::unique_ptr<HidDeviceIo> FakeHidBackend::Open(const std::string& path)
 {
     devsim::SimHidDevice* sim = nullptr;
     unsigned generation = 0;
+    std::string holdFile;
     {
         std::lock_guard lock(mutex_);
         Slot* s = Find(path);
         if (!s || !Present(*s) || !s->openable || s->held) return nullptr;
         sim = s->sim;
         generation = s->generation;
+        holdFile = s->holdFile;
     }
+    Descriptor hold(holdFile.empty() ? -1 : TakeNodeHold(holdFile));
+    if (!holdFile.empty() && hold.Get() < 0) return nullptr;  // another process holds it
     if (sim && !sim->Open()) return nullptr;
     std::lock_guard lock(mutex_);
     Slot* s = Find(path);
     if (!s || s->held || s->generation != generation) return nullptr;
     s->held = true;
     ++opens_;
-    return std::make_unique<FakeHidIo>(*this, path, generation);
+    return std::make_unique<FakeHidIo>(*this, path, generation, hold.Release());
 }
 
 bool FakeHidWatch::Start(Callback callback)

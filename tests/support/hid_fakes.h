@@ -23,6 +23,13 @@ public:
     void AddAmplifier(const std::string& path, devsim::SimHidDevice* sim = nullptr);
     void SetPresent(const std::string& path, bool present);
     void SetOpenable(const std::string& path, bool openable);
+    // The interface's hold is the platform's hold of file (a plain file the test made), in place of
+    // the bus's own flag: every process whose bus names the same file shares it, so a copy of the
+    // program in a child process holds the interface as long as it has it open, and a copy that is
+    // killed lets go of it as it would of a device.
+    void HoldThroughFile(const std::string& path, const std::string& file);
+    // Times the bus was asked whether an interface is held.
+    int HeldAsks() const;
     void Rename(const std::string& from, const std::string& to);
     void QueueInput(const std::string& path, const HidReport& report);
     // The enumeration breaks off after n interfaces (-1: never).
@@ -42,6 +49,7 @@ public:
     bool Enumerate(std::vector<HidDeviceInfo>& found) override;
     bool QueryAttributes(const std::string& path, HidDeviceInfo& info) override;
     std::unique_ptr<HidDeviceIo> Open(const std::string& path) override;
+    bool IsHeld(const std::string& path) override;
 
 private:
     friend class FakeHidIo;
@@ -51,6 +59,7 @@ private:
         bool present = true;
         bool openable = true;
         bool held = false;
+        std::string holdFile;  // the hold shared with other processes, when set
         unsigned generation = 0;  // a removal ends every handle of the interface
         std::deque<HidReport> input;
         std::vector<HidReport> written;
@@ -68,6 +77,7 @@ private:
     std::vector<Slot> slots_;
     int enumerations_ = 0;
     int opens_ = 0;
+    int heldAsks_ = 0;
     int breakAfter_ = -1;
 };
 

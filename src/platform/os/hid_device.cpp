@@ -1,8 +1,6 @@
 #include "platform/os/hid_device.h"
 
-#include <fcntl.h>
 #include <hidapi.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <mutex>
 
 #include "link/link_clock.h"
+#include "platform/os/node_hold.h"
 #include "protocol/send_data.h"
 
 namespace {
@@ -110,12 +109,8 @@ bool HidapiBackend::QueryAttributes(const std::string& path, HidDeviceInfo& info
 std::unique_ptr<HidDeviceIo> HidapiBackend::Open(const std::string& path)
 {
     if (path.empty()) return nullptr;
-    const int lockFd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (lockFd < 0) return nullptr;
-    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {  // another copy holds it
-        ::close(lockFd);
-        return nullptr;
-    }
+    const int lockFd = TakeNodeHold(path);
+    if (lockFd < 0) return nullptr;  // another copy holds it, or it cannot be opened
     hid_device* device = hid_open_path(path.c_str());
     if (!device) {
         ::close(lockFd);
@@ -123,3 +118,5 @@ std::unique_ptr<HidDeviceIo> HidapiBackend::Open(const std::string& path)
     }
     return std::make_unique<HidapiDevice>(device, lockFd);
 }
+
+bool HidapiBackend::IsHeld(const std::string& path) { return AskNodeHolder(path) != NodeHolder::Nobody; }

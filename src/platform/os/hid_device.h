@@ -3,8 +3,8 @@
 // that other copies of the program respect, and report I/O with time-outs.
 //
 // hidraw lets any number of processes open a device, so the open also takes an exclusive
-// advisory lock on the device node; a second copy of the program fails to open a device that the
-// first holds, as it must. Writes are synchronous: a report has gone out (or failed) when Write
+// advisory hold on the device node (platform/os/node_hold.h); a second copy of the program fails
+// to open a device that the first holds, as it must, and can ask whether anybody holds it. Writes are synchronous: a report has gone out (or failed) when Write
 // returns, bounded by the kernel's own output time-out.
 #include "link/hid_backend.h"
 
@@ -14,4 +14,5 @@ public:
     bool Enumerate(std::vector<HidDeviceInfo>& found) override;
     bool QueryAttributes(const std::string& path, HidDeviceInfo& info) override;
     std::unique_ptr<HidDeviceIo> Open(const std::string& path) override;
+    bool IsHeld(const std::string& path) override;
 };

@@ -264,3 +264,33 @@ bool IniSettingsStore::DeleteValue(const std::string& key, const std::string& na
         return KeyIn(s, group) && s.Remove(Join(group, EncodeName(name)));
     });
 }
+
+bool IniSettingsStore::ReadValueNames(const std::string& key, std::vector<std::string>& names)
+{
+    names.clear();
+    return Run(false, [&](SettingsText& s) {
+        const std::string group = GroupOf(key);
+        if (!KeyIn(s, group)) return false;
+        // The values of the key itself: a name holds no '/' as stored, and the key's own mark is
+        // no value.
+        const std::string prefix = group.empty() ? std::string() : group + '/';
+        for (const SettingsEntry& entry : s.Entries()) {
+            if (entry.path.compare(0, prefix.size(), prefix) != 0) continue;
+            const std::string stored = entry.path.substr(prefix.size());
+            if (stored != KeyMark && stored.find('/') == std::string::npos) names.push_back(DecodeName(stored));
+        }
+        return true;
+    });
+}
+
+bool IniSettingsStore::RemoveValues(const std::string& key, const std::set<std::string>& names)
+{
+    if (key.empty()) return false;
+    const std::string group = GroupOf(key);
+    return Run(true, [&](SettingsText& s) {
+        for (const std::string& name : names) s.Remove(Join(group, EncodeName(name)));
+        const std::string mark = Join(group, KeyMark);
+        if (!KeyIn(s, group)) s.Set(mark, std::string());
+        return true;
+    });
+}

@@ -52,6 +52,8 @@ public:
     bool ReadValue(const std::string& key, const std::string& name, std::string& data) override;
     bool WriteValue(const std::string& key, const std::string& name, const std::string& data) override;
     bool DeleteValue(const std::string& key, const std::string& name) override;
+    bool ReadValueNames(const std::string& key, std::vector<std::string>& names) override;
+    bool RemoveValues(const std::string& key, const std::set<std::string>& names) override;
 
     // For tests: hooks at the points where copies of the program meet. lockBusy runs when another
     // copy holds the lock, before this one waits for it; changeRead runs once a change has read

@@ -301,8 +301,10 @@ TEST_F(UpgradeDialogTest, AFailedStartRetriesUntilTheDeviceIsFree)
     rig.net.SetReachable(true);
     Open(firmwarePath);
     // Another copy takes the device between the list and the start; it lets go later.
-    menuAnswer = [this](const std::vector<LinkMenuItem>&) {
+    std::unique_ptr<HidDeviceIo> otherCopys;
+    menuAnswer = [this, &otherCopys](const std::vector<LinkMenuItem>&) {
         rig.usbMarks.CreateKey(UsbMarkKey);  // made sure of, as that copy's start does
+        otherCopys = rig.hidBus.Open(rig.hid.Path());
         rig.usbMarks.WriteValue(UsbMarkKey, rig.hid.Path(), "0");
         return LinkMenuUsb;
     };
@@ -314,6 +316,7 @@ TEST_F(UpgradeDialogTest, AFailedStartRetriesUntilTheDeviceIsFree)
     dialog->OnUpdate();
     EXPECT_EQ(menus.size(), 1u);
     ASSERT_TRUE(Pump([&] { return dialog->Status()->text() == QStringLiteral("Connected Usb"); }));
+    otherCopys.reset();
     rig.usbMarks.DeleteValue(UsbMarkKey, rig.hid.Path());
     ASSERT_TRUE(UpdateFinished());
     EXPECT_FALSE(dialog->RetriesRunning());
@@ -325,8 +328,10 @@ TEST_F(UpgradeDialogTest, ADeviceThatNeverComesBackEndsTheSeriesWithTheFailure)
 {
     rig.net.SetReachable(true);
     Open(firmwarePath);
-    menuAnswer = [this](const std::vector<LinkMenuItem>&) {
+    std::unique_ptr<HidDeviceIo> otherCopys;  // a copy that keeps the device for good
+    menuAnswer = [this, &otherCopys](const std::vector<LinkMenuItem>&) {
         rig.usbMarks.CreateKey(UsbMarkKey);  // made sure of, as that copy's start does
+        otherCopys = rig.hidBus.Open(rig.hid.Path());
         rig.usbMarks.WriteValue(UsbMarkKey, rig.hid.Path(), "0");
         return LinkMenuUsb;
     };
