@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +63,40 @@ TEST_F(MarkStoreTest, CopiesSeeEachOthersMarks)
     EXPECT_FALSE(first.KeyExists(std::string(UsbMarkKey) + "/Below"));
     EXPECT_FALSE(first.ReadValue(UsbMarkKey, odd, data));
     EXPECT_TRUE(first.KeyExists("Software/Other"));
+}
+
+// The marks that stand are read back exactly as they were written, whatever characters their names
+// hold, and a wipe removes exactly those it names: the others and the key stay. A key below the
+// marks' key holds no mark.
+TEST_F(MarkStoreTest, AWipeRemovesTheMarksItNamesWhateverTheirCharacters)
+{
+    IniSettingsStore store(path);
+    std::vector<std::string> names{"x"};
+    EXPECT_FALSE(store.ReadValueNames(UsbMarkKey, names));
+    EXPECT_TRUE(names.empty());
+    const std::vector<std::string> marks = {"/dev/hidraw0", "/dev/hid\traw%2F1", "%2E", ".", "/dev/\xE5\x90\x8D"};
+    ASSERT_TRUE(store.CreateKey(UsbMarkKey));
+    ASSERT_TRUE(store.CreateKey(std::string(UsbMarkKey) + "/Below"));
+    for (const std::string& mark : marks) ASSERT_TRUE(store.WriteValue(UsbMarkKey, mark, "0"));
+    ASSERT_TRUE(store.ReadValueNames(UsbMarkKey, names));
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> sorted = marks;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(names, sorted);
+
+    ASSERT_TRUE(store.RemoveValues(UsbMarkKey, {marks[1], marks[2], marks[3], "/dev/hidraw9"}));
+    ASSERT_TRUE(store.ReadValueNames(UsbMarkKey, names));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{marks[0], marks[4]}));
+    EXPECT_TRUE(store.KeyExists(std::string(UsbMarkKey) + "/Below"));
+
+    // Emptied, the key stays; missing, it is made.
+    ASSERT_TRUE(store.RemoveValues(UsbMarkKey, {marks[0], marks[4]}));
+    EXPECT_TRUE(store.KeyExists(UsbMarkKey));
+    ASSERT_TRUE(store.DeleteKey(UsbMarkKey));
+    ASSERT_TRUE(store.RemoveValues(UsbMarkKey, {}));
+    EXPECT_TRUE(store.ReadValueNames(UsbMarkKey, names));
+    EXPECT_TRUE(names.empty());
 }
 
 // With no device attached every look for one empties the marks' key: where it is empty already
