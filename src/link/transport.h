@@ -121,7 +121,11 @@ public:
     virtual bool IsDeviceInSubnet() = 0;
     // The worker is being stopped: a connect, send or receive under way answers at once (false,
     // NetAborted) on whatever thread it runs, and so does every later one until ResumeWaits. The
-    // connection stays open. The ping before a connect is not cut; it ends within its own limit.
+    // connection stays open. The ping before a connect is cut only in the worker's own reconnect
+    // (ConnectOnWorker): the stop ends that ping at once (the system pinger kills its program),
+    // and until ResumeWaits none is started. The ping of a Connect on another thread, and the
+    // reachability thread's, are not cut: each ends within its own limit, and only after it does
+    // such a connect meet the stop (when it still holds).
     // Besides the worker's own reconnect, the one connect on another thread that a stop can meet
     // is a firmware retry attempt left running by a dialog that has gone: its result is dropped
     // anyway. While the dialog's retries run, no worker runs (the update stopped it, and only a

@@ -86,9 +86,10 @@ bool SystemPinger::Ping(const std::string& address, int timeoutMs, std::stop_tok
     const auto deadline = std::chrono::steady_clock::now() + LinkTime().ToReal(timeoutMs);
     std::string output;
     {
-        // A cut kills the program: its end closes the pipe, so the wait for its output returns at
-        // once. The child is reaped only after this callback has gone, so that its process number
-        // cannot have been reused under the kill.
+        // A cut kills the program, and the wait for its output ends within one slice: not by the
+        // pipe's close, which a child of a wrapper script may hold off for long. The child is
+        // reaped only after this callback has gone, so that its process number cannot have been
+        // reused under the kill.
         std::stop_callback killOnCut(cut, [child] { ::kill(child, SIGKILL); });
         output = CollectOutput(pipeFds[0], deadline, [&] { return aborted_.load() || cut.stop_requested(); });
     }

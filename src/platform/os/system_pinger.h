@@ -2,8 +2,8 @@
 // One echo request through the system's ping program ("ping -c 1 -W 1 <address>"), answered when
 // its output holds a reply line ("ttl=" in any letter case). The program runs without a shell;
 // only a dotted IPv4 address is passed to it. A ping that has not ended within the limit is
-// killed and counts as no answer, and so is one whose caller cuts it (at once: the kill ends the
-// wait on its output).
+// killed and counts as no answer, and so is one whose caller cuts it (at once: the wait on its
+// output ends with the cut, even where the program's own child keeps that output open).
 #include "link/net_probe.h"
 
 #include <atomic>
