@@ -409,10 +409,7 @@ TEST_F(SettingsFileTest, ARunAsRootWritesThroughNoLinkTheFoldersOwnerPlanted)
 // user's own file takes the copy, which stays the user's.
 TEST_F(SettingsFileTest, ARunAsRootKeepsNoCopyThroughALinkTheFoldersOwnerPlanted)
 {
-    if (::geteuid() != 0) {
-        std::cout << "[   NOTE   ] not running as root: there is no other user's link to meet\n";
-        return;
-    }
+    if (::geteuid() != 0) GTEST_SKIP() << "not running as root: there is no other user's link to meet";
     const std::string damaged = "[DspMcu]\n.=\nLanguage=English\nStray=\"x\n";
     const std::string config = dir + "/config";
     const std::string file = config + "/voxa218k.ini";
@@ -465,10 +462,7 @@ TEST_F(SettingsFileTest, ARunAsRootKeepsNoCopyThroughALinkTheFoldersOwnerPlanted
 // when a run as root replaces it: a file replaced is never given another file's owner.
 TEST_F(SettingsFileTest, AnEarlierCopyOfAnotherOwnerKeepsItsOwner)
 {
-    if (::geteuid() != 0) {
-        std::cout << "[   NOTE   ] not running as root: there is no copy of another owner to replace\n";
-        return;
-    }
+    if (::geteuid() != 0) GTEST_SKIP() << "not running as root: there is no copy of another owner to replace";
     const std::string damaged = "[DspMcu]\n.=\nLanguage=English\nStray=\"x\n";
     const struct {
         const char* what;

@@ -279,10 +279,7 @@ void PlantLink(const std::string& target, const std::string& at, uid_t owner) {
 }
 
 void ExpectWriterKeepsToTheLinkRule(const std::string& fileName, const TellingFileWriter& write) {
-    if (::geteuid() != 0) {
-        std::cout << "[   NOTE   ] not running as root: there is no other user's link to meet\n";
-        return;
-    }
+    if (::geteuid() != 0) GTEST_SKIP() << "not running as root: there is no other user's link to meet";
     constexpr uid_t Root = 0;
     const struct {
         const char* what;

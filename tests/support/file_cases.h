@@ -40,7 +40,7 @@ using TellingFileWriter = std::function<FileProblem(const std::string& path)>;
 // is refused with LinkNotFollowed naming the planted link, and root's file keeps its bytes, owner
 // and access; the user's link to the user's own file (a dotfiles folder), and root's own link to
 // root's file, are written through and the file keeps its owner. No companion file stays behind.
-// Nothing is run when the test does not run as root.
+// The test is skipped when it does not run as root.
 void ExpectWriterKeepsToTheLinkRule(const std::string& fileName, const TellingFileWriter& write);
 
 // Runs every read case against the reader.
