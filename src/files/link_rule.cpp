@@ -57,7 +57,8 @@ bool FollowLinks(const std::string& path, std::string& file, FileProblem& proble
         if (n <= 0) return Fail(problem, FileProblemKind::LinkLeadsNowhere, path, n < 0 ? errno : ENOENT);
         if (static_cast<std::size_t>(n) == sizeof to) return Fail(problem, FileProblemKind::LinkLeadsNowhere, path, ENAMETOOLONG);
         // A link's relative path is read from the folder the link lies in.
-        at = to[0] == '/' ? std::string(to, static_cast<std::size_t>(n)) : Within(ParentFolder(at), std::string(to, static_cast<std::size_t>(n)));
+        const std::string next(to, static_cast<std::size_t>(n));
+        at = next.front() == '/' ? next : Within(ParentFolder(at), next);
     }
     if (links.empty()) {
         // No link: whatever keeps the name from being looked at is the writer's to meet.

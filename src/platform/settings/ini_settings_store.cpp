@@ -188,8 +188,9 @@ bool IniSettingsStore::Run(bool write, Op op)
     // link refused in the copy's place is told as such: the copy was never tried.
     if (read == FileRead::Read && !text.Clean() &&
         !WriteCopyReplacing(file + ".bak", BytesOf(bytes), bytes.size(), problem, file))
-        return Fail(problem.kind == FileProblemKind::LinkNotFollowed ? problem
-                                                                      : FileProblem{FileProblemKind::CannotKeepCopy, problem.path, problem.error});
+        return Fail(problem.kind == FileProblemKind::LinkNotFollowed
+                        ? problem
+                        : FileProblem{FileProblemKind::CannotKeepCopy, problem.path, problem.error});
     // Told by the name the program keeps it under, wherever a link leads.
     if (!WriteFileReplacing(file, BytesOf(after), after.size(), problem)) return Fail({problem.kind, path_, problem.error});
     return result;
