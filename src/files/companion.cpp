@@ -11,6 +11,7 @@
 
 #include "files/file_fault.h"
 #include "files/leftover.h"
+#include "files/path_parts.h"
 
 // Telling a stale companion from one being written right now is the rule of leftover.h: every
 // write marks its companion at work from just after creating it until the companion has replaced
@@ -22,15 +23,6 @@ namespace {
 constexpr std::size_t TagSize = 8;
 const char TagLetters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 const std::string Mark = ".~part";
-
-std::string BaseOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string Within(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
 
 // The start of the short form of the companion names of a file called base: a digest of the
 // whole name (64-bit FNV-1a), so that it belongs to this file alone.
@@ -81,19 +73,13 @@ int CreateExclusive(const std::string& name, mode_t mode) {
 
 }  // namespace
 
-std::string ParentFolder(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 Companion::Companion(const std::string& target, mode_t mode) : target_(target) {
     if (!Create(mode)) name_.clear();
 }
 
 bool Companion::Create(mode_t mode) {
     const std::string folder = ParentFolder(target_);
-    const std::string base = BaseOf(target_);
+    const std::string base = BaseName(target_);
     std::string stem = base.size() + Mark.size() + TagSize <= NameMax(folder) ? base + Mark : ShortPrefix(base);
     const std::string* fixed = CompanionTagScope::Active();
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -135,7 +121,7 @@ bool Companion::Replace() {
 }
 
 void RemoveStaleCompanions(const std::string& target) {
-    const std::string base = BaseOf(target);
+    const std::string base = BaseName(target);
     const std::string longPrefix = base + Mark;
     const std::string shortPrefix = ShortPrefix(base);
     RemoveLeftovers(

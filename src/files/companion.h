@@ -12,9 +12,6 @@
 #include "files/descriptor.h"
 #include "files/leftover.h"
 
-// The folder a path lies in ("." for a bare name).
-std::string ParentFolder(const std::string& path);
-
 class Companion {
 public:
     // Creates the companion of target exclusively and never through a link (a leftover, or a link

@@ -14,6 +14,8 @@
 #include "files/companion.h"
 #include "files/descriptor.h"
 #include "files/file_fault.h"
+#include "files/link_rule.h"
+#include "files/path_parts.h"
 
 namespace {
 
@@ -126,30 +128,30 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 namespace {
 
 // Writes the file as WriteFileReplacing says, with no wider access than accessLimit and, where
-// owner is given, that owner in place of the replaced file's.
+// the file is new, newOwner as its owner where one is given. A file replaced keeps its own owner.
 bool Replace(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem,
-             unsigned accessLimit, std::optional<Owner> owner) {
+             unsigned accessLimit, std::optional<Owner> newOwner) {
     problem = {};
     if (path.empty() || path.back() == '/' || (data == nullptr && size != 0)) return Fail(problem, FileProblemKind::NoName, path);
 
-    // A link to a file is kept as a link: its file is the one replaced.
+    // A link to a file is kept as a link: its file is the one replaced, where the rule lets the
+    // link be followed at all.
     std::string target = path;
     struct stat st {};
     mode_t mode = 0666 & accessLimit;  // the creation mask applies as to any new file
     bool exists = ::lstat(target.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) return Fail(problem, FileProblemKind::CannotReach, path, errno);
     if (exists && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) == nullptr) return Fail(problem, FileProblemKind::LinkLeadsNowhere, path, errno);
-        target = resolved;
+        if (!FollowLinks(path, target, problem)) return false;
         if (::lstat(target.c_str(), &st) != 0) return Fail(problem, FileProblemKind::CannotReach, path, errno);
     }
+    std::optional<Owner> owner = newOwner;
     if (exists) {
         if (!S_ISREG(st.st_mode)) return Fail(problem, FileProblemKind::NotRegular, path);
         // Read-only is refused even where the folder would allow a replacement (and for root).
         if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return Fail(problem, FileProblemKind::ReadOnly, path);
         mode = st.st_mode & 07777 & accessLimit;
-        if (!owner) owner = Owner{st.st_uid, st.st_gid};
+        owner = Owner{st.st_uid, st.st_gid};
     }
 
     // What killed writes of this file left behind goes before this one adds its own.

@@ -39,12 +39,16 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 // A file replaced keeps its access, and its owner and group as far as the writer may give them:
 // root's write of a user's file (a run under sudo) leaves it the user's, and an ordinary user's
 // write of another owner's file that it may write keeps the group where the user is in it.
+// A link in the file's place is followed only as files/link_rule.h allows (root never writes
+// through a link that the folder's owner planted to a file not theirs); anywhere else the write
+// fails with LinkNotFollowed, naming the link, and nothing is written.
 bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size);
 // The same, saying what went wrong when it fails (problem.kind None after a success).
 bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem);
 // The same for a copy of the file original (a damaged file kept beside it): the copy is no more
-// open to others than original, readable and writable by its owner (whose copy it is to replace
-// later), and belongs to original's owner and group as far as the writer may give them; so the
+// open to others than original, and readable and writable by its owner (whose copy it is to
+// replace later); a new copy belongs to original's owner and group as far as the writer may give
+// them, while an earlier copy that it replaces keeps its own, as every file replaced does. So the
 // copy of a private file stays private, even where an earlier copy was not, and the copy of a
 // user's file stays the user's. An original that cannot be looked at counts as private.
 bool WriteCopyReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem,

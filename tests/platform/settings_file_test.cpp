@@ -379,6 +379,117 @@ TEST_F(SettingsFileTest, AChangeByRootLeavesTheSettingsTheUsers)
     EXPECT_EQ(language, "TradChinese");
 }
 
+// A run under sudo that keeps the user's home writes through no link the folder's owner planted
+// in the settings file's place to a file of root's, and through the user's own links as ever; a
+// refused change fails as a full disk would, naming the link. A look through the planted link
+// reads nothing of root's file either.
+TEST_F(SettingsFileTest, ARunAsRootWritesThroughNoLinkTheFoldersOwnerPlanted)
+{
+    ExpectWriterKeepsToTheLinkRule("voxa218k.ini", [](const std::string& at) {
+        IniSettingsStore store(at);
+        return store.CreateKey(DspMcu) && store.WriteValue(DspMcu, "Language", "English") ? FileProblem{} : store.SaveFailure();
+    });
+    if (::geteuid() != 0) return;
+
+    const std::string config = dir + "/config";
+    const std::string roots = dir + "/root.ini";
+    fs::create_directories(config);
+    GiveToOtherUser(config);
+    Spill(roots, "[DspMcu]\n.=\nLanguage=Root\n");
+    PlantLink(roots, config + "/voxa218k.ini", OtherUser);
+    IniSettingsStore store(config + "/voxa218k.ini");
+    std::string language;
+    EXPECT_FALSE(store.KeyExists(DspMcu));
+    EXPECT_FALSE(store.ReadValue(DspMcu, "Language", language)) << language;
+}
+
+// The copy that a run under sudo keeps of a damaged file goes through no link that the folder's
+// owner planted in the copy's place to a file of root's: the change fails as a full disk would,
+// naming the link, and writes nothing, neither the copy nor the settings. The user's link to the
+// user's own file takes the copy, which stays the user's.
+TEST_F(SettingsFileTest, ARunAsRootKeepsNoCopyThroughALinkTheFoldersOwnerPlanted)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "not running as root: there is no other user's link to meet";
+    const std::string damaged = "[DspMcu]\n.=\nLanguage=English\nStray=\"x\n";
+    const std::string config = dir + "/config";
+    const std::string file = config + "/voxa218k.ini";
+    const std::string roots = dir + "/root.conf";
+    const std::string users = config + "/dotfiles/kept.bak";
+    const struct {
+        const char* what;
+        bool toRoots;  // the link leads to root's file, else to the user's own
+    } cases[] = {
+        {"the user's link to root's file", true},
+        {"the user's link to the user's own file", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(config);
+        fs::create_directories(config + "/dotfiles");
+        Spill(file, damaged);
+        Spill(users, "the user's earlier copy");
+        ::chmod(file.c_str(), 0600);
+        ::chmod(users.c_str(), 0600);
+        GiveToOtherUser(config);
+        Spill(roots, "root's own\n");
+        ::chmod(roots.c_str(), 0600);
+        PlantLink(c.toRoots ? roots : "dotfiles/kept.bak", file + ".bak", OtherUser);
+        const FileState rootsBefore = StateOf(roots);
+
+        IniSettingsStore store(file);
+        const bool saved = store.WriteValue(DspMcu, "Language", "Chinese");
+        EXPECT_EQ(StateOf(roots), rootsBefore) << "root's file was written";
+        EXPECT_TRUE(fs::is_symlink(file + ".bak"));
+        if (c.toRoots) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(store.SaveFailure().kind, FileProblemKind::LinkNotFollowed);
+            EXPECT_EQ(store.SaveFailure().path, file + ".bak");
+            EXPECT_EQ(Slurp(file), damaged);
+        } else {
+            EXPECT_TRUE(saved) << store.SaveFailure().path;
+            const FileState copy = StateOf(users);
+            EXPECT_EQ(std::string(copy.bytes.begin(), copy.bytes.end()), damaged);
+            EXPECT_EQ(copy.user, OtherUser);
+            EXPECT_EQ(copy.group, OtherUser);
+            std::string language;
+            EXPECT_TRUE(store.ReadValue(DspMcu, "Language", language) && language == "Chinese") << Slurp(file);
+        }
+        for (const std::string& folder : {config, config + "/dotfiles", dir}) EXPECT_TRUE(Companions(folder).empty()) << folder;
+    }
+}
+
+// An earlier copy of a damaged file that is not the settings file's owner's keeps its own owner
+// when a run as root replaces it: a file replaced is never given another file's owner.
+TEST_F(SettingsFileTest, AnEarlierCopyOfAnotherOwnerKeepsItsOwner)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "not running as root: there is no copy of another owner to replace";
+    const std::string damaged = "[DspMcu]\n.=\nLanguage=English\nStray=\"x\n";
+    const struct {
+        const char* what;
+        uid_t owner;
+    } cases[] = {
+        {"root's earlier copy", 0},
+        {"a third user's earlier copy", 4242},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spill(path, damaged);
+        Spill(path + ".bak", "an earlier copy");
+        ::chmod(path.c_str(), 0600);
+        ::chmod((path + ".bak").c_str(), 0600);
+        GiveToOtherUser(dir);
+        ASSERT_EQ(::chown((path + ".bak").c_str(), c.owner, c.owner), 0);
+
+        ASSERT_TRUE(IniSettingsStore(path).WriteValue(DspMcu, "Language", "Chinese"));
+        const FileState copy = StateOf(path + ".bak");
+        EXPECT_EQ(std::string(copy.bytes.begin(), copy.bytes.end()), damaged);
+        EXPECT_EQ(copy.user, c.owner);
+        EXPECT_EQ(copy.group, c.owner);
+        EXPECT_EQ(StateOf(path).user, OtherUser);
+        ExpectNoLeftovers();
+    }
+}
+
 // What an ordinary user's copy of the program makes of a settings folder: the language and a
 // folder it reads, and whether a change of the language was written.
 struct Seen {

@@ -99,6 +99,17 @@ TEST(FileBytes, AWriteByRootKeepsTheFileTheUsers) {
     fs::remove_all(folder, error);
 }
 
+// A run under sudo that saves a preset or an export in a folder of the user writes through no link
+// the user planted there to a file of root's, and through the user's own links as ever.
+TEST(FileBytes, ARunAsRootWritesThroughNoLinkTheFoldersOwnerPlanted) {
+    const std::vector<std::uint8_t> bytes = Pattern(3000);
+    ExpectWriterKeepsToTheLinkRule("presets.bin", [&](const std::string& path) {
+        FileProblem problem;
+        WriteFileReplacing(path, bytes.data(), bytes.size(), problem);
+        return problem;
+    });
+}
+
 // An ordinary user may write a file of another owner that it is allowed to write, but cannot give
 // the new file to that owner: the write goes on, and the group stays where the user is in it.
 TEST(FileBytes, AnOrdinaryUserWritesAFileItCannotGiveAway) {

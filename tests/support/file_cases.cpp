@@ -28,14 +28,6 @@ namespace {
 
 const std::string EarlierContent = "the earlier file, which must survive every failed write\n";
 
-std::vector<std::string> Companions(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error))
-        if (entry.path().filename().string().find(".~part") != std::string::npos) names.push_back(entry.path().filename().string());
-    return names;
-}
-
 void ExpectEarlierFileWhole(const std::string& path) {
     EXPECT_EQ(FileContent(path), std::vector<unsigned char>(EarlierContent.begin(), EarlierContent.end()));
     EXPECT_TRUE(Companions(fs::path(path).parent_path().string()).empty()) << "a companion file stayed behind";
@@ -90,6 +82,14 @@ std::vector<unsigned char> FileContent(const std::string& path) {
 void PutFile(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
+}
+
+std::vector<std::string> Companions(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().filename().string().find(".~part") != std::string::npos) names.push_back(entry.path().filename().string());
+    return names;
 }
 
 std::set<std::string> Listing(const std::string& folder) {
@@ -265,6 +265,74 @@ void ExpectWriterKeepsOwner(const std::string& fileName, const FileWriterUnderTe
     }
     std::error_code error;
     fs::remove_all(folder, error);
+}
+
+FileState StateOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return {FileContent(path), st.st_uid, st.st_gid, st.st_mode & 07777};
+}
+
+void PlantLink(const std::string& target, const std::string& at, uid_t owner) {
+    fs::create_symlink(target, at);
+    ASSERT_EQ(::lchown(at.c_str(), owner, owner), 0) << at;
+}
+
+void ExpectWriterKeepsToTheLinkRule(const std::string& fileName, const TellingFileWriter& write) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not running as root: there is no other user's link to meet";
+    constexpr uid_t Root = 0;
+    const struct {
+        const char* what;
+        std::vector<uid_t> links;  // the owners of the links on the way, the file's own name first
+        bool toRoots;              // the last leads to root's file, else to the user's own
+        int refused;               // the link refused (its place on the way), -1 when written through
+    } cases[] = {
+        {"the user's link to root's file", {OtherUser}, true, 0},
+        {"the user's link to another of the user's links to root's file", {OtherUser, OtherUser}, true, 0},
+        {"root's own link to the user's link to root's file", {Root, OtherUser}, true, 1},
+        {"the user's link to the user's own file", {OtherUser}, false, -1},
+        {"the user's link to root's own link to the user's own file", {OtherUser, Root}, false, -1},
+        {"root's own link to root's file", {Root}, true, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string top = FreshFolder("links");
+        const std::string user = top + "/user";  // the user's settings or export folder
+        const std::string roots = top + "/root";
+        fs::create_directories(user + "/dotfiles");
+        fs::create_directories(roots);
+        PutFile(user + "/dotfiles/kept", EarlierContent);
+        ::chmod((user + "/dotfiles/kept").c_str(), 0640);
+        GiveToOtherUser(user);
+        PutFile(roots + "/conf", EarlierContent);
+        ::chmod((roots + "/conf").c_str(), 0640);
+        // The user's file is reached by a path relative to the link, as a dotfiles folder's is.
+        const std::string end = c.toRoots ? roots + "/conf" : user + "/dotfiles/kept";
+        std::vector<std::string> names{user + "/" + fileName};
+        for (std::size_t i = 1; i < c.links.size(); ++i) names.push_back(user + "/hop" + std::to_string(i));
+        for (std::size_t i = 0; i < c.links.size(); ++i)
+            PlantLink(i + 1 < names.size() ? names[i + 1] : c.toRoots ? end : "dotfiles/kept", names[i], c.links[i]);
+        const FileState before = StateOf(end);
+
+        const FileProblem problem = write(names.front());
+        if (c.refused >= 0) {
+            EXPECT_EQ(problem.kind, FileProblemKind::LinkNotFollowed);
+            EXPECT_EQ(problem.path, names[static_cast<std::size_t>(c.refused)]);
+            EXPECT_EQ(StateOf(end), before) << "the file the link leads to was written";
+        } else {
+            EXPECT_EQ(problem.kind, FileProblemKind::None) << problem.path;
+            const FileState after = StateOf(end);
+            EXPECT_NE(after.bytes, before.bytes);
+            EXPECT_EQ(after.user, before.user);
+            EXPECT_EQ(after.group, before.group);
+            EXPECT_EQ(after.mode, before.mode);
+        }
+        for (const std::string& name : names) EXPECT_TRUE(fs::is_symlink(name)) << name;
+        for (const std::string& folder : {user, user + "/dotfiles", roots})
+            EXPECT_TRUE(Companions(folder).empty()) << folder;
+        std::error_code error;
+        fs::remove_all(top, error);
+    }
 }
 
 void ExpectReaderRefusesOddFiles(const FileReaderUnderTest& read) {

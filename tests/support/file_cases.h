@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "files/file_problem.h"
+
 // Writes the writer's file at path; true when the writer reported success.
 using FileWriterUnderTest = std::function<bool(const std::string& path)>;
 // Reads the file at path; true when the reader took it.
@@ -29,6 +31,18 @@ void ExpectWriterKeepsEarlierFile(const std::string& fileName, const FileWriterU
 // own next write succeeds. Nothing is run when the test does not run as root.
 void ExpectWriterKeepsOwner(const std::string& fileName, const FileWriterUnderTest& write);
 
+// Writes the writer's file at path and says what went wrong (kind None after a success).
+using TellingFileWriter = std::function<FileProblem(const std::string& path)>;
+
+// Runs the writer as root in a folder of the ordinary user (support/other_user.h), as a run under
+// sudo that keeps the user's home does, with links in the place of the file: one the user planted
+// to a file of root's (alone, behind another link of the user's, or behind root's own link)
+// is refused with LinkNotFollowed naming the planted link, and root's file keeps its bytes, owner
+// and access; the user's link to the user's own file (a dotfiles folder), and root's own link to
+// root's file, are written through and the file keeps its owner. No companion file stays behind.
+// The test is skipped when it does not run as root.
+void ExpectWriterKeepsToTheLinkRule(const std::string& fileName, const TellingFileWriter& write);
+
 // Runs every read case against the reader.
 void ExpectReaderRefusesOddFiles(const FileReaderUnderTest& read);
 
@@ -37,6 +51,19 @@ std::string FreshFolder(const std::string& tag);
 std::vector<unsigned char> FileContent(const std::string& path);
 void PutFile(const std::string& path, const std::string& content);
 
+// A file's bytes, owner, group and access, as they stand.
+struct FileState {
+    std::vector<unsigned char> bytes;
+    uid_t user = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    bool operator==(const FileState&) const = default;
+};
+FileState StateOf(const std::string& path);
+// Makes a link at at to target, owned by owner (the link itself, not its file).
+void PlantLink(const std::string& target, const std::string& at, uid_t owner);
+// The companion files (files/companion.h) that writes left in a folder.
+std::vector<std::string> Companions(const std::string& folder);
 // The names in a folder, and a set of names without some.
 std::set<std::string> Listing(const std::string& folder);
 std::set<std::string> Without(std::set<std::string> all, const std::set<std::string>& some);

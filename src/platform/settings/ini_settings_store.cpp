@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "files/file_bytes.h"
+#include "files/link_rule.h"
 #include "link/settings_text.h"
 #include "platform/settings/copy_lock.h"
 
@@ -60,14 +61,6 @@ FileRead ReadSettingsFile(const std::string& path, std::int64_t limit, std::stri
 }
 
 const std::uint8_t* BytesOf(const std::string& text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
-
-// Where the file really lives: a link to it (a settings folder kept elsewhere) stays a link.
-std::string RealPath(const std::string& path)
-{
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::canonical(path, error);
-    return error ? path : real.string();
-}
 
 }  // namespace
 
@@ -167,9 +160,15 @@ bool IniSettingsStore::Run(bool write, Op op)
         if (lock->TimedOut()) return Fail({FileProblemKind::LockKeptBusy, path_, 0});
         if (!lock->Held()) return Fail({FileProblemKind::CannotLock, path_, lock->Error()});
     }
+    // Where the file really lives: a link to it (a settings folder kept elsewhere) stays a link,
+    // followed only as the link rule allows; its copy goes beside the file, not the link. A link
+    // that leads nowhere is refused below, as the file would be.
+    std::string file = path_;
+    FileProblem refused;
+    if (!FollowLinks(path_, file, refused) && refused.kind == FileProblemKind::LinkNotFollowed)
+        return write ? Fail(std::move(refused)) : false;
     // Read afresh (under the lock for a change): what the other copies wrote, whatever this
     // process saw before.
-    const std::string file = RealPath(path_);
     std::string bytes;
     const FileRead read = ReadSettingsFile(file, MaxFileBytes, bytes);
     if (read == FileRead::Refused) return write ? Fail({FileProblemKind::CannotRead, path_}) : false;
@@ -185,10 +184,13 @@ bool IniSettingsStore::Run(bool write, Op op)
     if (after == before) return result;
     FileProblem problem;
     // What did not read cleanly is kept before anything replaces it, no more open to others than
-    // the file itself and owned as it is.
+    // the file itself; a new copy is owned as the file is, an earlier one keeps its own owner. A
+    // link refused in the copy's place is told as such: the copy was never tried.
     if (read == FileRead::Read && !text.Clean() &&
         !WriteCopyReplacing(file + ".bak", BytesOf(bytes), bytes.size(), problem, file))
-        return Fail({FileProblemKind::CannotKeepCopy, problem.path, problem.error});
+        return Fail(problem.kind == FileProblemKind::LinkNotFollowed
+                        ? problem
+                        : FileProblem{FileProblemKind::CannotKeepCopy, problem.path, problem.error});
     // Told by the name the program keeps it under, wherever a link leads.
     if (!WriteFileReplacing(file, BytesOf(after), after.size(), problem)) return Fail({problem.kind, path_, problem.error});
     return result;

@@ -24,6 +24,11 @@
 // A file that is unreasonably large, or is not a plain file at all (a pipe, a device, a folder),
 // is not read (every read fails at once, so callers fall back to their defaults) and not written
 // over.
+//
+// A link in the file's place (a settings folder kept elsewhere), and one in the place of its
+// ".bak", is followed only as files/link_rule.h allows: a run as root never reads or writes
+// through a link that the folder's owner planted to a file not theirs. Such a link is read as a
+// file refused, and a change fails with LinkNotFollowed naming the link, writing nothing.
 #include <cstdint>
 #include <functional>
 #include <mutex>
