@@ -151,18 +151,11 @@ void FakeHidBackend::HoldThroughFile(const std::string& path, const std::string&
     if (Slot* s = Find(path)) s->holdFile = file;
 }
 
-int FakeHidBackend::HeldAsks() const
-{
-    std::lock_guard lock(mutex_);
-    return heldAsks_;
-}
-
 bool FakeHidBackend::IsHeld(const std::string& path)
 {
     std::string file;
     {
         std::lock_guard lock(mutex_);
-        ++heldAsks_;
         const Slot* s = Find(path);
         if (!s || !Present(*s)) return false;  // nobody holds what is not there
         if (s->holdFile.empty()) return s->held;

@@ -28,8 +28,6 @@ public:
     // program in a child process holds the interface as long as it has it open, and a copy that is
     // killed lets go of it as it would of a device.
     void HoldThroughFile(const std::string& path, const std::string& file);
-    // Times the bus was asked whether an interface is held.
-    int HeldAsks() const;
     void Rename(const std::string& from, const std::string& to);
     void QueueInput(const std::string& path, const HidReport& report);
     // The enumeration breaks off after n interfaces (-1: never).
@@ -77,7 +75,6 @@ private:
     std::vector<Slot> slots_;
     int enumerations_ = 0;
     int opens_ = 0;
-    int heldAsks_ = 0;
     int breakAfter_ = -1;
 };
 
