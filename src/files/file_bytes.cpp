@@ -71,12 +71,6 @@ void GiveOwner(int fd, const Owner& owner) {
     static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), owner.group));
 }
 
-// The problem with the file, with the system's word on it where one was given (errno 0 if not).
-bool Fail(FileProblem& problem, FileProblemKind kind, const std::string& path, int error = 0) {
-    problem = {kind, path, error};
-    return false;
-}
-
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxSize) {

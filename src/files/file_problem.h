@@ -40,3 +40,11 @@ struct FileProblem {
 
     bool Failed() const { return kind != FileProblemKind::None; }
 };
+
+// Says what went wrong with the file, with the system's word on it where one was given (errno 0
+// if not), and answers false: the return of a step that failed.
+inline bool Fail(FileProblem& problem, FileProblemKind kind, const std::string& path, int error = 0)
+{
+    problem = {kind, path, error};
+    return false;
+}

@@ -27,11 +27,6 @@ std::string RealName(const std::string& path) {
     return Within(folder, BaseName(path));
 }
 
-bool Fail(FileProblem& problem, FileProblemKind kind, const std::string& path, int error) {
-    problem = {kind, path, error};
-    return false;
-}
-
 struct Link {
     std::string path;
     uid_t owner;

@@ -29,13 +29,7 @@ std::uint64_t MarkWriter::Queue(Change change, const std::string& path)
 
 std::uint64_t MarkWriter::QueueWipe(std::set<std::string> standing)
 {
-    std::lock_guard lock(mutex_);
-    // This copy's marks still on their way to the disk stood too, as far as this copy knows.
-    for (const Item& item : queue_)
-        if (item.change == Change::Write) standing.insert(item.path);
-    queue_.push_back({Change::Recreate, {}, std::move(standing)});
-    changed_.notify_all();
-    return ++queued_;
+    return Push({Change::Recreate, {}, std::move(standing)});
 }
 
 std::uint64_t MarkWriter::Push(Item item)
@@ -43,6 +37,10 @@ std::uint64_t MarkWriter::Push(Item item)
     std::uint64_t ticket;
     {
         std::lock_guard lock(mutex_);
+        // This copy's marks still on their way to the disk stood too, as far as this copy knows.
+        if (item.change == Change::Recreate)
+            for (const Item& queued : queue_)
+                if (queued.change == Change::Write) item.wiped.insert(queued.path);
         queue_.push_back(std::move(item));
         ticket = ++queued_;
     }

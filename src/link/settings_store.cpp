@@ -46,15 +46,6 @@ bool MemorySettingsStore::DeleteKey(const std::string& key)
     return true;
 }
 
-bool MemorySettingsStore::RecreateKey(const std::string& key)
-{
-    if (key.empty()) return false;
-    std::lock_guard lock(mutex_);
-    EraseTree(key);
-    keys_[key];
-    return true;
-}
-
 void MemorySettingsStore::EraseTree(const std::string& key)
 {
     for (auto it = keys_.begin(); it != keys_.end();) {

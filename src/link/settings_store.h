@@ -25,9 +25,6 @@ public:
     virtual bool CreateKey(const std::string& key) = 0;
     // Removes the key with every value and every key below it; true when it is gone afterwards.
     virtual bool DeleteKey(const std::string& key) = 0;
-    // Empties the key (every value and every key below it goes) and leaves it there, in one change
-    // that no other copy sees half done; true when it exists, empty, afterwards.
-    virtual bool RecreateKey(const std::string& key) = 0;
     // False when the key or the value is missing.
     virtual bool ReadValue(const std::string& key, const std::string& name, std::string& data) = 0;
     // False when the key is missing (nothing is written then) or the store cannot be written.
@@ -66,7 +63,6 @@ public:
     bool KeyExists(const std::string& key) override;
     bool CreateKey(const std::string& key) override;
     bool DeleteKey(const std::string& key) override;
-    bool RecreateKey(const std::string& key) override;
     bool ReadValue(const std::string& key, const std::string& name, std::string& data) override;
     bool WriteValue(const std::string& key, const std::string& name, const std::string& data) override;
     bool DeleteValue(const std::string& key, const std::string& name) override;

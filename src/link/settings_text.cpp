@@ -497,12 +497,10 @@ bool Below(const std::string& path, const std::string& prefix)
 
 }  // namespace
 
-bool SettingsText::RemoveTree(const std::string& prefix, std::string_view keep)
+bool SettingsText::RemoveTree(const std::string& prefix)
 {
     const std::size_t before = entries_.size();
-    std::erase_if(entries_, [&](const SettingsEntry& e) {
-        return (e.path == prefix || Below(e.path, prefix)) && (keep.empty() || e.path != keep);
-    });
+    std::erase_if(entries_, [&](const SettingsEntry& e) { return e.path == prefix || Below(e.path, prefix); });
     if (entries_.size() == before) return false;
     Reindex();
     return true;

@@ -39,9 +39,8 @@ public:
     void Set(const std::string& path, std::string value);
     // True when the path held a value.
     bool Remove(const std::string& path);
-    // Removes the value at prefix and every value below it, but the one at path keep (when
-    // given); true when anything went.
-    bool RemoveTree(const std::string& prefix, std::string_view keep = {});
+    // Removes the value at prefix and every value below it; true when anything went.
+    bool RemoveTree(const std::string& prefix);
     // True when some value lies below prefix.
     bool HasBelow(const std::string& prefix) const;
     void Clear();

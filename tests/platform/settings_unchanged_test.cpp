@@ -61,12 +61,12 @@ TEST(SettingsUnchanged, OnlyARealChangeIsWrittenAndEveryRealOneIsKept)
         {"a mark deleted", [](Store& s) { s.WriteValue(UsbMarkKey, Mark, "0"); },
          [](Store& s) { return s.DeleteValue(UsbMarkKey, Mark); }, true, true,
          [](const std::string& p) { return Read(p, UsbMarkKey, Mark) == "(none)"; }},
-        {"the empty marks' key recreated", {}, [](Store& s) { return s.RecreateKey(UsbMarkKey); }, true, false, {}},
-        {"the marks' key recreated over another copy's mark", [](Store& s) { s.WriteValue(UsbMarkKey, Mark, "0"); },
-         [](Store& s) { return s.RecreateKey(UsbMarkKey); }, true, true,
+        {"the empty marks' key wiped", {}, [](Store& s) { return s.RemoveValues(UsbMarkKey, {Mark}); }, true, false, {}},
+        {"the marks' key wiped of another copy's mark", [](Store& s) { s.WriteValue(UsbMarkKey, Mark, "0"); },
+         [](Store& s) { return s.RemoveValues(UsbMarkKey, {Mark}); }, true, true,
          [](const std::string& p) { return Store(p).KeyExists(UsbMarkKey) && Read(p, UsbMarkKey, Mark) == "(none)"; }},
-        {"the missing marks' key recreated", [](Store& s) { s.DeleteKey(UsbMarkKey); },
-         [](Store& s) { return s.RecreateKey(UsbMarkKey); }, true, true,
+        {"the missing marks' key wiped", [](Store& s) { s.DeleteKey(UsbMarkKey); },
+         [](Store& s) { return s.RemoveValues(UsbMarkKey, {Mark}); }, true, true,
          [](const std::string& p) { return Store(p).KeyExists(UsbMarkKey); }},
     };
     const std::string folder = FreshFolder("settings-unchanged");

@@ -232,7 +232,6 @@ public:
     bool KeyExists(const std::string& key) override { return store_.KeyExists(key); }
     bool CreateKey(const std::string& key) override { return Between(store_.CreateKey(key)); }
     bool DeleteKey(const std::string& key) override { return Between(store_.DeleteKey(key)); }
-    bool RecreateKey(const std::string& key) override { return Between(store_.RecreateKey(key)); }
     bool ReadValue(const std::string& key, const std::string& name, std::string& data) override
     {
         return store_.ReadValue(key, name, data);

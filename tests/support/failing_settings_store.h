@@ -13,7 +13,6 @@ public:
 
     bool CreateKey(const std::string& key) override { return Saved(!failing && MemorySettingsStore::CreateKey(key)); }
     bool DeleteKey(const std::string& key) override { return Saved(!failing && MemorySettingsStore::DeleteKey(key)); }
-    bool RecreateKey(const std::string& key) override { return Saved(!failing && MemorySettingsStore::RecreateKey(key)); }
     bool WriteValue(const std::string& key, const std::string& name, const std::string& data) override
     {
         return Saved(!failing && MemorySettingsStore::WriteValue(key, name, data));

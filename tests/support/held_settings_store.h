@@ -21,7 +21,6 @@ public:
 
     bool CreateKey(const std::string& key) override { return Pass() && MemorySettingsStore::CreateKey(key); }
     bool DeleteKey(const std::string& key) override { return Pass() && MemorySettingsStore::DeleteKey(key); }
-    bool RecreateKey(const std::string& key) override { return Pass() && MemorySettingsStore::RecreateKey(key); }
     bool WriteValue(const std::string& key, const std::string& name, const std::string& data) override
     {
         return Pass() && MemorySettingsStore::WriteValue(key, name, data);

@@ -223,21 +223,6 @@ bool IniSettingsStore::DeleteKey(const std::string& key)
     });
 }
 
-bool IniSettingsStore::RecreateKey(const std::string& key)
-{
-    if (key.empty()) return false;
-    const std::string group = GroupOf(key);
-    return Run(true, [&](SettingsText& s) {
-        // Emptied where it stands: its mark keeps its place, so that a key that was empty
-        // already prints as it did.
-        const std::string mark = Join(group, KeyMark);
-        if (group.empty()) s.Clear();
-        else s.RemoveTree(group, mark);
-        if (!s.Find(mark)) s.Set(mark, std::string());
-        return true;
-    });
-}
-
 bool IniSettingsStore::ReadValue(const std::string& key, const std::string& name, std::string& data)
 {
     return Run(false, [&](SettingsText& s) {

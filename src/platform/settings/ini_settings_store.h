@@ -53,7 +53,6 @@ public:
     bool KeyExists(const std::string& key) override;
     bool CreateKey(const std::string& key) override;
     bool DeleteKey(const std::string& key) override;
-    bool RecreateKey(const std::string& key) override;
     bool ReadValue(const std::string& key, const std::string& name, std::string& data) override;
     bool WriteValue(const std::string& key, const std::string& name, const std::string& data) override;
     bool DeleteValue(const std::string& key, const std::string& name) override;
