@@ -15,5 +15,23 @@ done
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 echo "installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another set-up started at the same time (the README's two commands together) holds the package
+# manager's locks for a while: the install waits for dpkg's lock itself, and apt-get update, which
+# gives up at once on the lists' lock, is tried again while that lock is all that stops it.
+wait_secs=900
+update_lists() {
+  local out waited=0
+  until out=$($sudo apt-get -o DPkg::Lock::Timeout="$wait_secs" update -qq 2>&1); do
+    if ! grep -q "Could not get lock" <<<"$out" || [ "$waited" -ge "$wait_secs" ]; then
+      echo "$out" >&2
+      return 1
+    fi
+    [ "$waited" -gt 0 ] || echo "waiting for another package manager run to end"
+    sleep 3
+    waited=$((waited + 3))
+  done
+  [ -z "$out" ] || echo "$out"
+}
+update_lists
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$wait_secs" install -y -qq \
+  --no-install-recommends "${missing[@]}"

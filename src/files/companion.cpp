@@ -6,12 +6,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <climits>
 #include <cstdint>
 
 #include "files/file_fault.h"
 #include "files/leftover.h"
-#include "files/path_parts.h"
 
 // Telling a stale companion from one being written right now is the rule of leftover.h: every
 // write marks its companion at work from just after creating it until the companion has replaced
@@ -56,35 +56,34 @@ std::string RandomTag() {
 // The longest name the folder takes, in bytes. Some file systems report their limit in other
 // units (a FAT stick says 1530: 255 UTF-16 units of up to six bytes each), so a companion's name
 // is also held to NAME_MAX, the 255 bytes the system's own headers promise.
-std::size_t NameMax(const std::string& folder) {
+std::size_t NameMax(int folder) {
     const NameLimitScope* seam = NameLimitScope::Active();
-    const long max = seam != nullptr ? seam->Reported() : ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const long max = seam != nullptr ? seam->Reported() : ::fpathconf(folder, _PC_NAME_MAX);
     return static_cast<std::size_t>(max > 0 && max < NAME_MAX ? max : NAME_MAX);
 }
 
-int CreateExclusive(const std::string& name, mode_t mode) {
+int CreateExclusive(int folder, const std::string& name, mode_t mode) {
     const NameLimitScope* seam = NameLimitScope::Active();
-    if (seam != nullptr && seam->Kept() != 0 && name.size() - name.find_last_of('/') - 1 > seam->Kept()) {
+    if (seam != nullptr && seam->Kept() != 0 && name.size() > seam->Kept()) {
         errno = ENAMETOOLONG;
         return -1;
     }
-    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    return ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
 }  // namespace
 
-Companion::Companion(const std::string& target, mode_t mode) : target_(target) {
+Companion::Companion(int folder, const std::string& target, mode_t mode) : folder_(folder), target_(target) {
     if (!Create(mode)) name_.clear();
 }
 
 bool Companion::Create(mode_t mode) {
-    const std::string folder = ParentFolder(target_);
-    const std::string base = BaseName(target_);
-    std::string stem = base.size() + Mark.size() + TagSize <= NameMax(folder) ? base + Mark : ShortPrefix(base);
+    const std::string& base = target_;
+    std::string stem = base.size() + Mark.size() + TagSize <= NameMax(folder_) ? base + Mark : ShortPrefix(base);
     const std::string* fixed = CompanionTagScope::Active();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name_ = Within(folder, stem + (attempt == 0 && fixed != nullptr ? *fixed : RandomTag()));
-        Descriptor file(CreateExclusive(name_, mode));
+        name_ = stem + (attempt == 0 && fixed != nullptr ? *fixed : RandomTag());
+        Descriptor file(CreateExclusive(folder_, name_, mode));
         if (file.Get() < 0) {
             // The folder's limit as reported was more than it keeps to: the short form fits.
             if (errno == ENAMETOOLONG && stem != ShortPrefix(base)) {
@@ -94,7 +93,7 @@ bool Companion::Create(mode_t mode) {
             if (errno == EEXIST) continue;
             return false;
         }
-        if (!mark_.Take(file.Get(), name_)) continue;  // a tidy-up of another process took it for a leftover
+        if (!mark_.Take(file.Get(), folder_, name_)) continue;  // a tidy-up of another process took it for a leftover
         file_.Reset(file.Release());
         return true;
     }
@@ -105,7 +104,7 @@ bool Companion::Create(mode_t mode) {
 Companion::~Companion() {
     file_.Close();
     if (name_.empty()) return;
-    if (!replaced_) ::unlink(name_.c_str());
+    if (!replaced_) ::unlinkat(folder_, name_.c_str(), 0);
     mark_.Drop();
 }
 
@@ -116,16 +115,16 @@ bool Companion::Close() {
 }
 
 bool Companion::Replace() {
-    replaced_ = ::rename(name_.c_str(), target_.c_str()) == 0;
+    replaced_ = ::renameat(folder_, name_.c_str(), folder_, target_.c_str()) == 0;
     return replaced_;
 }
 
-void RemoveStaleCompanions(const std::string& target) {
-    const std::string base = BaseName(target);
+void RemoveStaleCompanions(int folder, const std::string& target) {
+    const std::string& base = target;
     const std::string longPrefix = base + Mark;
     const std::string shortPrefix = ShortPrefix(base);
     RemoveLeftovers(
-        ParentFolder(target),
+        folder,
         [&](const std::string& name) {
             return (Starts(name, longPrefix) && IsTag(name, longPrefix.size())) || (Starts(name, shortPrefix) && IsTag(name, shortPrefix.size()));
         },

@@ -14,16 +14,19 @@
 
 class Companion {
 public:
-    // Creates the companion of target exclusively and never through a link (a leftover, or a link
-    // or a file planted under its name, is never written: another name is tried), with at most the
-    // given access. Fd() is negative when it cannot be made, with errno saying why.
-    Companion(const std::string& target, mode_t mode);
+    // Creates the companion of the file called target in the folder held open as folder,
+    // exclusively and never through a link (a leftover, or a link or a file planted under its
+    // name, is never written: another name is tried), with at most the given access. Fd() is
+    // negative when it cannot be made, with errno saying why. The folder stays open while the
+    // companion lives.
+    Companion(int folder, const std::string& target, mode_t mode);
     // Removes the companion unless it has replaced the target.
     ~Companion();
     Companion(const Companion&) = delete;
     Companion& operator=(const Companion&) = delete;
 
     int Fd() const { return file_.Get(); }
+    // Its name in the folder.
     const std::string& Name() const { return name_; }
     // Closes the written descriptor, saying whether that succeeded; the companion stays marked
     // as being written until it replaces the target or is removed.
@@ -34,6 +37,7 @@ public:
 private:
     bool Create(mode_t mode);
 
+    int folder_;
     std::string target_;
     std::string name_;
     Descriptor file_;
@@ -42,8 +46,8 @@ private:
     bool replaced_ = false;
 };
 
-// Removes the companions that earlier writes of target left when they were killed: plain files of
-// the user with one name and exactly the shape of target's companion names that no write is still
-// making.
+// Removes the companions that earlier writes of the file called target in the folder held open as
+// folder left when they were killed: plain files of the user with one name and exactly the shape
+// of target's companion names that no write is still making.
 // Nothing else in the folder is touched; failures are ignored (this is tidying only).
-void RemoveStaleCompanions(const std::string& target);
+void RemoveStaleCompanions(int folder, const std::string& target);

@@ -10,6 +10,11 @@ public:
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept : fd_(other.Release()) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) Reset(other.Release());
+        return *this;
+    }
     int Get() const { return fd_; }
     // Takes fd in place of the one held (which is closed).
     void Reset(int fd) {

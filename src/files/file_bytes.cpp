@@ -14,8 +14,7 @@
 #include "files/companion.h"
 #include "files/descriptor.h"
 #include "files/file_fault.h"
-#include "files/link_rule.h"
-#include "files/path_parts.h"
+#include "files/file_place.h"
 
 namespace {
 
@@ -79,6 +78,17 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxSize, FileReadError& error) {
+    FilePlace place;
+    FileProblem problem;
+    if (!ReachFile(path, place, problem)) {
+        bytes.clear();
+        error = problem.kind == FileProblemKind::LinkNotFollowed ? FileReadError::NotFollowed : FileReadError::CannotOpen;
+        return false;
+    }
+    return ReadWholeFile(place, bytes, maxSize, error);
+}
+
+bool ReadWholeFile(const FilePlace& place, std::vector<std::uint8_t>& bytes, std::size_t maxSize, FileReadError& error) {
     bytes.clear();
     auto fail = [&](FileReadError why) {
         bytes.clear();
@@ -88,10 +98,13 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
     };
     // Opening without blocking keeps a pipe with no writer from holding the program; it is then
     // refused as not a regular file before anything is read.
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // The name was no link when it was reached, and is never followed if it has become one.
+    if (!place.exists) return fail(FileReadError::CannotOpen);
+    Descriptor file(::openat(place.folder.Get(), place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
     if (file.Get() < 0) return fail(FileReadError::CannotOpen);
     struct stat st {};
     if (::fstat(file.Get(), &st) != 0) return fail(FileReadError::ReadFailed);
+    if (!MayRead(place, st)) return fail(FileReadError::NotFollowed);
     if (!S_ISREG(st.st_mode)) return fail(FileReadError::NotRegular);
     if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxSize) return fail(FileReadError::TooLarge);
     const int flags = ::fcntl(file.Get(), F_GETFL);
@@ -121,36 +134,31 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 
 namespace {
 
-// Writes the file as WriteFileReplacing says, with no wider access than accessLimit and, where
-// the file is new, newOwner as its owner where one is given. A file replaced keeps its own owner.
-bool Replace(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem,
-             unsigned accessLimit, std::optional<Owner> newOwner) {
+// Writes the file reached at place as WriteFileReplacing says, with no wider access than
+// accessLimit and, where the file is new, newOwner as its owner where one is given. A file
+// replaced keeps its own owner. Every step is taken in the held folder, never by a path.
+bool Replace(const FilePlace& place, const std::uint8_t* data, std::size_t size, FileProblem& problem, unsigned accessLimit,
+             std::optional<Owner> newOwner) {
     problem = {};
-    if (path.empty() || path.back() == '/' || (data == nullptr && size != 0)) return Fail(problem, FileProblemKind::NoName, path);
-
-    // A link to a file is kept as a link: its file is the one replaced, where the rule lets the
-    // link be followed at all.
-    std::string target = path;
-    struct stat st {};
+    const std::string& path = place.path;
+    if (data == nullptr && size != 0) return Fail(problem, FileProblemKind::NoName, path);
+    const int folder = place.folder.Get();
+    const struct stat& st = place.seen;
+    const bool exists = place.exists;
     mode_t mode = 0666 & accessLimit;  // the creation mask applies as to any new file
-    bool exists = ::lstat(target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) return Fail(problem, FileProblemKind::CannotReach, path, errno);
-    if (exists && S_ISLNK(st.st_mode)) {
-        if (!FollowLinks(path, target, problem)) return false;
-        if (::lstat(target.c_str(), &st) != 0) return Fail(problem, FileProblemKind::CannotReach, path, errno);
-    }
     std::optional<Owner> owner = newOwner;
     if (exists) {
         if (!S_ISREG(st.st_mode)) return Fail(problem, FileProblemKind::NotRegular, path);
         // Read-only is refused even where the folder would allow a replacement (and for root).
-        if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return Fail(problem, FileProblemKind::ReadOnly, path);
+        if ((st.st_mode & 0222) == 0 || ::faccessat(folder, place.name.c_str(), W_OK, 0) != 0)
+            return Fail(problem, FileProblemKind::ReadOnly, path);
         mode = st.st_mode & 07777 & accessLimit;
         owner = Owner{st.st_uid, st.st_gid};
     }
 
     // What killed writes of this file left behind goes before this one adds its own.
-    RemoveStaleCompanions(target);
-    Companion companion(target, mode);
+    RemoveStaleCompanions(folder, place.name);
+    Companion companion(folder, place.name, mode);
     if (companion.Fd() < 0) return Fail(problem, FileProblemKind::CannotCreate, path, errno);
     FileProblemKind failed = FileProblemKind::None;
     int error = 0;
@@ -170,8 +178,8 @@ bool Replace(const std::string& path, const std::uint8_t* data, std::size_t size
 
     // The rename reaches the disk only with its folder. A file system that cannot sync a folder
     // says so with EINVAL; that is no failure of this write.
-    Descriptor folder(::open(ParentFolder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0 && !Sync(folder.Get()) && errno != EINVAL && errno != ENOTSUP)
+    Descriptor synced(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (synced.Get() >= 0 && !Sync(synced.Get()) && errno != EINVAL && errno != ENOTSUP)
         return Fail(problem, FileProblemKind::FolderNotSynced, path, errno);
     return true;
 }
@@ -184,12 +192,17 @@ bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::
 }
 
 bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem) {
-    return Replace(path, data, size, problem, 07777, std::nullopt);
+    FilePlace place;
+    return ReachFile(path, place, problem) && WriteFileReplacing(place, data, size, problem);
 }
 
-bool WriteCopyReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem,
-                        const std::string& original) {
-    struct stat st {};
-    if (::stat(original.c_str(), &st) != 0) return Replace(path, data, size, problem, 0600, std::nullopt);
-    return Replace(path, data, size, problem, 0600 | (st.st_mode & 077), Owner{st.st_uid, st.st_gid});
+bool WriteFileReplacing(const FilePlace& place, const std::uint8_t* data, std::size_t size, FileProblem& problem) {
+    return Replace(place, data, size, problem, 07777, std::nullopt);
+}
+
+bool WriteCopyReplacing(const FilePlace& copy, const std::uint8_t* data, std::size_t size, FileProblem& problem,
+                        const FilePlace& original) {
+    if (!original.exists) return Replace(copy, data, size, problem, 0600, std::nullopt);
+    const struct stat& st = original.seen;
+    return Replace(copy, data, size, problem, 0600 | (st.st_mode & 077), Owner{st.st_uid, st.st_gid});
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_place.h"
 #include "files/file_problem.h"
 
 // Size limits per kind of file; anything larger is refused before it is read.
@@ -22,12 +23,16 @@ enum class FileReadError {
     NotRegular,  // a folder, a pipe, a device: never read
     TooLarge,    // beyond the limit of its kind
     ReadFailed,  // the read itself failed
+    NotFollowed,  // a link on the way that files/link_rule.h does not follow
 };
 
 // Reads the whole file into bytes. False when it cannot be opened or read, is not a regular file,
-// or is larger than maxSize; bytes is then empty.
+// or is larger than maxSize; bytes is then empty. The path is walked once (files/file_place.h):
+// a read goes through no link that a write would not.
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxSize = MaxPresetFileSize);
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxSize, FileReadError& error);
+// The same for a file already reached.
+bool ReadWholeFile(const FilePlace& place, std::vector<std::uint8_t>& bytes, std::size_t maxSize, FileReadError& error);
 
 // Writes size bytes as the file's whole content, creating or replacing it. The bytes go to a new
 // file created beside it (never through a link), which is synced and renamed over the file once
@@ -39,17 +44,23 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 // A file replaced keeps its access, and its owner and group as far as the writer may give them:
 // root's write of a user's file (a run under sudo) leaves it the user's, and an ordinary user's
 // write of another owner's file that it may write keeps the group where the user is in it.
-// A link in the file's place is followed only as files/link_rule.h allows (root never writes
-// through a link that the folder's owner planted to a file not theirs); anywhere else the write
-// fails with LinkNotFollowed, naming the link, and nothing is written.
+// The path is walked once (files/file_place.h) and every step after is taken in the folder it led
+// to: a link on the way, the folders' and the file's own, is followed only as files/link_rule.h
+// allows (root never writes through a link that the folder's owner planted to something not
+// theirs), and a swap of the path's folders or links during the write steers it nowhere else;
+// where a link is refused the write fails with LinkNotFollowed, naming the link, and nothing is
+// written.
 bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size);
 // The same, saying what went wrong when it fails (problem.kind None after a success).
 bool WriteFileReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem);
+// The same for a file already reached.
+bool WriteFileReplacing(const FilePlace& place, const std::uint8_t* data, std::size_t size, FileProblem& problem);
 // The same for a copy of the file original (a damaged file kept beside it): the copy is no more
 // open to others than original, and readable and writable by its owner (whose copy it is to
 // replace later); a new copy belongs to original's owner and group as far as the writer may give
 // them, while an earlier copy that it replaces keeps its own, as every file replaced does. So the
 // copy of a private file stays private, even where an earlier copy was not, and the copy of a
-// user's file stays the user's. An original that cannot be looked at counts as private.
-bool WriteCopyReplacing(const std::string& path, const std::uint8_t* data, std::size_t size, FileProblem& problem,
-                        const std::string& original);
+// user's file stays the user's. An original that is not there counts as private. Both are files
+// already reached.
+bool WriteCopyReplacing(const FilePlace& copy, const std::uint8_t* data, std::size_t size, FileProblem& problem,
+                        const FilePlace& original);

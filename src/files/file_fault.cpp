@@ -9,6 +9,7 @@ thread_local const FileFault* activeFault = nullptr;
 thread_local const std::string* activeTag = nullptr;
 thread_local const NameLimitScope* activeLimit = nullptr;
 thread_local bool listingFails = false;
+thread_local const std::function<void()>* activeReached = nullptr;
 
 struct SyncGate {
     std::mutex mutex;
@@ -59,6 +60,21 @@ NameLimitScope::NameLimitScope(long reported, std::size_t kept) : reported_(repo
 NameLimitScope::~NameLimitScope() { activeLimit = previous_; }
 
 const NameLimitScope* NameLimitScope::Active() { return activeLimit; }
+
+ReachedScope::ReachedScope(std::function<void()> work) : work_(std::move(work)), previous_(activeReached) {
+    activeReached = &work_;
+}
+
+ReachedScope::~ReachedScope() { activeReached = previous_; }
+
+void ReachedScope::AtReached() {
+    // Not while it runs: the work may reach files of its own.
+    const std::function<void()>* work = activeReached;
+    if (work == nullptr || !*work) return;
+    activeReached = nullptr;
+    (*work)();
+    activeReached = work;
+}
 
 SyncGateScope::SyncGateScope(Wait wait) {
     SyncGate& g = Gate();

@@ -90,6 +90,24 @@ private:
     const NameLimitScope* previous_;
 };
 
+// For tests only: work that runs on the calling thread each time a file has been reached
+// (files/file_place.h), before anything is read or written there: the moment at which somebody
+// may swap the folders and links of its path, which a test can then do exactly there.
+class ReachedScope {
+public:
+    explicit ReachedScope(std::function<void()> work);
+    ~ReachedScope();
+    ReachedScope(const ReachedScope&) = delete;
+    ReachedScope& operator=(const ReachedScope&) = delete;
+
+    // Runs the work in force on this thread, if any (the walk's hook).
+    static void AtReached();
+
+private:
+    std::function<void()> work_;
+    const std::function<void()>* previous_;
+};
+
 // For tests only, and unlike the scopes above for every thread of the process: while it lives it
 // counts the syncs and the replacements (a new file renamed over the old one) of every file write,
 // and while its gate is closed each sync waits at the gate until the test opens it, so that a test

@@ -9,7 +9,7 @@ enum class FileProblemKind {
     NoName,            // no file name was given
     CannotReach,       // the file's name cannot be looked at
     LinkLeadsNowhere,  // a link whose file is not there
-    LinkNotFollowed,   // another user's link to a file not theirs (files/link_rule.h); the path is the link
+    LinkNotFollowed,   // another user's link to what is not theirs (files/link_rule.h); the path is the link
     NotRegular,        // a folder, a pipe, a device
     ReadOnly,          // the file may not be written
     CannotCreate,      // the new file beside it cannot be made

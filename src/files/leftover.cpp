@@ -62,20 +62,27 @@ DIR* ListingOf(int fd) {
     return ::fdopendir(fd);
 }
 
-// Empties a locked folder of the files in it; a folder within stays, and so does the folder.
-void EmptyFolder(int folder) {
+// The listing of a folder held open, on a descriptor of its own made by list; null when it cannot
+// be made.
+Listing ListOf(int folder, DIR* (*list)(int)) {
     // The listing takes the descriptor over only once it is made: until then it is ours to close.
     Descriptor own(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (own.Get() < 0) return;
-    const Listing list(ListingOf(own.Get()), ::closedir);
+    if (own.Get() < 0) return Listing(nullptr, ::closedir);
+    Listing made(list(own.Get()), ::closedir);
+    if (made) own.Release();
+    return made;
+}
+
+// Empties a locked folder of the files in it; a folder within stays, and so does the folder.
+void EmptyFolder(int folder) {
+    const Listing list = ListOf(folder, ListingOf);
     if (!list) return;
-    own.Release();
     for (const std::string& name : Names(list.get())) ::unlinkat(folder, name.c_str(), 0);
 }
 
 }  // namespace
 
-bool AtWork::Take(int fd, const std::string& path) {
+bool AtWork::Take(int fd, int folder, const std::string& name) {
     Drop();
     struct stat made {};
     if (::fstat(fd, &made) != 0) return false;
@@ -88,7 +95,7 @@ bool AtWork::Take(int fd, const std::string& path) {
     claimed_ = true;
     const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     struct stat named {};
-    if (taken || ::lstat(path.c_str(), &named) != 0 || !Same(named, made)) {
+    if (taken || ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !Same(named, made)) {
         Drop();
         return false;
     }
@@ -103,7 +110,12 @@ void AtWork::Drop() {
 }
 
 void RemoveLeftovers(const std::string& folder, const std::function<bool(const std::string& name)>& shape, LeftoverKind kind) {
-    const Listing list(::opendir(folder.c_str()), ::closedir);
+    const Descriptor held(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (held.Get() >= 0) RemoveLeftovers(held.Get(), shape, kind);
+}
+
+void RemoveLeftovers(int folder, const std::function<bool(const std::string& name)>& shape, LeftoverKind kind) {
+    const Listing list = ListOf(folder, ::fdopendir);
     if (!list) return;
     std::vector<std::string> names;
     for (const std::string& name : Names(list.get()))

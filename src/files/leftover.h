@@ -22,11 +22,11 @@ public:
     AtWork(const AtWork&) = delete;
     AtWork& operator=(const AtWork&) = delete;
 
-    // Claims and locks what fd has open, just made under path. False when a tidy-up of another
-    // process took it for a leftover meanwhile (the name no longer leads to it, or that tidy-up
-    // holds its lock): the caller makes a new one under another name. The lock lasts as long as
-    // the open file.
-    bool Take(int fd, const std::string& path);
+    // Claims and locks what fd has open, just made as name in the folder held open as folder
+    // (AT_FDCWD for a path). False when a tidy-up of another process took it for a leftover
+    // meanwhile (the name no longer leads to it, or that tidy-up holds its lock): the caller makes
+    // a new one under another name. The lock lasts as long as the open file.
+    bool Take(int fd, int folder, const std::string& name);
     // Ends the claim; what is marked should be gone or in its final place by then.
     void Drop();
 
@@ -43,3 +43,5 @@ enum class LeftoverKind { File, Folder };
 // it), never a link, never another user's, never one that work of this or another process still
 // holds. Nothing else is touched; failures are ignored (this is tidying only).
 void RemoveLeftovers(const std::string& folder, const std::function<bool(const std::string& name)>& shape, LeftoverKind kind);
+// The same in a folder held open (for lookups at least).
+void RemoveLeftovers(int folder, const std::function<bool(const std::string& name)>& shape, LeftoverKind kind);

@@ -34,7 +34,7 @@ ScratchFolder::ScratchFolder(const std::string& kind) {
             ::rmdir(path.c_str());
             return;
         }
-        if (mark_.Take(folder_.Get(), path)) {
+        if (mark_.Take(folder_.Get(), AT_FDCWD, path)) {
             path_ = path;
             return;
         }

@@ -19,7 +19,7 @@ Words What(FileProblemKind kind)
     case FileProblemKind::CannotReach: return {"cannot reach the file", "无法访问文件"};
     case FileProblemKind::LinkLeadsNowhere: return {"the link leads nowhere", "链接指向的文件不存在"};
     case FileProblemKind::LinkNotFollowed:
-        return {"not followed: the link is another user's and its file is not theirs", "未跟随: 该链接属于另一用户, 而其指向的文件不属于该用户"};
+        return {"not followed: the link is another user's and what it leads to is not theirs", "未跟随: 该链接属于另一用户, 而其指向的内容不属于该用户"};
     case FileProblemKind::NotRegular: return {"not a regular file", "不是普通文件"};
     case FileProblemKind::ReadOnly: return {"the file is read-only", "文件不可写"};
     case FileProblemKind::CannotCreate: return {"cannot create the file", "无法创建文件"};

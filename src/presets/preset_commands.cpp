@@ -234,8 +234,11 @@ bool PresetCommands::WriteDefaultDataFile()
 {
     const std::string folder = host_.DocumentsFolder();
     if (folder.empty()) return false;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    // Made where missing as every folder the program writes in is walked: through no link that
+    // the rule refuses; a failure here is the write's to tell.
+    Descriptor made;
+    FileProblem ignored;
+    ReachFolder(folder, made, ignored, true);
     defaultDataPath_ = folder + "/" + DefaultDataFileName;
     const std::vector<std::uint8_t>& bytes = DefaultDataBytes();
     return WriteFileReplacing(defaultDataPath_, bytes.data(), bytes.size());

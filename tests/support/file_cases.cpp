@@ -283,56 +283,62 @@ void ExpectWriterKeepsToTheLinkRule(const std::string& fileName, const TellingFi
     constexpr uid_t Root = 0;
     const struct {
         const char* what;
-        std::vector<uid_t> links;  // the owners of the links on the way, the file's own name first
-        bool toRoots;              // the last leads to root's file, else to the user's own
+        std::vector<uid_t> links;  // the owners of the links on the way, the first one's place first
+        bool toRoots;              // the last leads to root's, else to the user's own
         int refused;               // the link refused (its place on the way), -1 when written through
     } cases[] = {
-        {"the user's link to root's file", {OtherUser}, true, 0},
-        {"the user's link to another of the user's links to root's file", {OtherUser, OtherUser}, true, 0},
-        {"root's own link to the user's link to root's file", {Root, OtherUser}, true, 1},
-        {"the user's link to the user's own file", {OtherUser}, false, -1},
-        {"the user's link to root's own link to the user's own file", {OtherUser, Root}, false, -1},
-        {"root's own link to root's file", {Root}, true, -1},
+        {"the user's link to root's", {OtherUser}, true, 0},
+        {"the user's link to another of the user's links to root's", {OtherUser, OtherUser}, true, 0},
+        {"root's own link to the user's link to root's", {Root, OtherUser}, true, 1},
+        {"the user's link to the user's own", {OtherUser}, false, -1},
+        {"the user's link to root's own link to the user's own", {OtherUser, Root}, false, -1},
+        {"root's own link to root's", {Root}, true, -1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string top = FreshFolder("links");
-        const std::string user = top + "/user";  // the user's settings or export folder
-        const std::string roots = top + "/root";
-        fs::create_directories(user + "/dotfiles");
-        fs::create_directories(roots);
-        PutFile(user + "/dotfiles/kept", EarlierContent);
-        ::chmod((user + "/dotfiles/kept").c_str(), 0640);
-        GiveToOtherUser(user);
-        PutFile(roots + "/conf", EarlierContent);
-        ::chmod((roots + "/conf").c_str(), 0640);
-        // The user's file is reached by a path relative to the link, as a dotfiles folder's is.
-        const std::string end = c.toRoots ? roots + "/conf" : user + "/dotfiles/kept";
-        std::vector<std::string> names{user + "/" + fileName};
-        for (std::size_t i = 1; i < c.links.size(); ++i) names.push_back(user + "/hop" + std::to_string(i));
-        for (std::size_t i = 0; i < c.links.size(); ++i)
-            PlantLink(i + 1 < names.size() ? names[i + 1] : c.toRoots ? end : "dotfiles/kept", names[i], c.links[i]);
-        const FileState before = StateOf(end);
+    // The links stand in the file's own place (a dotfiles link), or in the place of its folder (a
+    // settings folder kept on another disk), the file then being written by its name within them.
+    for (const bool inFolderPlace : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (inFolderPlace ? ", in the folder's place" : ", in the file's place"));
+            const std::string top = FreshFolder("links");
+            const std::string user = top + "/user";  // the user's settings or export folder
+            const std::string roots = top + "/root";
+            fs::create_directories(user + "/dotfiles");
+            fs::create_directories(roots);
+            // The file at the end: root's, or the user's own in the dotfiles folder, reached by a
+            // path relative to the link as a dotfiles folder's is.
+            const std::string endName = inFolderPlace ? fileName : "kept";
+            const std::string end = c.toRoots ? roots + "/" + endName : user + "/dotfiles/" + endName;
+            PutFile(user + "/dotfiles/" + endName, EarlierContent);
+            ::chmod((user + "/dotfiles/" + endName).c_str(), 0640);
+            GiveToOtherUser(user);
+            PutFile(roots + "/" + endName, EarlierContent);
+            ::chmod((roots + "/" + endName).c_str(), 0640);
+            std::vector<std::string> names{user + "/" + (inFolderPlace ? std::string("settings") : fileName)};
+            for (std::size_t i = 1; i < c.links.size(); ++i) names.push_back(user + "/hop" + std::to_string(i));
+            const std::string last = inFolderPlace ? (c.toRoots ? roots : "dotfiles") : (c.toRoots ? end : "dotfiles/kept");
+            for (std::size_t i = 0; i < c.links.size(); ++i) PlantLink(i + 1 < names.size() ? names[i + 1] : last, names[i], c.links[i]);
+            const FileState before = StateOf(end);
 
-        const FileProblem problem = write(names.front());
-        if (c.refused >= 0) {
-            EXPECT_EQ(problem.kind, FileProblemKind::LinkNotFollowed);
-            EXPECT_EQ(problem.path, names[static_cast<std::size_t>(c.refused)]);
-            EXPECT_EQ(StateOf(end), before) << "the file the link leads to was written";
-        } else {
-            EXPECT_EQ(problem.kind, FileProblemKind::None) << problem.path;
-            const FileState after = StateOf(end);
-            EXPECT_NE(after.bytes, before.bytes);
-            EXPECT_EQ(after.user, before.user);
-            EXPECT_EQ(after.group, before.group);
-            EXPECT_EQ(after.mode, before.mode);
+            const FileProblem problem = write(inFolderPlace ? names.front() + "/" + fileName : names.front());
+            if (c.refused >= 0) {
+                EXPECT_EQ(problem.kind, FileProblemKind::LinkNotFollowed);
+                EXPECT_EQ(problem.path, names[static_cast<std::size_t>(c.refused)]);
+                EXPECT_EQ(StateOf(end), before) << "the file the link leads to was written";
+                EXPECT_EQ(Listing(roots), std::set<std::string>{endName}) << "something was made in root's folder";
+            } else {
+                EXPECT_EQ(problem.kind, FileProblemKind::None) << problem.path;
+                const FileState after = StateOf(end);
+                EXPECT_NE(after.bytes, before.bytes);
+                EXPECT_EQ(after.user, before.user);
+                EXPECT_EQ(after.group, before.group);
+                EXPECT_EQ(after.mode, before.mode);
+            }
+            for (const std::string& name : names) EXPECT_TRUE(fs::is_symlink(name)) << name;
+            for (const std::string& folder : {user, user + "/dotfiles", roots})
+                EXPECT_TRUE(Companions(folder).empty()) << folder;
+            std::error_code error;
+            fs::remove_all(top, error);
         }
-        for (const std::string& name : names) EXPECT_TRUE(fs::is_symlink(name)) << name;
-        for (const std::string& folder : {user, user + "/dotfiles", roots})
-            EXPECT_TRUE(Companions(folder).empty()) << folder;
-        std::error_code error;
-        fs::remove_all(top, error);
-    }
 }
 
 void ExpectReaderRefusesOddFiles(const FileReaderUnderTest& read) {

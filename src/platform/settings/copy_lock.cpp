@@ -12,10 +12,11 @@
 
 namespace {
 
-// A plain file opened without following a link; -1 (errno set) for anything else.
-int OpenPlain(const std::string& path, int flags)
+// A plain file of the held folder opened without following a link; -1 (errno set) for anything
+// else.
+int OpenPlain(int folder, const std::string& name, int flags)
 {
-    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    const int fd = ::openat(folder, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
@@ -32,15 +33,14 @@ constexpr std::int64_t LongestPauseMs = 20;
 
 }  // namespace
 
-CopyLock::CopyLock(const std::string& file, const std::string& folder, const CopyLockWait& wait)
+CopyLock::CopyLock(int folder, const std::string& name, const CopyLockWait& wait)
 {
-    // The folder as its path names it: a settings folder kept elsewhere behind a link is the
-    // same folder for every copy, and the file is written there.
-    folder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+    // The folder as the walk to it found it: a settings folder kept elsewhere behind a link is
+    // the same folder for every copy, and the file is written there.
+    folder_ = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
     const int folderError = errno;
-    const std::string name = file + ".lck";
-    file_ = OpenPlain(name, O_RDWR | O_CREAT);
-    if (file_ < 0 && errno == EACCES) file_ = OpenPlain(name, O_RDONLY);
+    file_ = OpenPlain(folder, name, O_RDWR | O_CREAT);
+    if (file_ < 0 && errno == EACCES) file_ = OpenPlain(folder, name, O_RDONLY);
     if (folder_ < 0 && file_ < 0) {
         error_ = folderError;
         return;

@@ -26,7 +26,9 @@ struct CopyLockWait {
 
 class CopyLock {
 public:
-    CopyLock(const std::string& file, const std::string& folder, const CopyLockWait& wait);
+    // Locks the folder held open as folder (for lookups at least) and the lock file called name in
+    // it, never by a path.
+    CopyLock(int folder, const std::string& name, const CopyLockWait& wait);
     ~CopyLock();
     CopyLock(const CopyLock&) = delete;
     CopyLock& operator=(const CopyLock&) = delete;

@@ -1,5 +1,6 @@
 #include "platform/settings/ini_settings_store.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -9,12 +10,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "files/file_bytes.h"
-#include "files/link_rule.h"
+#include "files/file_place.h"
+#include "files/path_parts.h"
 #include "link/settings_text.h"
 #include "platform/settings/copy_lock.h"
 
@@ -45,17 +46,13 @@ enum class FileRead { Missing, Read, Refused };
 
 // The whole file, read only when it is a plain file of at most limit bytes (a pipe or a device
 // is refused at once, never waited on). A file that is not there reads as empty.
-FileRead ReadSettingsFile(const std::string& path, std::int64_t limit, std::string& bytes)
+FileRead ReadSettingsFile(const FilePlace& place, std::int64_t limit, std::string& bytes)
 {
+    bytes.clear();
+    if (!place.exists) return FileRead::Missing;
     std::vector<std::uint8_t> read;
     FileReadError error = FileReadError::None;
-    if (!ReadWholeFile(path, read, static_cast<std::size_t>(limit), error)) {
-        bytes.clear();
-        struct stat st {};
-        return error == FileReadError::CannotOpen && ::lstat(path.c_str(), &st) != 0 && errno == ENOENT
-                   ? FileRead::Missing
-                   : FileRead::Refused;
-    }
+    if (!ReadWholeFile(place, read, static_cast<std::size_t>(limit), error)) return FileRead::Refused;
     bytes.assign(read.begin(), read.end());
     return FileRead::Read;
 }
@@ -146,27 +143,30 @@ bool IniSettingsStore::Run(bool write, Op op)
         guard = std::unique_lock(mutex_);
         SetSaveFailure({});
     }
-    std::error_code error;
+    // The folder and the file in it are reached once: the lock, the read, the copy and the write
+    // are all taken in the folder that walk led to, whatever is swapped on the path meanwhile.
     // Nothing stored yet: a mere look makes no file, no lock file and no folder.
-    if (!write && !std::filesystem::exists(std::filesystem::symlink_status(path_, error))) return false;
+    Descriptor folder;
+    FileProblem problem;
+    if (!ReachFolder(ParentFolder(path_), folder, problem, write)) return write ? Fail(std::move(problem)) : false;
+    const std::string name = BaseName(path_);
     std::optional<CopyLock> lock;
     if (write) {
-        const std::filesystem::path folder = std::filesystem::absolute(path_, error).parent_path();
-        if (error || (!std::filesystem::create_directories(folder, error) && error))
-            return Fail({FileProblemKind::CannotMakeFolder, folder.string(), error.value()});
         // A change that cannot take the lock fails as a full disk would, before anything is written.
-        lock.emplace(path_, folder.string(), LockWait());
+        lock.emplace(folder.Get(), name + ".lck", LockWait());
         lockOverdue_ = lock->TimedOut();
         if (lock->TimedOut()) return Fail({FileProblemKind::LockKeptBusy, path_, 0});
         if (!lock->Held()) return Fail({FileProblemKind::CannotLock, path_, lock->Error()});
     }
     // Where the file really lives: a link to it (a settings folder kept elsewhere) stays a link,
     // followed only as the link rule allows; its copy goes beside the file, not the link. A link
-    // that leads nowhere is refused below, as the file would be.
-    std::string file = path_;
-    FileProblem refused;
-    if (!FollowLinks(path_, file, refused) && refused.kind == FileProblemKind::LinkNotFollowed)
-        return write ? Fail(std::move(refused)) : false;
+    // that leads nowhere is refused, as the file would be.
+    FilePlace file;
+    if (!ReachFile(folder.Get(), name, path_, file, problem)) {
+        if (!write) return false;
+        const bool told = problem.kind == FileProblemKind::LinkNotFollowed || problem.kind == FileProblemKind::LinkLeadsNowhere;
+        return Fail(told ? std::move(problem) : FileProblem{FileProblemKind::CannotRead, path_});
+    }
     // Read afresh (under the lock for a change): what the other copies wrote, whatever this
     // process saw before.
     std::string bytes;
@@ -182,18 +182,29 @@ bool IniSettingsStore::Run(bool write, Op op)
     const bool result = op(text);
     const std::string after = text.Print();
     if (after == before) return result;
-    FileProblem problem;
     // What did not read cleanly is kept before anything replaces it, no more open to others than
     // the file itself; a new copy is owned as the file is, an earlier one keeps its own owner. A
     // link refused in the copy's place is told as such: the copy was never tried.
-    if (read == FileRead::Read && !text.Clean() &&
-        !WriteCopyReplacing(file + ".bak", BytesOf(bytes), bytes.size(), problem, file))
-        return Fail(problem.kind == FileProblemKind::LinkNotFollowed
-                        ? problem
-                        : FileProblem{FileProblemKind::CannotKeepCopy, problem.path, problem.error});
+    if (read == FileRead::Read && !text.Clean()) {
+        FilePlace copy;
+        if (!ReachBeside(file, file.name + ".bak", copy, problem) || !WriteCopyReplacing(copy, BytesOf(bytes), bytes.size(), problem, file))
+            return Fail(problem.kind == FileProblemKind::LinkNotFollowed
+                            ? problem
+                            : FileProblem{FileProblemKind::CannotKeepCopy, problem.path, problem.error});
+    }
     // Told by the name the program keeps it under, wherever a link leads.
-    if (!WriteFileReplacing(file, BytesOf(after), after.size(), problem)) return Fail({problem.kind, path_, problem.error});
+    if (!WriteFileReplacing(file, BytesOf(after), after.size(), problem)) return Fail(std::move(problem));
     return result;
+}
+
+bool IniSettingsStore::Stored() const
+{
+    Descriptor folder;
+    FileProblem problem;
+    // A folder that cannot be walked for another reason than its absence is the change's to tell.
+    if (!ReachFolder(ParentFolder(path_), folder, problem)) return problem.kind != FileProblemKind::CannotReach || problem.error != ENOENT;
+    struct stat st {};
+    return ::fstatat(folder.Get(), BaseName(path_).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool IniSettingsStore::KeyExists(const std::string& key)
@@ -214,8 +225,7 @@ bool IniSettingsStore::CreateKey(const std::string& key)
 bool IniSettingsStore::DeleteKey(const std::string& key)
 {
     const std::string group = GroupOf(key);
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path_, error))) return true;
+    if (!Stored()) return true;
     return Run(true, [&](SettingsText& s) {
         if (group.empty()) s.Clear();
         else s.RemoveTree(group);

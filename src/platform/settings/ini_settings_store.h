@@ -25,10 +25,13 @@
 // is not read (every read fails at once, so callers fall back to their defaults) and not written
 // over.
 //
-// A link in the file's place (a settings folder kept elsewhere), and one in the place of its
-// ".bak", is followed only as files/link_rule.h allows: a run as root never reads or writes
-// through a link that the folder's owner planted to a file not theirs. Such a link is read as a
-// file refused, and a change fails with LinkNotFollowed naming the link, writing nothing.
+// The file's folder and the file are reached once for each look or change (files/file_place.h):
+// the lock, the read, the copy and the write all happen in the folder that walk led to, so no
+// swap of the path's folders or links meanwhile steers them elsewhere. A link on the way (a
+// settings folder kept elsewhere, a dotfiles link in the file's place, one in the place of its
+// ".bak") is followed only as files/link_rule.h allows: a run as root never reads or writes
+// through a link that the folder's owner planted to something not theirs. Such a link is read as
+// a file refused, and a change fails with LinkNotFollowed naming the link, writing nothing.
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -82,6 +85,9 @@ private:
     template <class Op>
     bool Run(bool write, Op op);
     bool Fail(FileProblem problem);
+    // Whether the settings file stands (a link in its place counts), for a delete that need not
+    // make the file to find nothing in it.
+    bool Stored() const;
     CopyLockWait LockWait() const;
 
     std::string path_;
