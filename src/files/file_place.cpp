@@ -155,6 +155,13 @@ Descriptor Resolve(int at, const std::string& atName, const std::string& text, W
     Descriptor here(fromRoot ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC) : ::openat(at, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (here.Get() < 0) return Failed(walk, FileProblemKind::CannotReach, walk.path, errno);
     for (const auto& [part, ends] : Parts(text)) {
+        // A folder, the common case, is taken as it stands: opened as a folder without following,
+        // which a link refuses; anything else is looked at and followed below.
+        Descriptor folder(::openat(here.Get(), part.c_str(), LookOnly | O_DIRECTORY));
+        if (folder.Get() >= 0) {
+            here = std::move(folder);
+            continue;
+        }
         const std::string partName = Beyond(atName, text.substr(0, ends));
         Chain chain;
         if (!FollowChain(here.Get(), part, partName, walk, chain)) return Descriptor();
