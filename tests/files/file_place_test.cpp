@@ -86,27 +86,40 @@ TEST(FilePlace, EachLinkOfAChainIsReadFromItsOwnFolder) {
     const struct {
         const char* what;
         bool absoluteFirst;  // the first link names the second by its whole path
+        const char* hop;     // the second link's text, relative to its own folder
     } cases[] = {
-        {"the first link's text a whole path", true},
-        {"the first link's text relative", false},
+        {"the first link's text a whole path, the second a name", true, "real.ini"},
+        {"the first link's text relative, the second a name", false, "real.ini"},
+        {"the first link's text a whole path, the second a name in a folder", true, "inner/real.ini"},
+        {"the first link's text relative, the second a name in a folder", false, "inner/real.ini"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string top = FreshFolder("chain");
         const std::string config = top + "/config";
         const std::string dotfiles = top + "/dotfiles";
-        fs::create_directories(config);
-        fs::create_directories(dotfiles);
-        PutFile(config + "/real.ini", "a file of the same name beside the first link\n");
-        PutFile(dotfiles + "/real.ini", "the earlier file\n");
+        fs::create_directories(config + "/inner");
+        fs::create_directories(dotfiles + "/inner");
+        // The same names beside the first link, which a text read from the wrong folder would name.
+        const std::string decoy = "a file of the same name beside the first link\n";
+        for (const char* name : {"/real.ini", "/inner/real.ini"}) {
+            PutFile(config + name, decoy);
+            PutFile(dotfiles + name, "the earlier file\n");
+        }
         fs::create_symlink(c.absoluteFirst ? dotfiles + "/hop" : "../dotfiles/hop", config + "/voxa.ini");
-        fs::create_symlink("real.ini", dotfiles + "/hop");
+        fs::create_symlink(c.hop, dotfiles + "/hop");
+        const std::string end = dotfiles + "/" + c.hop;
 
         EXPECT_EQ(Write(config + "/voxa.ini", "the new file\n").kind, FileProblemKind::None);
-        EXPECT_EQ(Text(FileContent(dotfiles + "/real.ini")), "the new file\n");
-        EXPECT_EQ(Text(FileContent(config + "/real.ini")), "a file of the same name beside the first link\n");
-        EXPECT_EQ(Listing(config), (std::set<std::string>{"real.ini", "voxa.ini"}));
-        EXPECT_EQ(Listing(dotfiles), (std::set<std::string>{"hop", "real.ini"}));
+        EXPECT_EQ(Text(FileContent(end)), "the new file\n");
+        for (const char* name : {"/real.ini", "/inner/real.ini"}) {
+            EXPECT_EQ(Text(FileContent(config + name)), decoy) << name;
+            if (dotfiles + name != end) {
+                EXPECT_EQ(Text(FileContent(dotfiles + name)), "the earlier file\n") << name;
+            }
+        }
+        EXPECT_EQ(Listing(config), (std::set<std::string>{"inner", "real.ini", "voxa.ini"}));
+        EXPECT_EQ(Listing(dotfiles), (std::set<std::string>{"hop", "inner", "real.ini"}));
         EXPECT_TRUE(fs::is_symlink(config + "/voxa.ini"));
         EXPECT_TRUE(fs::is_symlink(dotfiles + "/hop"));
         std::vector<std::uint8_t> bytes;
