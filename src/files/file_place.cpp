@@ -29,8 +29,9 @@ struct Walk {
     std::size_t links = 0;
 };
 
-Descriptor Failed(Walk& walk, FileProblemKind kind, const std::string& path, int error) {
-    Fail(walk.problem, kind, path, error);
+// A walk that ends short of its path: what went wrong, and no folder.
+Descriptor Failed(Walk& walk, FileProblemKind kind, int error) {
+    Fail(walk.problem, kind, walk.path, error);
     return Descriptor();
 }
 
@@ -153,7 +154,7 @@ bool Judge(const std::vector<Link>& links, uid_t end, Walk& walk) {
 Descriptor Resolve(int at, const std::string& atName, const std::string& text, Walk& walk, bool make) {
     const bool fromRoot = !text.empty() && text.front() == '/';
     Descriptor here(fromRoot ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC) : ::openat(at, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (here.Get() < 0) return Failed(walk, FileProblemKind::CannotReach, walk.path, errno);
+    if (here.Get() < 0) return Failed(walk, FileProblemKind::CannotReach, errno);
     for (const auto& [part, ends] : Parts(text)) {
         // A folder, the common case, is taken as it stands: opened as a folder without following,
         // which a link refuses; anything else is looked at and followed below.
@@ -167,10 +168,10 @@ Descriptor Resolve(int at, const std::string& atName, const std::string& text, W
         if (!FollowChain(here.Get(), part, partName, walk, chain)) return Descriptor();
         if (chain.end.Get() < 0 && make && part != "..") {
             if (::mkdirat(here.Get(), part.c_str(), 0777) != 0 && errno != EEXIST)
-                return Failed(walk, FileProblemKind::CannotMakeFolder, walk.path, errno);
+                return Failed(walk, FileProblemKind::CannotMakeFolder, errno);
             if (!FollowChain(here.Get(), part, partName, walk, chain)) return Descriptor();
         }
-        if (chain.end.Get() < 0) return Failed(walk, make ? FileProblemKind::CannotMakeFolder : FileProblemKind::CannotReach, walk.path, ENOENT);
+        if (chain.end.Get() < 0) return Failed(walk, make ? FileProblemKind::CannotMakeFolder : FileProblemKind::CannotReach, ENOENT);
         if (!Judge(chain.links, chain.seen.st_uid, walk)) return Descriptor();
         here = std::move(chain.end);
     }
