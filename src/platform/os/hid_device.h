@@ -16,7 +16,7 @@ public:
     HidapiBackend();
     bool Enumerate(std::vector<HidDeviceInfo>& found) override;
     bool QueryAttributes(const std::string& path, HidDeviceInfo& info) override;
-    // Null with errno EWOULDBLOCK when another process holds the node.
+    // Null with errno EWOULDBLOCK when the node is held (by whatever process, this one too).
     std::unique_ptr<HidDeviceIo> Open(const std::string& path) override;
     HidHolder WhoHolds(const std::string& path) override;
 };
