@@ -42,6 +42,13 @@ public:
     virtual IoStatus Read(std::uint8_t* report, int timeoutMs) = 0;
 };
 
+// Who holds an interface, as far as the platform can tell.
+enum class HidHolder {
+    Nobody,   // nobody holds it, or it is not there
+    Someone,  // a running copy of the program holds it: this one too counts
+    Unknown,  // the platform cannot ask (no access to the interface, no such lock)
+};
+
 class HidBackend {
 public:
     virtual ~HidBackend() = default;
@@ -53,11 +60,13 @@ public:
     // Opens the interface for reading and writing, kept from every other copy of the program
     // while it is open. Null when it cannot be opened.
     virtual std::unique_ptr<HidDeviceIo> Open(const std::string& path) = 0;
-    // True when some running copy of the program (this one included) has the interface open, or
-    // when the platform cannot tell. False only when nobody holds it: a copy that ended, however
-    // it ended, holds nothing. Asking never takes the hold, not even for a moment, so that it
-    // never makes the open of a copy that opens the interface at the same instant fail.
-    virtual bool IsHeld(const std::string& path) = 0;
+    // Whether some running copy of the program (this one included) has the interface open: a copy
+    // that ended, however it ended, holds nothing. Asking never takes the hold, not even for a
+    // moment, so that it never makes the open of a copy that opens the interface at the same
+    // instant fail. A copy of an earlier version holds the interface with the whole-file lock
+    // alone, which this question cannot see: such an interface is answered Nobody, and this
+    // copy's open then fails on that lock.
+    virtual HidHolder WhoHolds(const std::string& path) = 0;
 };
 
 enum class HidChange { Arrival, Removal };

@@ -36,23 +36,31 @@ bool HidDevices::IsHidDeviceFree(const std::string& path)
 
 bool HidDevices::IsFreeLocked(const std::string& path)
 {
-    // This copy's own changes answer first and count as made, saved or not: a device it closed a
-    // moment ago is free again, one it opened is taken, even before the key itself is on disk.
-    std::optional<bool> marked = marks_.PendingMark(path);
     // A missing key is made, and then nothing on disk marks the device. A creation still queued
     // makes it anyway: a second one changes nothing.
-    if (!store_.KeyExists(UsbMarkKey)) {
-        marks_.Queue(MarkWriter::Change::Create);
-        if (!marked) return true;
+    if (!store_.KeyExists(UsbMarkKey)) marks_.Queue(MarkWriter::Change::Create);
+    // The hold is the truth wherever it can be asked: it ends with the copy that has the device,
+    // however that copy ends, and it comes and goes with the open itself. The marks lag behind
+    // the disk: a copy's late delete, or a wipe decided on a mark that was then written again,
+    // removes the mark of a device that another copy has open, and a copy that ended without its
+    // end (a crash, a kill, a power cut) leaves its mark behind.
+    switch (backend_.WhoHolds(path)) {
+    case HidHolder::Nobody:
+        return true;
+    case HidHolder::Someone:
+        return false;
+    case HidHolder::Unknown:
+        break;
     }
+    // Only the marks can tell. This copy's own changes answer first and count as made, saved or
+    // not: a device it closed a moment ago is free again, one it opened is taken, even before the
+    // key itself is on disk.
+    std::optional<bool> marked = marks_.PendingMark(path);
     if (!marked) {
         std::string data;
         marked = store_.ReadValue(UsbMarkKey, path, data);
     }
-    // A mark counts only while a running copy holds its device: one left by a copy that ended
-    // without its end (a crash, a kill, a power cut) keeps nobody out, and the open's own mark
-    // then takes its place.
-    return !*marked || !backend_.IsHeld(path);
+    return !*marked;
 }
 
 bool HidDevices::WriteUsbPathValue()

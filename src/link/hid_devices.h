@@ -13,7 +13,9 @@
 // thread, in order (link/mark_writer.h), so that an open or a close on the window's thread never
 // waits for the disk. A device opened is used only once its mark is saved: the worker waits for
 // it (WaitForMark) before it sends the device anything, so another copy always sees the device
-// taken before this one talks to it.
+// taken before this one talks to it, even where it cannot ask the device's hold. Where it can
+// (HidBackend::WhoHolds), the hold alone says whether a device is free: the marks still come and
+// go as the copies open and close, and keep out the copies that cannot ask.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -49,9 +51,9 @@ public:
     void EnsureUsbRegistryKey();
     // Empties the key of every mark (of every copy) that stands now, in one change.
     void RecreateUsbRegistryKey();
-    // True when no copy marked path (this copy's changes not yet saved count as made), or when
-    // the copy that marked it holds the device no longer (a mark left by a copy that ended without
-    // its end); creates a missing key and then answers true.
+    // True when no running copy holds the device, whatever the marks say. Where the platform cannot
+    // tell who holds it, the marks decide: true when no copy marked path (this copy's changes not
+    // yet saved count as made). Creates a missing key.
     bool IsHidDeviceFree(const std::string& path);
     // Mark of ConnectionTarget: written with data "0" / deleted. Nothing happens when the key is
     // missing. Both answer true.
@@ -72,7 +74,7 @@ public:
     bool ChooseHidDevice();
     // Opens ConnectionTarget; on success sets TransferOn and writes its mark.
     bool OpenHidDevice();
-    // Opens the device at path when no copy marked it; it becomes ConnectionTarget.
+    // Opens the device at path when it is free (IsHidDeviceFree); it becomes ConnectionTarget.
     bool OpenFreePath(const std::string& path);
     // Chooses and opens a device, else tries every free path of DeviceListA; LinkType := 1 on
     // success, ConnectionTarget emptied when nothing opens.

@@ -9,8 +9,9 @@
 // a save in progress takes no link time, so that under a test's stepped clock no limit of the link
 // runs out while the disk works. Whoever needs a change on disk before it goes on (the worker,
 // before it sends the device anything) waits for that change's ticket. Until it is saved, this
-// copy answers for its own marks from the queue (PendingMark), so a device closed a moment ago is
-// free again at once for this copy, whatever the disk still does.
+// copy answers for its own marks from the queue (PendingMark), so that where the marks decide (the
+// device's hold cannot be asked) a device closed a moment ago is free again at once for this copy,
+// whatever the disk still does.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>

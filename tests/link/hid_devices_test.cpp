@@ -18,6 +18,13 @@
 
 namespace {
 
+// Lets the held disk go at the end of its scope, whatever the road out, so that a failed assertion
+// never leaves a copy's end waiting on it for good. Made after the copies, so it goes before them.
+struct LetGoAtEnd {
+    HeldSettingsStore& store;
+    ~LetGoAtEnd() { store.LetGo(); }
+};
+
 class HidDevicesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -338,7 +345,7 @@ TEST(HidDevicesMarks, AnOpenAndACloseReturnWhileTheMarkIsSavedAndLeaveNoMark)
     EXPECT_FALSE(devices.WaitForMark(0)) << "the open's mark is not on disk yet";
     EXPECT_FALSE(devices.IsHidDeviceFree("/dev/hidraw0")) << "this copy holds it";
     HidDevices otherCopy{bus, store};
-    EXPECT_TRUE(otherCopy.IsHidDeviceFree("/dev/hidraw0")) << "nothing saved yet for the others to see";
+    EXPECT_FALSE(otherCopy.IsHidDeviceFree("/dev/hidraw0")) << "nothing is saved yet, but this copy holds it";
 
     devices.CloseDevice();
     EXPECT_TRUE(devices.DeleteUsbPathValue());
@@ -369,50 +376,126 @@ TEST(HidDevicesMarks, AnOpenAndACloseReturnWhileTheMarkIsSavedAndLeaveNoMark)
     ResetAll();
 }
 
-// A mark counts only while a copy holds its device. One left by a copy that has gone (a crash, a
-// kill, a power cut: nobody holds the device) keeps nobody out: the device is offered, chosen and
-// opened like a free one, and this copy's mark takes the old one's place. A device that another
-// running copy holds stays refused; asking never takes the hold from it.
-TEST_F(HidDevicesTest, AMarkCountsOnlyWhileACopyHoldsItsDevice)
+// Where the device's hold can be asked, it decides. A mark counts only while a copy holds its
+// device: one left by a copy that has gone (a crash, a kill, a power cut: nobody holds the device)
+// keeps nobody out, the device is offered, chosen and opened like a free one, and this copy's mark
+// takes the old one's place. A device that another running copy holds stays refused, with its mark
+// or without it; asking never takes the hold from it. Where the hold cannot be asked (a node this
+// user may not read), the marks decide: a marked device is refused, whether or not the copy that
+// marked it still runs, and an unmarked one is offered, even one that a copy holds (its open then
+// fails on the hold itself).
+TEST_F(HidDevicesTest, TheHoldDecidesWhereItCanBeAskedAndTheMarksWhereItCannot)
 {
     const struct {
         const char* what;
         bool marked;
         bool held;  // by another running copy
-        bool free;
+        bool freeByHold;
+        bool freeByMarks;
     } cases[] = {
-        {"no mark", false, false, true},
-        {"the mark of a copy that has gone", true, false, true},
-        {"the mark of a running copy", true, true, false},
+        {"no mark", false, false, true, true},
+        {"the mark of a copy that has gone", true, false, true, false},
+        {"the mark of a running copy", true, true, false, false},
+        {"a running copy's device without its mark", false, true, false, true},
     };
     const std::string path = "/dev/hidraw0";
     bus.AddAmplifier(path);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::unique_ptr<HidDeviceIo> other = c.held ? bus.Open(path) : nullptr;
-        if (c.marked) store.WriteValue(UsbMarkKey, path, "0");
-        ConnectionTarget = "";
+    for (const bool askable : {true, false}) {
+        bus.SetHoldAskable(path, askable);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (askable ? "" : ", the hold cannot be asked"));
+            std::unique_ptr<HidDeviceIo> other = c.held ? bus.Open(path) : nullptr;
+            if (c.marked) store.WriteValue(UsbMarkKey, path, "0");
+            ConnectionTarget = "";
+            const bool free = askable ? c.freeByHold : c.freeByMarks;
+            const bool opens = free && !c.held;
 
-        EXPECT_EQ(devices.IsHidDeviceFree(path), c.free);
-        EXPECT_EQ(devices.FreeDevices(), c.free ? std::vector<std::string>{path} : std::vector<std::string>{});
-        EXPECT_EQ(devices.ChooseHidDevice(), c.free);
-        EXPECT_EQ(devices.OpenFirstHidDevice(), c.free);
-        EXPECT_EQ(devices.IsOpen(), c.free);
-        EXPECT_EQ(bus.IsOpen(path), c.free || c.held);
-        EXPECT_EQ(Marked(path), c.marked || c.free) << "this copy's own mark is saved";
-        if (c.free) {
-            // Held now by this copy: the others are kept out, and this copy's close frees it.
-            HidDevices otherCopy{bus, store};
-            EXPECT_FALSE(otherCopy.IsHidDeviceFree(path));
-            EXPECT_TRUE(otherCopy.FreeDevices().empty());
-            EXPECT_FALSE(otherCopy.OpenFreePath(path));
-            devices.CloseDevice();
-            devices.DeleteUsbPathValue();
-            EXPECT_FALSE(Marked(path));
+            EXPECT_EQ(devices.IsHidDeviceFree(path), free);
+            EXPECT_EQ(devices.FreeDevices(), free ? std::vector<std::string>{path} : std::vector<std::string>{});
+            EXPECT_EQ(devices.ChooseHidDevice(), free);
+            EXPECT_EQ(devices.OpenFirstHidDevice(), opens);
+            EXPECT_EQ(devices.IsOpen(), opens);
+            EXPECT_EQ(bus.IsOpen(path), opens || c.held);
+            EXPECT_EQ(Marked(path), c.marked || opens) << "this copy's own mark is saved";
+            if (opens) {
+                // Held now by this copy: the others are kept out, and this copy's close frees it.
+                HidDevices otherCopy{bus, store};
+                EXPECT_FALSE(otherCopy.IsHidDeviceFree(path));
+                EXPECT_TRUE(otherCopy.FreeDevices().empty());
+                EXPECT_FALSE(otherCopy.OpenFreePath(path));
+                devices.CloseDevice();
+                devices.DeleteUsbPathValue();
+                EXPECT_TRUE(devices.IsHidDeviceFree(path)) << "this copy's own close";
+                EXPECT_FALSE(Marked(path));
+            }
+            other.reset();
+            store.DeleteValue(UsbMarkKey, path);
         }
-        other.reset();
-        store.DeleteValue(UsbMarkKey, path);
     }
+}
+
+// Copy A's change of the marks waits for the disk while copy B opens the amplifier under a path
+// whose mark stands and saves its own mark there, which changes nothing; then A's change is saved
+// and takes B's mark with it. A's change is a late delete (A closed the device just before B
+// opened it) or a wipe decided on B's earlier mark (no amplifier was found; B closed, and the
+// amplifier came back under the same path). B holds the device without a mark: neither A nor a
+// third copy is offered it, while A's change waits nor after. Once B closes it, both are.
+TEST(HidDevicesMarks, ACopysDeviceIsTakenThoughAnotherCopysLateChangeRemovedItsMark)
+{
+    enum class Late { Delete, Wipe };
+    const std::string path = "/dev/hidraw0";
+    for (const Late late : {Late::Delete, Late::Wipe}) {
+        SCOPED_TRACE(late == Late::Delete ? "a late delete" : "a wipe of the same name");
+        ResetAll();
+        HeldSettingsStore store;  // A's disk, which the test holds; B writes past it
+        store.CreateKey(UsbMarkKey);
+        FakeHidBackend bus;
+        bus.AddAmplifier(path);
+        HidDevices a(bus, store);
+        const LetGoAtEnd letGo{store};
+        std::unique_ptr<HidDeviceIo> b;
+        if (late == Late::Delete) {
+            ASSERT_TRUE(a.OpenFirstHidDevice());
+            a.WaitForMarks();
+            store.Hold();
+            a.CloseDevice();
+            a.DeleteUsbPathValue();
+            ASSERT_TRUE(store.WaitForWaiting(1));
+        } else {
+            b = bus.Open(path);
+            ASSERT_NE(b, nullptr);
+            store.MemorySettingsStore::WriteValue(UsbMarkKey, path, "0");
+            bus.SetPresent(path, false);
+            store.Hold();
+            EXPECT_TRUE(a.FreeDevices().empty());
+            ASSERT_TRUE(store.WaitForWaiting(1));
+            b.reset();
+            store.MemorySettingsStore::DeleteValue(UsbMarkKey, path);
+            bus.SetPresent(path, true);
+        }
+        b = bus.Open(path);
+        ASSERT_NE(b, nullptr);
+        store.MemorySettingsStore::WriteValue(UsbMarkKey, path, "0");
+
+        HidDevices third(bus, store);
+        const auto expectTaken = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_FALSE(a.IsHidDeviceFree(path));
+            EXPECT_TRUE(a.FreeDevices().empty());
+            EXPECT_FALSE(third.IsHidDeviceFree(path));
+            EXPECT_TRUE(third.FreeDevices().empty());
+        };
+        expectTaken("while A's change waits");
+        store.LetGo();
+        a.WaitForMarks();
+        ASSERT_EQ(store.Values(UsbMarkKey).count(path), 0u) << "A's change left B's mark";
+        expectTaken("once A's change is saved");
+
+        b.reset();
+        EXPECT_EQ(a.FreeDevices(), std::vector<std::string>{path});
+        EXPECT_EQ(third.FreeDevices(), std::vector<std::string>{path});
+    }
+    ResetAll();
 }
 
 // The first run: there is no marks' key on disk yet, and the disk still holds its creation. The
@@ -444,38 +527,52 @@ TEST(HidDevicesMarks, AFirstRunCountsItsOwnOpenBeforeTheKeyIsOnDisk)
 }
 
 // No amplifier is found, so the marks are wiped, and the disk holds the wipe. Meanwhile the
-// amplifier comes, and another copy opens it and saves its mark. That mark is the other copy's,
-// saved after the wipe was decided: while the wipe waits it counts for this copy, and once the
-// wipe is saved it is still there. The mark that stood when the wipe was decided goes.
+// amplifier comes, and another copy opens it and saves its mark: while the wipe's own removal waits
+// for the disk, or before it even begins, behind an earlier change of this copy that the disk still
+// holds. That mark is the other copy's, saved after the wipe was decided: while the wipe waits the
+// device counts as taken for this copy, and once the wipe is saved the mark is still there. The
+// mark that stood when the wipe was decided goes.
 TEST(HidDevicesMarks, AWipeLeavesTheMarksSavedAfterItWasDecided)
 {
-    ResetAll();
-    HeldSettingsStore store;
-    store.CreateKey(UsbMarkKey);
-    const std::string gone = "/dev/hidraw7";  // a copy that has gone
-    const std::string path = "/dev/hidraw0";
-    store.WriteValue(UsbMarkKey, gone, "0");
-    FakeHidBackend bus;
-    bus.Add({"/dev/hidraw1", 0x046d, 0xc52b, 0x1200});  // a mouse receiver, no amplifier
-    HidDevices devices(bus, store);
-    store.Hold();
-    EXPECT_TRUE(devices.FreeDevices().empty());
-    ASSERT_TRUE(store.WaitForWaiting(1));
+    const struct {
+        const char* when;  // the other copy saves its mark
+        bool behindAnEarlierChange;
+    } cases[] = {
+        {"while the wipe's removal waits", false},
+        {"before the wipe's save begins", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        ResetAll();
+        HeldSettingsStore store;
+        store.CreateKey(UsbMarkKey);
+        const std::string gone = "/dev/hidraw7";  // a copy that has gone
+        const std::string path = "/dev/hidraw0";
+        store.WriteValue(UsbMarkKey, gone, "0");
+        FakeHidBackend bus;
+        bus.Add({"/dev/hidraw1", 0x046d, 0xc52b, 0x1200});  // a mouse receiver, no amplifier
+        HidDevices devices(bus, store);
+        const LetGoAtEnd letGo{store};
+        store.Hold();
+        if (c.behindAnEarlierChange) devices.EnsureUsbRegistryKey();
+        EXPECT_TRUE(devices.FreeDevices().empty());
+        ASSERT_TRUE(store.WaitForWaiting(1));
 
-    bus.AddAmplifier(path);
-    std::unique_ptr<HidDeviceIo> otherCopys = bus.Open(path);
-    ASSERT_NE(otherCopys, nullptr);
-    store.MemorySettingsStore::WriteValue(UsbMarkKey, path, "0");  // its own disk, not held
+        bus.AddAmplifier(path);
+        std::unique_ptr<HidDeviceIo> otherCopys = bus.Open(path);
+        ASSERT_NE(otherCopys, nullptr);
+        store.MemorySettingsStore::WriteValue(UsbMarkKey, path, "0");  // its own disk, not held
 
-    EXPECT_FALSE(devices.IsHidDeviceFree(path)) << "the wipe hid the other copy's mark";
-    EXPECT_TRUE(devices.FreeDevices().empty());
-    EXPECT_FALSE(devices.OpenFirstHidDevice());
-    store.LetGo();
-    devices.WaitForMarks();
-    const std::map<std::string, std::string> left = store.Values(UsbMarkKey);
-    EXPECT_EQ(left.count(path), 1u) << "the wipe deleted a mark saved after it was decided";
-    EXPECT_EQ(left.count(gone), 0u);
-    EXPECT_FALSE(devices.IsHidDeviceFree(path));
+        EXPECT_FALSE(devices.IsHidDeviceFree(path)) << "the wipe hid the other copy's mark";
+        EXPECT_TRUE(devices.FreeDevices().empty());
+        EXPECT_FALSE(devices.OpenFirstHidDevice());
+        store.LetGo();
+        devices.WaitForMarks();
+        const std::map<std::string, std::string> left = store.Values(UsbMarkKey);
+        EXPECT_EQ(left.count(path), 1u) << "the wipe deleted a mark saved after it was decided";
+        EXPECT_EQ(left.count(gone), 0u);
+        EXPECT_FALSE(devices.IsHidDeviceFree(path));
+    }
     ResetAll();
 }
 

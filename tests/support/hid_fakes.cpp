@@ -2,6 +2,7 @@
 
 #include "files/descriptor.h"
 #include "link/link_clock.h"
+#include "platform/os/hid_device.h"
 #include "platform/os/node_hold.h"
 
 #include <algorithm>
@@ -151,17 +152,24 @@ void FakeHidBackend::HoldThroughFile(const std::string& path, const std::string&
     if (Slot* s = Find(path)) s->holdFile = file;
 }
 
-bool FakeHidBackend::IsHeld(const std::string& path)
+void FakeHidBackend::SetHoldAskable(const std::string& path, bool askable)
+{
+    std::lock_guard lock(mutex_);
+    if (Slot* s = Find(path)) s->askable = askable;
+}
+
+HidHolder FakeHidBackend::WhoHolds(const std::string& path)
 {
     std::string file;
     {
         std::lock_guard lock(mutex_);
         const Slot* s = Find(path);
-        if (!s || !Present(*s)) return false;  // nobody holds what is not there
-        if (s->holdFile.empty()) return s->held;
+        if (!s || !Present(*s)) return HidHolder::Nobody;  // nobody holds what is not there
+        if (!s->askable) return HidHolder::Unknown;
+        if (s->holdFile.empty()) return s->held ? HidHolder::Someone : HidHolder::Nobody;
         file = s->holdFile;
     }
-    return AskNodeHolder(file) != NodeHolder::Nobody;
+    return AskHidHolder(file);
 }
 
 void FakeHidBackend::QueueInput(const std::string& path, const HidReport& report)

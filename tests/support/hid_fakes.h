@@ -28,6 +28,9 @@ public:
     // program in a child process holds the interface as long as it has it open, and a copy that is
     // killed lets go of it as it would of a device.
     void HoldThroughFile(const std::string& path, const std::string& file);
+    // Whether the platform can ask who holds the interface; one it cannot (a node this user may not
+    // read) is answered Unknown while it is there, and its hold still keeps other opens out.
+    void SetHoldAskable(const std::string& path, bool askable);
     void Rename(const std::string& from, const std::string& to);
     void QueueInput(const std::string& path, const HidReport& report);
     // The enumeration breaks off after n interfaces (-1: never).
@@ -47,7 +50,7 @@ public:
     bool Enumerate(std::vector<HidDeviceInfo>& found) override;
     bool QueryAttributes(const std::string& path, HidDeviceInfo& info) override;
     std::unique_ptr<HidDeviceIo> Open(const std::string& path) override;
-    bool IsHeld(const std::string& path) override;
+    HidHolder WhoHolds(const std::string& path) override;
 
 private:
     friend class FakeHidIo;
@@ -57,6 +60,7 @@ private:
         bool present = true;
         bool openable = true;
         bool held = false;
+        bool askable = true;
         std::string holdFile;  // the hold shared with other processes, when set
         unsigned generation = 0;  // a removal ends every handle of the interface
         std::deque<HidReport> input;

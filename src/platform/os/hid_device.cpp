@@ -119,4 +119,17 @@ std::unique_ptr<HidDeviceIo> HidapiBackend::Open(const std::string& path)
     return std::make_unique<HidapiDevice>(device, lockFd);
 }
 
-bool HidapiBackend::IsHeld(const std::string& path) { return AskNodeHolder(path) != NodeHolder::Nobody; }
+HidHolder HidapiBackend::WhoHolds(const std::string& path) { return AskHidHolder(path); }
+
+HidHolder AskHidHolder(const std::string& node)
+{
+    switch (AskNodeHolder(node)) {
+    case NodeHolder::Nobody:
+        return HidHolder::Nobody;
+    case NodeHolder::Someone:
+        return HidHolder::Someone;
+    case NodeHolder::Unknown:
+        break;
+    }
+    return HidHolder::Unknown;
+}
