@@ -55,23 +55,16 @@ void BM_Baseline_PlainOpenRead(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_PlainOpenRead);
 
-void BM_ReadThroughTheWalk(benchmark::State& state) {
+// Reads the tree's file by the path that member names: the file's own, or the one through a link.
+void BM_ReadThroughTheWalk(benchmark::State& state, std::string Tree::*path) {
     std::vector<std::uint8_t> bytes;
     for (auto _ : state) {
-        if (!ReadWholeFile(Files().file, bytes, MaxSettingsFileSize)) state.SkipWithError("not read");
+        if (!ReadWholeFile(Files().*path, bytes, MaxSettingsFileSize)) state.SkipWithError("not read");
         benchmark::DoNotOptimize(bytes.data());
     }
 }
-BENCHMARK(BM_ReadThroughTheWalk);
-
-void BM_ReadThroughTheWalkAndALink(benchmark::State& state) {
-    std::vector<std::uint8_t> bytes;
-    for (auto _ : state) {
-        if (!ReadWholeFile(Files().linked, bytes, MaxSettingsFileSize)) state.SkipWithError("not read");
-        benchmark::DoNotOptimize(bytes.data());
-    }
-}
-BENCHMARK(BM_ReadThroughTheWalkAndALink);
+BENCHMARK_CAPTURE(BM_ReadThroughTheWalk, file, &Tree::file);
+BENCHMARK_CAPTURE(BM_ReadThroughTheWalk, link, &Tree::linked);
 
 }  // namespace
 
