@@ -84,6 +84,8 @@ TEST(ForeignHome, FileDialogsOfARunAsRootLeaveTheUsersHomeTheUsersAndRootsFilesA
         const char* what;
         std::function<void(const fs::path& config, const fs::path& roots)> plant;
         std::function<void(const fs::path& roots)> check;
+        // XDG_RUNTIME_DIR as the user left it, where it is not their runtime folder
+        std::function<fs::path(const fs::path& home)> runtime = {};
     };
     const Case cases[] = {
         {"the user's link to a file of root's",
@@ -107,6 +109,12 @@ TEST(ForeignHome, FileDialogsOfARunAsRootLeaveTheUsersHomeTheUsersAndRootsFilesA
              fs::copy_file(SomeFont(), config.parent_path() / "fonts" / "mine.ttf");
          },
          [](const fs::path&) {}},
+        {"the user's runtime folder still to be made through a link of theirs to a folder of root's",
+         [](const fs::path& config, const fs::path& roots) {
+             fs::create_directory_symlink(roots, config.parent_path() / "link");
+         },
+         [](const fs::path& roots) { EXPECT_FALSE(fs::exists(roots / "run")) << "a folder of root's was made"; },
+         [](const fs::path& home) { return home / "link" / "run"; }},
     };
     const passwd* own = ::getpwuid(::geteuid());
     ASSERT_NE(own, nullptr);
@@ -129,7 +137,8 @@ TEST(ForeignHome, FileDialogsOfARunAsRootLeaveTheUsersHomeTheUsersAndRootsFilesA
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
             env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("HOME"), QString::fromStdString(home.string()));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime.string()));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                   QString::fromStdString((c.runtime ? c.runtime(home) : runtime).string()));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("VOXA_DRIVE"), QStringLiteral("load-dialog;firmware-dialog;qt-state"));
         Started program(QStringLiteral(VOXA_DRIVEN), {QStringLiteral("--device"), QStringLiteral("127.0.0.1:%1").arg(port)},

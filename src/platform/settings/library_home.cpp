@@ -6,9 +6,11 @@
 
 #include <fontconfig/fontconfig.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -18,6 +20,19 @@ namespace {
 constexpr char Nowhere[] = "/dev/null";
 
 QString Clean(const char* path) { return QDir::cleanPath(QString::fromLocal8Bit(path)); }
+
+// The run's own runtime folder where the system made one (a folder of the run's own, no link), else
+// none: Qt then makes its own in the temporary folder.
+void KeepRuntimeFolderOwn()
+{
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr) return;
+    const std::string own = "/run/user/" + std::to_string(::geteuid());
+    struct stat seen {};
+    if (::lstat(own.c_str(), &seen) == 0 && S_ISDIR(seen.st_mode) && seen.st_uid == ::geteuid())
+        ::setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+}
 
 }  // namespace
 
@@ -43,4 +58,5 @@ void KeepLibraryStateInOwnHome()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
     FcConfigEnableHome(FcFalse);
+    KeepRuntimeFolderOwn();
 }

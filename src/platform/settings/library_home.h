@@ -14,6 +14,10 @@
 //   its cache: a run as root then makes that folder and its cache files, root's, wherever the
 //   user said. Such a run has fontconfig leave the home alone (no configuration, fonts or cache of
 //   the user's).
+// - The runtime folder (XDG_RUNTIME_DIR) is the user's too, and Qt makes it where it is missing:
+//   through a link of the user's on its way, a folder of root's anywhere. Such a run takes its own
+//   runtime folder (/run/user/<its uid>) where the system made one, and none otherwise (Qt then
+//   makes one of its own in the temporary folder).
 //
 // Other runs are left as they are. The program's own settings file and documents folder still
 // follow HOME: they are walked under the link rule (src/files).
@@ -30,5 +34,6 @@ struct LibraryHome {
 LibraryHome ChooseLibraryHome(bool root, const char* home, const char* ownHome);
 
 // Applies ChooseLibraryHome for this process, with the effective user's own entry. Called before
-// QApplication, before Qt or fontconfig read or write any of their state.
+// QApplication, before Qt or fontconfig read or write any of their state, while the process has
+// one thread (it may change the environment).
 void KeepLibraryStateInOwnHome();

@@ -40,8 +40,9 @@ namespace {
 
 constexpr int PresetFilesButton = 8801, SettingsButton = 8802;
 constexpr unsigned LoadFileItem = 723, SaveFileItem = 725, FirmwareItem = 727, LanguageItem = 729;
-// Turns of the event loop a window may take to come before the driver gives up.
-constexpr int Patience = 20000;
+// Turns of the event loop (a millisecond each at the least) a window may take to come before the
+// driver gives up: only a guard against a window that never comes.
+constexpr int Patience = 60000;
 
 [[noreturn]] void GiveUp(const std::string& why)
 {
