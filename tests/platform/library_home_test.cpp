@@ -20,6 +20,7 @@ TEST(LibraryHome, ARunAsRootOrInAnotherHomeKeepsTheLibrariesInItsOwn) {
         {true, "/root", "/root", true, "/root/.config"},
         {true, "/home/u", nullptr, true, "/dev/null"},
         {true, "/home/u", "", true, "/dev/null"},
+        {true, "/home/u", "/", true, "/.config"},
         {false, "/home/u", "/home/u", false, ""},
         {false, "/home/u/", "/home/u", false, ""},
         {false, "/tmp/profile", "/home/u", true, "/home/u/.config"},

@@ -42,7 +42,8 @@ LibraryHome ChooseLibraryHome(bool root, const char* home, const char* ownHome)
     const bool ownKnown = ownHome != nullptr && ownHome[0] == '/';
     const bool homeIsOwn = ownKnown && home != nullptr && Clean(home) == Clean(ownHome);
     choice.foreign = root || !homeIsOwn;
-    if (choice.foreign) choice.qtFolder = ownKnown ? (Clean(ownHome) + QStringLiteral("/.config")).toStdString() : Nowhere;
+    if (choice.foreign)
+        choice.qtFolder = ownKnown ? QDir::cleanPath(Clean(ownHome) + QStringLiteral("/.config")).toStdString() : Nowhere;
     return choice;
 }
 
