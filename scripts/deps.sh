@@ -6,7 +6,7 @@ packages=(cmake ninja-build g++ pkg-config ccache clang lld libclang-rt-14-dev
   libhidapi-dev libudev-dev libcjson-dev libopencc-dev libopencc-data
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-wqy-microhei iputils-ping desktop-file-utils python3
-  libxlsxwriter-dev unzip poppler-utils xvfb)
+  libxlsxwriter-dev unzip poppler-utils xvfb libfontconfig-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

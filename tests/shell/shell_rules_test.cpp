@@ -98,6 +98,59 @@ TEST(CommandLine, DeviceOptionNamesTheDevicesAddressAndPort) {
     }
 }
 
+// What the program does with each command line before any window: the action, what it prints
+// and its exit code. Qt's own options and the registration switches' words pass as before.
+TEST(CommandLine, HelpVersionAndUnknownOptionsEndTheProgramBeforeAnyWindow) {
+    using A = CommandLineAction;
+    const struct {
+        std::vector<std::string> args;
+        A action;
+        int exitCode;
+        const char* printed;  // a part of what goes to standard output
+        const char* error;    // a part of the one-line message, or null for none
+    } cases[] = {
+        {{"--help"}, A::ShowHelp, 0, "--device ADDRESS[:PORT]", nullptr},
+        {{"-h"}, A::ShowHelp, 0, "--device=ADDRESS[:PORT]", nullptr},
+        {{"--version", "--help"}, A::ShowHelp, 0, "--version", nullptr},
+        {{"--device", "127.0.0.1:9", "--help"}, A::ShowHelp, 0, "8899", nullptr},
+        {{"--version"}, A::ShowVersion, 0, "voxa218k ", nullptr},
+        {{"--bogus"}, A::Error, 2, "", "unknown option --bogus"},
+        {{"-x"}, A::Error, 2, "", "unknown option -x"},
+        {{"--devices", "127.0.0.1"}, A::Error, 2, "", "unknown option --devices"},
+        {{"-device", "127.0.0.1"}, A::Error, 2, "", "unknown option -device"},
+        {{"-Embedding"}, A::Error, 2, "", "unknown option -Embedding"},
+        {{"--help", "--bogus"}, A::Error, 2, "", "unknown option --bogus"},
+        {{"--bogus", "--version"}, A::Error, 2, "", "unknown option --bogus"},
+        {{"--device", "--help"}, A::Error, 2, "", "--device"},
+        {{"-platform=offscreen"}, A::Error, 2, "", "unknown option -platform=offscreen"},
+        {{"--bogus", "-RegServer"}, A::EndProgram, 0, "", nullptr},
+        {{"-platform", "offscreen"}, A::Run, 0, "", nullptr},
+        {{"--platform", "offscreen", "--device", "127.0.0.1"}, A::Run, 0, "", nullptr},
+        {{"-style=fusion", "-reverse", "-widgetcount"}, A::Run, 0, "", nullptr},
+        {{"-qwindowtitle", "-x", "--stylesheet", "s.qss"}, A::Run, 0, "", nullptr},
+        {{"-RegServer", "x"}, A::Run, 0, "", nullptr},
+        {{"--unregserver", "x"}, A::Run, 0, "", nullptr},
+        {{"/RegServer", "x"}, A::Run, 0, "", nullptr},
+        {{"-", "file.qpjs"}, A::Run, 0, "", nullptr},
+        {{"--", "--bogus", "-h"}, A::Run, 0, "", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        const CommandLine got = ReadCommandLine(c.args);
+        EXPECT_EQ(got.action, c.action) << line;
+        EXPECT_EQ(CommandLineExitCode(got.action), c.exitCode) << line;
+        EXPECT_NE(got.output.find(c.printed), std::string::npos) << line << "\n" << got.output;
+        EXPECT_EQ(got.output.empty(), *c.printed == '\0') << line;
+        if (c.error) {
+            EXPECT_NE(got.error.find(c.error), std::string::npos) << line << ": " << got.error;
+            EXPECT_EQ(got.error.find('\n'), std::string::npos) << got.error;
+        } else {
+            EXPECT_EQ(got.error, "") << line;
+        }
+    }
+}
+
 TEST(ShellTexts, MenuItemsInThreeLanguages) {
     ResetAll();
     const struct { unsigned id; const char* en; const char* cn; const char* tw; } cases[] = {

@@ -85,6 +85,42 @@ TEST(StartedProgram, ABadDeviceAddressEndsTheProgramWithAMessage) {
     }
 }
 
+// --help and --version print and end, an unknown option is refused, each before anything of the
+// window system starts: the program is given a window system that does not exist, which would end
+// it with an abort at the first step of its window.
+TEST(StartedProgram, HelpVersionAndAnUnknownOptionEndItBeforeAnyWindow) {
+    ControlsApp();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = FreshProfile(home);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-window-system"));
+    const struct {
+        const char* arg;
+        int exitCode;
+        QRegularExpression out, err;
+    } cases[] = {
+        {"--help", 0, QRegularExpression(QStringLiteral("^Usage: voxa218k .*--device ADDRESS\\[:PORT\\]")),
+         QRegularExpression(QStringLiteral("\\A\\z"))},
+        {"--version", 0,
+         QRegularExpression(
+             QStringLiteral("^voxa218k %1\\n$").arg(QRegularExpression::escape(QStringLiteral(VOXA_VERSION)))),
+         QRegularExpression(QStringLiteral("\\A\\z"))},
+        {"--bogus", 2, QRegularExpression(QStringLiteral("\\A\\z")),
+         QRegularExpression(QStringLiteral("^voxa218k: unknown option --bogus[^\\n]*\\n$"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg);
+        Started program(BuiltProgram(), {QString::fromLatin1(c.arg)}, env);
+        ASSERT_TRUE(program.Process().waitForFinished(120000));
+        EXPECT_EQ(program.Process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.Process().exitCode(), c.exitCode);
+        const QString out = QString::fromUtf8(program.Process().readAllStandardOutput());
+        const QString err = QString::fromUtf8(program.Process().readAllStandardError());
+        EXPECT_TRUE(c.out.match(out).hasMatch()) << out.toStdString();
+        EXPECT_TRUE(c.err.match(err).hasMatch()) << err.toStdString();
+    }
+}
+
 // A device whose WIFI module takes no connection: the program finds it reachable and its connect
 // hangs (the module's listen queue is full), much longer than the bound below. Closed while that
 // connect is under way, the program's window goes and the process ends without waiting for the

@@ -13,9 +13,12 @@
 #include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "link/link_clock.h"
+#include "platform/os/root_program.h"
 
 extern char** environ;
 
@@ -54,6 +57,17 @@ std::string CollectOutput(int fd, std::chrono::steady_clock::time_point deadline
     return output;
 }
 
+// Starts ping with the given arguments. A run as root starts only a ping that root keeps, by the
+// path that was checked (see root_program.h); any other run searches PATH as a shell would.
+int StartPing(pid_t* child, const posix_spawn_file_actions_t* actions, char* const argv[])
+{
+    if (::geteuid() != 0) return posix_spawnp(child, "ping", actions, nullptr, argv, environ);
+    const char* search = std::getenv("PATH");
+    const std::optional<std::string> program = FindProgramRootKeeps("ping", search ? search : "/bin:/usr/bin");
+    if (!program) return ENOENT;
+    return posix_spawn(child, program->c_str(), actions, nullptr, argv, environ);
+}
+
 }  // namespace
 
 bool SystemPinger::Ping(const std::string& address, int timeoutMs, std::stop_token cut)
@@ -75,7 +89,7 @@ bool SystemPinger::Ping(const std::string& address, int timeoutMs, std::stop_tok
     char arg0[] = "ping", argC[] = "-c", arg1[] = "1", argW[] = "-W", argWait[] = "1";
     char* argv[] = {arg0, argC, arg1, argW, argWait, target.data(), nullptr};
     pid_t child = -1;
-    const int spawned = posix_spawnp(&child, "ping", &actions, nullptr, argv, environ);
+    const int spawned = StartPing(&child, &actions, argv);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (spawned != 0) {

@@ -3,7 +3,8 @@
 // its output holds a reply line ("ttl=" in any letter case). The program runs without a shell;
 // only a dotted IPv4 address is passed to it. A ping that has not ended within the limit is
 // killed and counts as no answer, and so is one whose caller cuts it (at once: the wait on its
-// output ends with the cut, even where the program's own child keeps that output open).
+// output ends with the cut, even where the program's own child keeps that output open). A run as
+// root starts only a ping in a folder that no other user can change (os/root_program.h).
 #include "link/net_probe.h"
 
 #include <atomic>
