@@ -88,11 +88,45 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
     return ReadWholeFile(place, bytes, maxSize, error);
 }
 
-bool ReadWholeFile(const FilePlace& place, std::vector<std::uint8_t>& bytes, std::size_t maxSize, FileReadError& error) {
-    bytes.clear();
+namespace {
+
+// Reads an open file from its start to its end, as ReadWholeFile says.
+bool ReadOpen(int fd, const struct stat& st, std::vector<std::uint8_t>& bytes, std::size_t maxSize, FileReadError& error) {
     auto fail = [&](FileReadError why) {
         bytes.clear();
         bytes.shrink_to_fit();
+        error = why;
+        return false;
+    };
+    if (!S_ISREG(st.st_mode)) return fail(FileReadError::NotRegular);
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxSize) return fail(FileReadError::TooLarge);
+    // Read to the end, not to the size seen: a file that grows past the limit meanwhile is refused.
+    // One byte past the limit is enough to know the file is beyond it.
+    const std::size_t room = maxSize < SIZE_MAX ? maxSize + 1 : maxSize;
+    bytes.resize(std::min(room, static_cast<std::size_t>(st.st_size) + 1));
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (bytes.size() >= room) return fail(FileReadError::TooLarge);
+            bytes.resize(std::min(room, bytes.size() * 2));
+        }
+        const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(FileReadError::ReadFailed);
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (done > maxSize) return fail(FileReadError::TooLarge);
+    bytes.resize(done);
+    error = FileReadError::None;
+    return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const FilePlace& place, std::vector<std::uint8_t>& bytes, std::size_t maxSize, FileReadError& error) {
+    bytes.clear();
+    auto fail = [&](FileReadError why) {
         error = why;
         return false;
     };
@@ -106,30 +140,19 @@ bool ReadWholeFile(const FilePlace& place, std::vector<std::uint8_t>& bytes, std
     if (::fstat(file.Get(), &st) != 0) return fail(FileReadError::ReadFailed);
     if (!MayRead(place, st)) return fail(FileReadError::NotFollowed);
     if (!S_ISREG(st.st_mode)) return fail(FileReadError::NotRegular);
-    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxSize) return fail(FileReadError::TooLarge);
     const int flags = ::fcntl(file.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(FileReadError::ReadFailed);
+    return ReadOpen(file.Get(), st, bytes, maxSize, error);
+}
 
-    // Read to the end, not to the size seen: a file that grows past the limit meanwhile is refused.
-    // One byte past the limit is enough to know the file is beyond it.
-    const std::size_t room = maxSize < SIZE_MAX ? maxSize + 1 : maxSize;
-    bytes.resize(std::min(room, static_cast<std::size_t>(st.st_size) + 1));
-    std::size_t done = 0;
-    for (;;) {
-        if (done == bytes.size()) {
-            if (bytes.size() >= room) return fail(FileReadError::TooLarge);
-            bytes.resize(std::min(room, bytes.size() * 2));
-        }
-        const ssize_t n = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(FileReadError::ReadFailed);
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
+bool ReadWholeFile(int fd, std::vector<std::uint8_t>& bytes, std::size_t maxSize, FileReadError& error) {
+    bytes.clear();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = FileReadError::ReadFailed;
+        return false;
     }
-    if (done > maxSize) return fail(FileReadError::TooLarge);
-    bytes.resize(done);
-    error = FileReadError::None;
-    return true;
+    return ReadOpen(fd, st, bytes, maxSize, error);
 }
 
 namespace {

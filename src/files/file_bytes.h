@@ -33,6 +33,9 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxSize, FileReadError& error);
 // The same for a file already reached.
 bool ReadWholeFile(const FilePlace& place, std::vector<std::uint8_t>& bytes, std::size_t maxSize, FileReadError& error);
+// The same for a file already open (a memory file, files/memory_file.h), from its start whatever
+// its offset.
+bool ReadWholeFile(int fd, std::vector<std::uint8_t>& bytes, std::size_t maxSize, FileReadError& error);
 
 // Writes size bytes as the file's whole content, creating or replacing it. The bytes go to a new
 // file created beside it (never through a link), which is synced and renamed over the file once

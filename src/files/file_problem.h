@@ -24,7 +24,8 @@ enum class FileProblemKind {
     LockKeptBusy,      // another copy kept that lock past the time a change may wait
     CannotRead,
     CannotKeepCopy,    // the copy of a damaged file kept before it is replaced
-    NoScratchFolder,   // no private folder to make the file in first
+    NoScratchFolder,   // no temporary folder that no other user can change, for a library's own files
+    NoScratchFile,     // no memory file to make the file in first (files/memory_file.h)
     PrintNotStarted,
     PrinterStopped,
     PrintIncomplete,   // the printed file stops short of its end

@@ -38,6 +38,7 @@ Words What(FileProblemKind kind)
     case FileProblemKind::CannotRead: return {"the file cannot be read", "无法读取文件"};
     case FileProblemKind::CannotKeepCopy: return {"cannot keep a copy of the damaged file", "无法保留损坏文件的副本"};
     case FileProblemKind::NoScratchFolder: return {"no temporary folder", "没有临时文件夹"};
+    case FileProblemKind::NoScratchFile: return {"no scratch file can be made", "无法创建临时文件"};
     case FileProblemKind::PrintNotStarted: return {"the document cannot be started", "无法开始打印文档"};
     case FileProblemKind::PrinterStopped: return {"the printer stopped", "打印机已停止"};
     case FileProblemKind::PrintIncomplete: return {"the printed file is incomplete", "打印的文件不完整"};

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -90,6 +91,28 @@ std::vector<std::string> Companions(const std::string& folder) {
     for (const auto& entry : fs::directory_iterator(folder, error))
         if (entry.path().filename().string().find(".~part") != std::string::npos) names.push_back(entry.path().filename().string());
     return names;
+}
+
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> all;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+        struct stat st {};
+        ::lstat(entry.path().c_str(), &st);
+        std::string seen = std::to_string(st.st_uid) + ": ";
+        if (S_ISLNK(st.st_mode)) {
+            seen += "-> " + fs::read_symlink(entry.path(), error).string();
+        } else if (S_ISDIR(st.st_mode)) {
+            seen += "folder";
+        } else {
+            const std::vector<unsigned char> bytes = FileContent(entry.path().string());
+            const std::string text(bytes.begin(), bytes.end());
+            const bool plain = text.size() <= 80 && std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' || c == '\n'; });
+            seen += plain ? text : std::to_string(text.size()) + " bytes #" + std::to_string(std::hash<std::string>{}(text));
+        }
+        all[entry.path().lexically_relative(folder).string()] = seen;
+    }
+    return all;
 }
 
 std::set<std::string> Listing(const std::string& folder) {

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,6 +66,10 @@ FileState StateOf(const std::string& path);
 void PlantLink(const std::string& target, const std::string& at, uid_t owner);
 // The companion files (files/companion.h) that writes left in a folder.
 std::vector<std::string> Companions(const std::string& folder);
+// Everything below a folder by its name there: its owner and what it is, a file by its bytes (the
+// text itself where it is short and plain, else its size and a hash), a link by what it leads to.
+// For telling that nothing below the folder changed, in a message a reader can follow.
+std::map<std::string, std::string> FolderContents(const std::string& folder);
 // The names in a folder, and a set of names without some.
 std::set<std::string> Listing(const std::string& folder);
 std::set<std::string> Without(std::set<std::string> all, const std::set<std::string>& some);

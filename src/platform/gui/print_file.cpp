@@ -1,7 +1,8 @@
 #include "platform/gui/print_file.h"
 
 #include <QPrinter>
-#include <QTemporaryDir>
+
+#include <cerrno>
 
 #include "files/file_bytes.h"
 #include "platform/gui/pdf_whole.h"
@@ -11,12 +12,14 @@ namespace {
 constexpr std::size_t MaxPrintFileSize = 256u << 20;
 }
 
-PrintFileRedirect::PrintFileRedirect(QPrinter& printer) : printer_(printer), target_(printer.outputFileName()) {
+PrintFileRedirect::PrintFileRedirect(QPrinter& printer)
+    : printer_(printer), target_(printer.outputFileName()), scratch_("voxa-print") {
     if (target_.isEmpty()) return;
-    scratch_ = std::make_unique<QTemporaryDir>();
-    // Without a private folder the print has nowhere safe to go: it goes nowhere (an empty name
-    // would send it to a printer instead), and Finish reports the failure.
-    printer_.setOutputFileName(scratch_->isValid() ? scratch_->filePath(QStringLiteral("print.pdf")) : QStringLiteral("/dev/null"));
+    // A print to a file is a PDF, whatever the chosen file's name ends with. Without a memory file
+    // the print has nowhere safe to go: it goes nowhere (an empty name would send it to a printer
+    // instead), and Finish reports the failure.
+    printer_.setOutputFormat(QPrinter::PdfFormat);
+    printer_.setOutputFileName(scratch_.Name().empty() ? QStringLiteral("/dev/null") : QString::fromStdString(scratch_.Name()));
 }
 
 PrintFileRedirect::~PrintFileRedirect() {
@@ -26,19 +29,19 @@ PrintFileRedirect::~PrintFileRedirect() {
 bool PrintFileRedirect::Finish(bool printed) {
     problem_ = {};
     if (target_.isEmpty()) return printed;
-    if (!printed) return Fail(FileProblemKind::PrinterStopped, target_.toStdString());
-    if (!scratch_->isValid()) return Fail(FileProblemKind::NoScratchFolder);
+    if (!printed) return Fail(FileProblemKind::PrinterStopped);
+    if (scratch_.Name().empty()) return Fail(FileProblemKind::NoScratchFile, scratch_.Error());
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(printer_.outputFileName().toStdString(), bytes, MaxPrintFileSize))
-        return Fail(FileProblemKind::CannotRead, printer_.outputFileName().toStdString());
+    FileReadError error = FileReadError::None;
+    if (!ReadWholeFile(scratch_.Get(), bytes, MaxPrintFileSize, error))
+        return Fail(FileProblemKind::CannotRead, error == FileReadError::TooLarge ? EFBIG : EIO);
     // The printer does not tell when its file ran out of room: a file that stops short of its end
     // must never take the place of a good one.
-    if (printer_.outputFormat() == QPrinter::PdfFormat && !PdfIsWhole(bytes))
-        return Fail(FileProblemKind::PrintIncomplete, target_.toStdString());
+    if (!PdfIsWhole(bytes)) return Fail(FileProblemKind::PrintIncomplete);
     return WriteFileReplacing(target_.toStdString(), bytes.data(), bytes.size(), problem_);
 }
 
-bool PrintFileRedirect::Fail(FileProblemKind kind, const std::string& path) {
-    problem_ = {kind, path, 0};
+bool PrintFileRedirect::Fail(FileProblemKind kind, int error) {
+    problem_ = {kind, target_.toStdString(), error};
     return false;
 }

@@ -2,10 +2,12 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <string>
 
 #include "files/file_bytes.h"
-#include "files/scratch_folder.h"
+#include "files/memory_file.h"
+#include "files/temp_folder.h"
 
 namespace {
 
@@ -36,12 +38,19 @@ bool SpreadsheetWriter::WriteTable(const std::string& path, const std::string& s
     };
     if (headings.empty()) return fail(FileProblemKind::NoColumns);
     // The library writes only to a file that it names and opens itself (never to memory or to a
-    // descriptor): the workbook is made whole in a private folder first and then replaces the chosen file in one step, so a failed export never leaves
-    // a broken workbook where a good one was.
-    const ScratchFolder scratch("voxa-workbook-");
-    if (scratch.Path().empty()) return fail(FileProblemKind::NoScratchFolder);
-    const std::string made = scratch.Path() + "/book.xlsx";
-    lxw_workbook* book = workbook_new(made.c_str());
+    // descriptor), and packs the workbook's parts through short-lived files of its own in a
+    // temporary folder. The workbook is made whole in a memory file first, which no other user
+    // can swap or link (files/memory_file.h), the parts in a folder whose names no other user can
+    // change (files/temp_folder.h), and then replaces the chosen file in one step: a failed export
+    // never leaves a broken workbook where a good one was. Every failure names the chosen file.
+    const MemoryFile made("voxa-workbook");
+    if (made.Name().empty()) return fail(FileProblemKind::NoScratchFile, path, made.Error());
+    const HeldTempFolder parts;
+    if (parts.Name().empty()) return fail(FileProblemKind::NoScratchFolder, path);
+    std::string partsFolder = parts.Name();
+    lxw_workbook_options options{};
+    options.tmpdir = partsFolder.data();
+    lxw_workbook* book = workbook_new_opt(made.Name().c_str(), &options);
     if (book == nullptr) return fail(FileProblemKind::WorkbookNotMade, path);
     lxw_worksheet* ws = workbook_add_worksheet(book, sheet.c_str());
     lxw_format* heading = workbook_add_format(book);
@@ -64,7 +73,9 @@ bool SpreadsheetWriter::WriteTable(const std::string& path, const std::string& s
     // The library's own texts are English only: its failure is told as the workbook's.
     if (closed != LXW_NO_ERROR) return fail(FileProblemKind::WorkbookNotMade, path);
     std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(made, bytes, MaxWorkbookSize)) return fail(FileProblemKind::CannotRead, made);
+    FileReadError error = FileReadError::None;
+    if (!ReadWholeFile(made.Get(), bytes, MaxWorkbookSize, error))
+        return fail(FileProblemKind::WorkbookNotMade, path, error == FileReadError::TooLarge ? EFBIG : EIO);
     FileProblem written;
     if (!WriteFileReplacing(path, bytes.data(), bytes.size(), written)) return fail(written.kind, written.path, written.error);
     return true;

@@ -3,7 +3,8 @@
 // headings and whose following rows hold the texts, every cell a text, in order. The sheet's name
 // is also defined as a workbook name over the table, so that readers that look for a table by name
 // find it. Texts are UTF-8. The file is replaced only by a whole workbook: a failed write leaves
-// an earlier file as it was.
+// an earlier file as it was. Nothing else is written by a name that another user can steer (see
+// WriteTable), and a failure names the chosen file.
 #include <string>
 #include <vector>
 

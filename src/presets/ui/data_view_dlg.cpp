@@ -2,11 +2,12 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "files/file_place.h"
+#include "files/path_parts.h"
 #include "model/file_problem_text.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
@@ -148,15 +149,17 @@ bool CDataViewDlg::ChooseExportFile(std::string& path)
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
         path = dialog.selectedFiles().front().toStdString();
     }
-    return !path.empty() && PrepareExportPath(path);
+    return !path.empty();
 }
 
-bool CDataViewDlg::PrepareExportPath(const std::string& path)
+bool CDataViewDlg::PrepareExportPath(const std::string& path, FileProblem& problem)
 {
-    // An earlier file of the name stays until the new workbook replaces it whole: deleting it first
-    // would lose it to any failure of the export.
-    const QFileInfo file(Qs(path));
-    return QDir().mkpath(file.absolutePath());
+    // The folders are made as every folder the program writes in is: walked part by part, through
+    // no link the rule refuses (files/file_place.h), so a link of another user's on the way makes
+    // nothing where it leads. An earlier file of the name stays until the new workbook replaces it
+    // whole: deleting it first would lose it to any failure of the export.
+    Descriptor folder;
+    return ReachFolder(ParentFolder(path), folder, problem, true);
 }
 
 void CDataViewDlg::ExportToExcel(QTableWidget& list, const std::string& table)
@@ -164,6 +167,11 @@ void CDataViewDlg::ExportToExcel(QTableWidget& list, const std::string& table)
     if (list.rowCount() == 0) return;
     std::string path;
     if (!ChooseExportFile(path)) return;
+    FileProblem problem;
+    if (!PrepareExportPath(path, problem)) {
+        ShowFailure("Export error! ", "导出错误! ", problem);
+        return;
+    }
     std::vector<std::string> headings;
     for (int c = 0; c < list.columnCount(); ++c) {
         const QTableWidgetItem* h = list.horizontalHeaderItem(c);
@@ -179,6 +187,5 @@ void CDataViewDlg::ExportToExcel(QTableWidget& list, const std::string& table)
         }
         rows.push_back(std::move(row));
     }
-    FileProblem problem;
     if (!SpreadsheetWriter::WriteTable(path, table, headings, rows, &problem)) ShowFailure("Export error! ", "导出错误! ", problem);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_problem.h"
 #include "presets/ui/printer_job.h"
 
 class CKTV_Data;
@@ -36,11 +37,14 @@ public:
     void OnPrintButton();
     void OnExportButton();
     // Writes the list into a new workbook; nothing happens for an empty list or a cancelled file.
+    // A failure (a folder that cannot be made or reached among them) says so in a prompt box with
+    // its reason, naming the chosen file or the part of its path that failed.
     void ExportToExcel(QTableWidget& list, const std::string& table);
+    // False when the user cancelled.
     bool ChooseExportFile(std::string& path);
-    // Creates the folders along the path; false when it cannot. A file already there stays until
-    // the export replaces it.
-    static bool PrepareExportPath(const std::string& path);
+    // Creates the folders along the path; false, saying why, when it cannot. A file already there
+    // stays until the export replaces it.
+    static bool PrepareExportPath(const std::string& path, FileProblem& problem);
 
     CKTV_Data* m_pData = nullptr;
     QTableWidget* List() const { return list_; }

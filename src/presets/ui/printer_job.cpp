@@ -46,12 +46,14 @@ void CPrinterJob::Print()
     PrintInfo info;
     if (!OnPreparePrinting(info, false)) return;
     printer_->setDocName(jobName);
+    // The file the user chose, for the messages: the printer names only its memory file meanwhile.
+    const std::string chosen = printer_->outputFileName().toStdString();
     PrintFileRedirect toFile(*printer_);
     QPainter painter;
     if (!painter.begin(printer_.get())) {
         // The document cannot be started: nothing prints.
         failed_ = true;
-        problem_ = {FileProblemKind::PrintNotStarted, printer_->outputFileName().toStdString(), 0};
+        problem_ = {FileProblemKind::PrintNotStarted, chosen, 0};
         OnEndPrinting(nullptr, info);
         return;
     }

@@ -1,6 +1,7 @@
-// A spreadsheet export makes its workbook in a scratch folder of the temporary folder before the
-// workbook replaces the chosen file. A killed export leaves that folder behind; the next export
-// removes what killed exports of its user left there, and nothing else.
+// A spreadsheet export makes its workbook in a memory file with no name (and the library packs its
+// parts in a temporary folder that no other user can change) before the workbook replaces the
+// chosen file: an export at work, or one killed half-way, has nothing in the temporary folder, and
+// what is there stays as it was. A failure names the chosen file, never a scratch file.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -8,14 +9,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
-#include <functional>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/os/spreadsheet_writer.h"
+#include "support/descriptors_run_out.h"
 #include "support/file_cases.h"
+#include "support/tmpdir_scope.h"
 
 namespace {
 
@@ -24,16 +27,8 @@ namespace fs = std::filesystem;
 // The temporary folder of this test and of the exports it starts.
 class OwnTemporaryFolder {
 public:
-    OwnTemporaryFolder() : path_(FreshFolder("temporary")) {
-        const char* earlier = ::getenv("TMPDIR");
-        if (earlier != nullptr) earlier_ = earlier, hadOne_ = true;
-        ::setenv("TMPDIR", path_.c_str(), 1);
-    }
+    OwnTemporaryFolder() : path_(FreshFolder("temporary")), scope_(path_) {}
     ~OwnTemporaryFolder() {
-        if (hadOne_)
-            ::setenv("TMPDIR", earlier_.c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
         std::error_code error;
         fs::remove_all(path_, error);
     }
@@ -43,8 +38,7 @@ public:
 
 private:
     std::string path_;
-    std::string earlier_;
-    bool hadOne_ = false;
+    TmpdirScope scope_;
 };
 
 const std::vector<std::string> Headings{"Channel", "Gain", "Delay"};
@@ -59,7 +53,7 @@ std::vector<std::vector<std::string>> Rows() {
 bool Export(const std::string& path) {
     FileProblem problem;
     const bool ok = SpreadsheetWriter::WriteTable(path, "Parameters", Headings, Rows(), &problem);
-    EXPECT_TRUE(ok) << static_cast<int>(problem.kind);
+    EXPECT_TRUE(ok) << static_cast<int>(problem.kind) << " " << problem.path;
     return ok;
 }
 
@@ -87,66 +81,50 @@ private:
     pid_t pid_;
 };
 
-TEST(SpreadsheetWriter, AnExportRemovesWhatKilledExportsLeftAndNothingElse) {
+bool ValidWorkbook(const std::string& path) { return std::system(("unzip -tqq '" + path + "' >/dev/null 2>&1").c_str()) == 0; }
+
+TEST(SpreadsheetWriter, AnExportAtWorkOrKilledHasNothingInTheTemporaryFolder) {
     const std::string exports = FreshFolder("export");
     const std::string target = exports + "/table.xlsx";
     const OwnTemporaryFolder temporary;
     const std::string temp = temporary.Path();
+    // What others keep there, an earlier version's killed export among them.
+    fs::create_directory(temp + "/outside");
+    PutFile(temp + "/outside/book.xlsx", "someone else's");
+    fs::create_directory(temp + "/voxa-workbook-abc123");
+    PutFile(temp + "/voxa-workbook-abc123/book.xlsx", "left by an earlier version");
+    fs::create_directory_symlink(temp + "/outside", temp + "/voxa-workbook-link01");
+    PutFile(temp + "/tmp.a1b2c3", "not the library's");
+    const std::map<std::string, std::string> before = FolderContents(temp);
 
     Child atWork(ExportCutShort(target, true));
-    const std::set<std::string> working = Listing(temp);
-    ASSERT_EQ(working.size(), 1u) << "an export at work has its scratch folder";
+    EXPECT_EQ(FolderContents(temp), before) << "an export at work has something in the temporary folder";
     for (int kill = 0; kill < 3; ++kill) ExportCutShort(target, false);
-    const std::set<std::string> killed = Without(Listing(temp), working);
-    ASSERT_FALSE(killed.empty()) << "a killed export leaves its scratch folder";
-    for (const std::string& name : killed) {
-        EXPECT_EQ(name.rfind("voxa-workbook-", 0), 0u) << name;
-        EXPECT_TRUE(fs::exists(temp + "/" + name + "/book.xlsx")) << name;
-    }
-
-    // What looks like a killed export's scratch folder but is not one.
-    const std::string outside = temp + "/outside";
-    fs::create_directory(outside);
-    PutFile(outside + "/book.xlsx", "someone else's");
-    std::set<std::string> kept{"outside"};
-    const auto keep = [&](const std::string& decoy, const std::function<void(const std::string&)>& make) {
-        make(temp + "/" + decoy);
-        kept.insert(decoy);
-    };
-    const auto folder = [](const std::string& at) {
-        fs::create_directory(at);
-        PutFile(at + "/book.xlsx", "not a leftover");
-    };
-    for (const char* name : {"voxa-workbook-abcde", "voxa-workbook-abcdefg", "voxa-workbook-ab.def", "voxa-workbook_abcdef", "voxa-workbook-"})
-        keep(name, folder);
-    keep("voxa-workbook-file01", [](const std::string& at) { PutFile(at, "not a folder"); });
-    keep("voxa-workbook-link01", [&](const std::string& at) { fs::create_directory_symlink(outside, at); });
-    if (::geteuid() == 0) {
-        keep("voxa-workbook-other1", [&](const std::string& at) {
-            folder(at);
-            ::chown(at.c_str(), 65534, 65534);
-        });
-    }
-
+    EXPECT_EQ(FolderContents(temp), before) << "a killed export left something in the temporary folder";
     ASSERT_TRUE(Export(target));
-    std::set<std::string> expected = kept;
-    expected.insert(working.begin(), working.end());
-    EXPECT_EQ(Listing(temp), expected);
-    const std::string theirs = "someone else's";
-    EXPECT_EQ(FileContent(outside + "/book.xlsx"), std::vector<unsigned char>(theirs.begin(), theirs.end()));
-    for (const char* name : {"voxa-workbook-abcde", "voxa-workbook-other1"}) {
-        if (kept.count(name) != 0) {
-            EXPECT_TRUE(fs::exists(temp + "/" + name + "/book.xlsx")) << name;
-        }
-    }
-    const std::vector<unsigned char> workbook = FileContent(target);
-    ASSERT_GE(workbook.size(), 4u);
-    EXPECT_EQ(std::string(workbook.begin(), workbook.begin() + 2), "PK");
-
-    // Once the export at work is killed, what it left is a leftover too.
+    EXPECT_TRUE(ValidWorkbook(target));
     atWork.Kill();
-    ASSERT_TRUE(Export(target));
-    EXPECT_EQ(Listing(temp), kept);
+    EXPECT_EQ(FolderContents(temp), before);
+    std::error_code error;
+    fs::remove_all(exports, error);
+}
+
+TEST(SpreadsheetWriter, WithNoScratchFileTheFailureNamesTheChosenFile) {
+    const std::string exports = FreshFolder("export");
+    const std::string target = exports + "/table.xlsx";
+    PutFile(target, "the earlier workbook");
+    FileProblem problem;
+    bool written = true;
+    {
+        const DescriptorsRunOut none;
+        written = SpreadsheetWriter::WriteTable(target, "Parameters", Headings, Rows(), &problem);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(problem.kind, FileProblemKind::NoScratchFile);
+    EXPECT_EQ(problem.path, target);
+    EXPECT_EQ(problem.error, EMFILE);
+    const std::string earlier = "the earlier workbook";
+    EXPECT_EQ(FileContent(target), std::vector<unsigned char>(earlier.begin(), earlier.end()));
     std::error_code error;
     fs::remove_all(exports, error);
 }

@@ -2,8 +2,6 @@
 // parameter table with its spreadsheet export (read back from the workbook's XML).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -363,8 +361,8 @@ TEST_F(ListsAndPrinting, TheExportWritesAWorkbookWithTheSameCells)
 }
 
 // The export and the print to a file on the one file road: a failed write (full disk, failing
-// sync, read-only file, missing folder) keeps the earlier file whole; the export says so, the
-// print job records it.
+// sync, read-only file, a folder that cannot be made) keeps the earlier file whole; the export
+// says so, the print job records it.
 TEST_F(ListsAndPrinting, AFailedExportKeepsTheEarlierWorkbookAndSaysSo)
 {
     StartupDirectory() = TempPath(QStringLiteral("start")).toStdString();
@@ -382,11 +380,10 @@ TEST_F(ListsAndPrinting, AFailedExportKeepsTheEarlierWorkbookAndSaysSo)
             const std::vector<unsigned char> before = FileContent(path);
             QTest::mouseClick(dialog.ExportButton(), Qt::LeftButton);
             const bool written = FileContent(path) != before && !FileContent(path).empty();
-            // A folder that cannot be made stops the export before it starts, as a cancelled
-            // dialog does; every other failure is told.
-            const bool started = std::filesystem::is_directory(std::filesystem::path(path).parent_path());
+            // Every failure is told, a folder that cannot be made as much as a file that cannot
+            // be written.
             const auto notices = port.Notices();
-            EXPECT_EQ(notices.size(), written || !started ? 0u : 1u);
+            EXPECT_EQ(notices.size(), written ? 0u : 1u);
             if (!written && !notices.empty()) {
                 EXPECT_EQ(notices.front().first.rfind("Export error! ", 0), 0u) << notices.front().first;
             }

@@ -1,7 +1,8 @@
 // Printing the parameter table to a file through its print button. The printer writes into a
-// scratch folder first; whatever goes wrong there (the disk runs out half-way, the folder cannot be
-// made), the earlier file stays byte for byte and the user is told; a good print replaces it with
-// a whole PDF, checked with poppler's pdfinfo besides the program's own check.
+// memory file first; whatever goes wrong there (the room runs out half-way, no memory file can be
+// made), the earlier file stays byte for byte and the user is told, naming the chosen file; a good
+// print replaces it with a whole PDF, checked with poppler's pdfinfo besides the program's own
+// check.
 #include <gtest/gtest.h>
 
 #include <QPrinter>
@@ -17,6 +18,7 @@
 #include "model/shared_state.h"
 #include "platform/gui/pdf_whole.h"
 #include "presets/ui/data_view_dlg.h"
+#include "support/descriptors_run_out.h"
 #include "support/file_cases.h"
 #include "support/recording_view_port.h"
 #include "support/ui/print_faults.h"
@@ -92,28 +94,26 @@ TEST_F(PrintToFile, AFailedPrintKeepsTheEarlierFileAndSaysSo) {
     PressPrint();
     const std::size_t wholeSize = FileContent(target_).size();
     ASSERT_GT(wholeSize, 8192u);
-    const std::string aFile = folder_ + "/a file, not a folder";
-    PutFile(aFile, "x");
 
     const struct {
         const char* name;
-        std::optional<rlim_t> room;   // the scratch file is cut at this size
-        std::optional<std::string> tempFolder;
+        std::optional<rlim_t> room;   // the memory file is cut at this size
+        bool noDescriptor;            // no memory file can be made, nor anything opened
         int language;
     } cases[] = {
-        {"the disk runs out half-way", wholeSize / 2, {}, 0},
-        {"the disk runs out after 4 KB", 4096, {}, 1},
-        {"the disk runs out before the end marker", wholeSize - 3, {}, 0},
-        {"the scratch folder's place is a file", {}, aFile, 0},
-        {"the scratch folder cannot be made", {}, std::string("/proc"), 1},
+        {"the room runs out half-way", wholeSize / 2, false, 0},
+        {"the room runs out after 4 KB", 4096, false, 1},
+        {"the room runs out before the end marker", wholeSize - 3, false, 0},
+        {"no memory file can be made", {}, true, 0},
+        {"no memory file can be made, in Chinese", {}, true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PutFile(target_, std::string(earlier.begin(), earlier.end()));
         LanguageFlag = c.language;
         {
-            std::optional<TempFolder> temp;
-            if (c.tempFolder) temp.emplace(*c.tempFolder);
+            std::optional<DescriptorsRunOut> none;
+            if (c.noDescriptor) none.emplace();
             std::optional<FileRoom> room;
             if (c.room) room.emplace(*c.room);
             PressPrint();
@@ -126,6 +126,8 @@ TEST_F(PrintToFile, AFailedPrintKeepsTheEarlierFileAndSaysSo) {
         const std::string lead = c.language == 0 ? "Print error! " : "打印错误! ";
         EXPECT_EQ(notices.front().first.rfind(lead, 0), 0u) << notices.front().first;
         EXPECT_GT(notices.front().first.size(), lead.size()) << "the reason is told";
+        EXPECT_EQ(notices.front().first.compare(lead.size(), target_.size() + 2, target_ + ": "), 0)
+            << "the chosen file is named: " << notices.front().first;
         EXPECT_EQ(notices.front().second, c.language == 0 ? -3 : -2);
     }
     LanguageFlag = 0;
