@@ -531,7 +531,8 @@ TEST(HidDevicesMarks, AFirstRunCountsItsOwnOpenBeforeTheKeyIsOnDisk)
 // for the disk, or before it even begins, behind an earlier change of this copy that the disk still
 // holds. That mark is the other copy's, saved after the wipe was decided: while the wipe waits the
 // device counts as taken for this copy, and once the wipe is saved the mark is still there. The
-// mark that stood when the wipe was decided goes.
+// mark that stood when the wipe was decided goes. Where the device's hold cannot be asked, the
+// mark alone keeps this copy out: the wipe waiting hides no mark but those it decided on.
 TEST(HidDevicesMarks, AWipeLeavesTheMarksSavedAfterItWasDecided)
 {
     const struct {
@@ -541,38 +542,40 @@ TEST(HidDevicesMarks, AWipeLeavesTheMarksSavedAfterItWasDecided)
         {"while the wipe's removal waits", false},
         {"before the wipe's save begins", true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.when);
-        ResetAll();
-        HeldSettingsStore store;
-        store.CreateKey(UsbMarkKey);
-        const std::string gone = "/dev/hidraw7";  // a copy that has gone
-        const std::string path = "/dev/hidraw0";
-        store.WriteValue(UsbMarkKey, gone, "0");
-        FakeHidBackend bus;
-        bus.Add({"/dev/hidraw1", 0x046d, 0xc52b, 0x1200});  // a mouse receiver, no amplifier
-        HidDevices devices(bus, store);
-        const LetGoAtEnd letGo{store};
-        store.Hold();
-        if (c.behindAnEarlierChange) devices.EnsureUsbRegistryKey();
-        EXPECT_TRUE(devices.FreeDevices().empty());
-        ASSERT_TRUE(store.WaitForWaiting(1));
+    for (const bool askable : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.when) + (askable ? "" : ", the hold cannot be asked"));
+            ResetAll();
+            HeldSettingsStore store;
+            store.CreateKey(UsbMarkKey);
+            const std::string gone = "/dev/hidraw7";  // a copy that has gone
+            const std::string path = "/dev/hidraw0";
+            store.WriteValue(UsbMarkKey, gone, "0");
+            FakeHidBackend bus;
+            bus.Add({"/dev/hidraw1", 0x046d, 0xc52b, 0x1200});  // a mouse receiver, no amplifier
+            HidDevices devices(bus, store);
+            const LetGoAtEnd letGo{store};
+            store.Hold();
+            if (c.behindAnEarlierChange) devices.EnsureUsbRegistryKey();
+            EXPECT_TRUE(devices.FreeDevices().empty());
+            ASSERT_TRUE(store.WaitForWaiting(1));
 
-        bus.AddAmplifier(path);
-        std::unique_ptr<HidDeviceIo> otherCopys = bus.Open(path);
-        ASSERT_NE(otherCopys, nullptr);
-        store.MemorySettingsStore::WriteValue(UsbMarkKey, path, "0");  // its own disk, not held
+            bus.AddAmplifier(path);
+            bus.SetHoldAskable(path, askable);
+            std::unique_ptr<HidDeviceIo> otherCopys = bus.Open(path);
+            ASSERT_NE(otherCopys, nullptr);
+            store.MemorySettingsStore::WriteValue(UsbMarkKey, path, "0");  // its own disk, not held
 
-        EXPECT_FALSE(devices.IsHidDeviceFree(path)) << "the wipe hid the other copy's mark";
-        EXPECT_TRUE(devices.FreeDevices().empty());
-        EXPECT_FALSE(devices.OpenFirstHidDevice());
-        store.LetGo();
-        devices.WaitForMarks();
-        const std::map<std::string, std::string> left = store.Values(UsbMarkKey);
-        EXPECT_EQ(left.count(path), 1u) << "the wipe deleted a mark saved after it was decided";
-        EXPECT_EQ(left.count(gone), 0u);
-        EXPECT_FALSE(devices.IsHidDeviceFree(path));
-    }
+            EXPECT_FALSE(devices.IsHidDeviceFree(path)) << "the wipe hid the other copy's mark";
+            EXPECT_TRUE(devices.FreeDevices().empty());
+            EXPECT_FALSE(devices.OpenFirstHidDevice());
+            store.LetGo();
+            devices.WaitForMarks();
+            const std::map<std::string, std::string> left = store.Values(UsbMarkKey);
+            EXPECT_EQ(left.count(path), 1u) << "the wipe deleted a mark saved after it was decided";
+            EXPECT_EQ(left.count(gone), 0u);
+            EXPECT_FALSE(devices.IsHidDeviceFree(path));
+        }
     ResetAll();
 }
 
