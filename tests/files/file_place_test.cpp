@@ -321,7 +321,9 @@ TEST(FilePlace, AWalkThatMakesFoldersMakesNoneALinkNames) {
         EXPECT_EQ(problem.error, ENOENT);
         EXPECT_EQ(Listing(scene.roots), std::set<std::string>{"presets.bin"}) << "something was made in root's folder";
         EXPECT_EQ(Listing(scene.user), users);
+        // The next case begins afresh, whatever this one made.
         for (const auto& link : c.links) fs::remove(scene.user + "/" + link.first);
+        for (const std::string& made : Without(Listing(scene.roots), {"presets.bin"})) fs::remove_all(scene.roots + "/" + made);
     }
 }
 
