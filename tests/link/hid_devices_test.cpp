@@ -538,44 +538,46 @@ TEST(HidDevicesMarks, AWipeLeavesTheMarksSavedAfterItWasDecided)
     const struct {
         const char* when;  // the other copy saves its mark
         bool behindAnEarlierChange;
+        bool askable;  // the device's hold
     } cases[] = {
-        {"while the wipe's removal waits", false},
-        {"before the wipe's save begins", true},
+        {"while the wipe's removal waits", false, true},
+        {"before the wipe's save begins", true, true},
+        {"while the wipe's removal waits, the hold cannot be asked", false, false},
+        {"before the wipe's save begins, the hold cannot be asked", true, false},
     };
-    for (const bool askable : {true, false})
-        for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.when) + (askable ? "" : ", the hold cannot be asked"));
-            ResetAll();
-            HeldSettingsStore store;
-            store.CreateKey(UsbMarkKey);
-            const std::string gone = "/dev/hidraw7";  // a copy that has gone
-            const std::string path = "/dev/hidraw0";
-            store.WriteValue(UsbMarkKey, gone, "0");
-            FakeHidBackend bus;
-            bus.Add({"/dev/hidraw1", 0x046d, 0xc52b, 0x1200});  // a mouse receiver, no amplifier
-            HidDevices devices(bus, store);
-            const LetGoAtEnd letGo{store};
-            store.Hold();
-            if (c.behindAnEarlierChange) devices.EnsureUsbRegistryKey();
-            EXPECT_TRUE(devices.FreeDevices().empty());
-            ASSERT_TRUE(store.WaitForWaiting(1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        ResetAll();
+        HeldSettingsStore store;
+        store.CreateKey(UsbMarkKey);
+        const std::string gone = "/dev/hidraw7";  // a copy that has gone
+        const std::string path = "/dev/hidraw0";
+        store.WriteValue(UsbMarkKey, gone, "0");
+        FakeHidBackend bus;
+        bus.Add({"/dev/hidraw1", 0x046d, 0xc52b, 0x1200});  // a mouse receiver, no amplifier
+        HidDevices devices(bus, store);
+        const LetGoAtEnd letGo{store};
+        store.Hold();
+        if (c.behindAnEarlierChange) devices.EnsureUsbRegistryKey();
+        EXPECT_TRUE(devices.FreeDevices().empty());
+        ASSERT_TRUE(store.WaitForWaiting(1));
 
-            bus.AddAmplifier(path);
-            bus.SetHoldAskable(path, askable);
-            std::unique_ptr<HidDeviceIo> otherCopys = bus.Open(path);
-            ASSERT_NE(otherCopys, nullptr);
-            store.MemorySettingsStore::WriteValue(UsbMarkKey, path, "0");  // its own disk, not held
+        bus.AddAmplifier(path);
+        bus.SetHoldAskable(path, c.askable);
+        std::unique_ptr<HidDeviceIo> otherCopys = bus.Open(path);
+        ASSERT_NE(otherCopys, nullptr);
+        store.MemorySettingsStore::WriteValue(UsbMarkKey, path, "0");  // its own disk, not held
 
-            EXPECT_FALSE(devices.IsHidDeviceFree(path)) << "the wipe hid the other copy's mark";
-            EXPECT_TRUE(devices.FreeDevices().empty());
-            EXPECT_FALSE(devices.OpenFirstHidDevice());
-            store.LetGo();
-            devices.WaitForMarks();
-            const std::map<std::string, std::string> left = store.Values(UsbMarkKey);
-            EXPECT_EQ(left.count(path), 1u) << "the wipe deleted a mark saved after it was decided";
-            EXPECT_EQ(left.count(gone), 0u);
-            EXPECT_FALSE(devices.IsHidDeviceFree(path));
-        }
+        EXPECT_FALSE(devices.IsHidDeviceFree(path)) << "the wipe hid the other copy's mark";
+        EXPECT_TRUE(devices.FreeDevices().empty());
+        EXPECT_FALSE(devices.OpenFirstHidDevice());
+        store.LetGo();
+        devices.WaitForMarks();
+        const std::map<std::string, std::string> left = store.Values(UsbMarkKey);
+        EXPECT_EQ(left.count(path), 1u) << "the wipe deleted a mark saved after it was decided";
+        EXPECT_EQ(left.count(gone), 0u);
+        EXPECT_FALSE(devices.IsHidDeviceFree(path));
+    }
     ResetAll();
 }
 
