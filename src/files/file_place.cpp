@@ -108,6 +108,9 @@ bool FollowChain(int folder, const std::string& name, const std::string& shown, 
     if (chain.folder.Get() < 0) return Fail(walk.problem, FileProblemKind::CannotReach, walk.path, errno);
     chain.name = name;
     chain.shown = shown;
+    // A link's text that ends in a slash names a folder, as the system reads it, however many
+    // links follow it: anything else at the chain's end is not there for it (ENOTDIR).
+    bool folderOnly = false;
     for (;;) {
         chain.end.Reset(::openat(chain.folder.Get(), chain.name.c_str(), LookOnly));
         if (chain.end.Get() < 0) {
@@ -116,12 +119,17 @@ bool FollowChain(int folder, const std::string& name, const std::string& shown, 
             return Fail(walk.problem, kind, walk.path, errno);
         }
         if (::fstat(chain.end.Get(), &chain.seen) != 0) return Fail(walk.problem, FileProblemKind::CannotReach, walk.path, errno);
-        if (!S_ISLNK(chain.seen.st_mode)) return true;
+        if (!S_ISLNK(chain.seen.st_mode)) {
+            if (folderOnly && !S_ISDIR(chain.seen.st_mode))
+                return Fail(walk.problem, FileProblemKind::LinkLeadsNowhere, walk.path, ENOTDIR);
+            return true;
+        }
         if (++walk.links > MostLinks) return Fail(walk.problem, FileProblemKind::LinkLeadsNowhere, walk.path, ELOOP);
         // The link is judged by the owner of the very link whose text is read.
         std::string to;
         if (!ReadLink(chain.end.Get(), to)) return Fail(walk.problem, FileProblemKind::LinkLeadsNowhere, walk.path, errno);
         chain.links.push_back({chain.shown, chain.seen.st_uid});
+        folderOnly = folderOnly || to.back() == '/';
         std::string toFolder;
         std::string toName;
         SplitLast(to, toFolder, toName);

@@ -21,6 +21,8 @@
 
 #include "files/file_bytes.h"
 #include "files/file_fault.h"
+#include "files/file_place.h"
+#include "files/path_parts.h"
 #include "support/file_cases.h"
 #include "support/name_swapper.h"
 #include "support/other_user.h"
@@ -75,6 +77,60 @@ TEST(FilePlace, ARingOfLinksIsRefusedAtOnce) {
         EXPECT_EQ(Listing(folder), before);
         std::vector<std::uint8_t> bytes;
         EXPECT_FALSE(ReadWholeFile(path, bytes));
+        fs::remove_all(folder);
+    }
+}
+
+// A link whose text ends in a slash names a folder, as the system reads it: where it leads to a
+// plain file, at once or through more links, the walk refuses it as the system does (ENOTDIR), as
+// a link that leads nowhere; a write makes and changes nothing and a read takes nothing. The same
+// link to a folder is followed.
+TEST(FilePlace, ALinkWhoseTextEndsInASlashLeadsOnlyToAFolder) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> links;  // name, what it leads to
+        const char* path;                                         // within the folder
+        const char* written;                                      // the file written, null where refused
+    } cases[] = {
+        {"a link to a file", {{"presets.bin", "kept.bin/"}}, "presets.bin", nullptr},
+        {"a link to a file, the text ending in two slashes", {{"presets.bin", "kept.bin//"}}, "presets.bin", nullptr},
+        {"a link ending in a slash to a link to a file", {{"presets.bin", "hop/"}, {"hop", "kept.bin"}}, "presets.bin", nullptr},
+        {"a link to a link ending in a slash to a file", {{"presets.bin", "hop"}, {"hop", "kept.bin/"}}, "presets.bin", nullptr},
+        {"a link in the folder's place to a file", {{"settings", "kept.bin/"}}, "settings/presets.bin", nullptr},
+        {"a link in the folder's place to a folder", {{"settings", "inner/"}}, "settings/presets.bin", "inner/presets.bin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = FreshFolder("slash");
+        fs::create_directories(folder + "/inner");
+        PutFile(folder + "/kept.bin", "the earlier file\n");
+        for (const auto& [name, to] : c.links) fs::create_symlink(to, folder + "/" + name);
+        const std::set<std::string> before = Listing(folder);
+        const std::string path = folder + "/" + c.path;
+        // The system's own answer, which the walk is to give.
+        const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const int systems = opened < 0 ? errno : 0;
+        if (opened >= 0) ::close(opened);
+        ASSERT_EQ(systems, c.written != nullptr ? ENOENT : ENOTDIR);
+
+        const FileProblem problem = Write(path, "new");
+        std::vector<std::uint8_t> bytes;
+        const bool read = ReadWholeFile(path, bytes);
+        EXPECT_EQ(Text(FileContent(folder + "/kept.bin")), "the earlier file\n");
+        if (c.written == nullptr) {
+            EXPECT_EQ(problem.kind, FileProblemKind::LinkLeadsNowhere);
+            EXPECT_EQ(problem.error, ENOTDIR);
+            EXPECT_EQ(problem.path, path);
+            EXPECT_EQ(Listing(folder), before);
+            EXPECT_TRUE(Listing(folder + "/inner").empty());
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(bytes.empty());
+        } else {
+            EXPECT_EQ(problem.kind, FileProblemKind::None) << problem.path;
+            EXPECT_EQ(Text(FileContent(folder + "/" + c.written)), "new");
+            EXPECT_TRUE(read);
+            EXPECT_EQ(Text(bytes), "new");
+        }
         fs::remove_all(folder);
     }
 }
@@ -190,35 +246,84 @@ TEST(FilePlace, AUserSwappingAFolderBackAndForthNeverSteersRootsWorkIntoRootsFil
 // A run as root reads through no link that the folder's owner planted to root's file or folder,
 // as it writes through none; the user's link to the user's own file reads as ever, unless the
 // user's file has given way to one of root's since the walk judged the link (where the system lets
-// a user link root's files into their folder): what is read is judged too.
+// a user link root's files into their folder): what is read is judged too. Nor does a read follow
+// a link that the user put in the place of their own file once the walk found no link there.
 TEST(FilePlace, ARunAsRootReadsThroughNoLinkTheFoldersOwnerPlanted) {
     if (::geteuid() != 0) GTEST_SKIP() << "not running as root: there is no other user's link to meet";
     SwapScene scene("presets.bin", "the user's own\n");
     PlantLink(scene.RootsFile(), scene.user + "/roots.bin", OtherUser);
     PlantLink("dotfiles/presets.bin", scene.user + "/own.bin", OtherUser);
+    // What takes the place of the user's file once the walk is done.
+    enum class Meanwhile { Nothing, RootsFile, UsersLinkToRoots };
     const struct {
         const char* what;
         std::string path;
-        bool rootsAfterTheWalk;  // root's file takes the user's file's place once the walk is done
-        FileReadError error;     // None: read
+        Meanwhile meanwhile;
+        FileReadError error;  // None: read
     } cases[] = {
-        {"the user's link to root's file", scene.user + "/roots.bin", false, FileReadError::NotFollowed},
-        {"the user's link to root's folder", scene.elsewhere + "/presets.bin", false, FileReadError::NotFollowed},
-        {"the user's link to the user's own file", scene.user + "/own.bin", false, FileReadError::None},
-        {"the user's link to a file that is root's by the time it is read", scene.user + "/own.bin", true, FileReadError::NotFollowed},
+        {"the user's link to root's file", scene.user + "/roots.bin", Meanwhile::Nothing, FileReadError::NotFollowed},
+        {"the user's link to root's folder", scene.elsewhere + "/presets.bin", Meanwhile::Nothing, FileReadError::NotFollowed},
+        {"the user's link to the user's own file", scene.user + "/own.bin", Meanwhile::Nothing, FileReadError::None},
+        {"the user's link to a file that is root's by the time it is read", scene.user + "/own.bin", Meanwhile::RootsFile,
+         FileReadError::NotFollowed},
+        {"the user's own file, by the time it is read the user's link to root's file", scene.Direct(),
+         Meanwhile::UsersLinkToRoots, FileReadError::CannotOpen},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case begins with the user's own file in its place.
+        PutFile(scene.top + "/users-again", "the user's own\n");
+        GiveToOtherUser(scene.top + "/users-again");
+        ASSERT_EQ(::rename((scene.top + "/users-again").c_str(), scene.Direct().c_str()), 0);
         const ReachedScope meanwhile([&] {
-            if (!c.rootsAfterTheWalk) return;
-            PutFile(scene.top + "/roots-too", RootsContent);
-            ASSERT_EQ(::rename((scene.top + "/roots-too").c_str(), scene.Direct().c_str()), 0);
+            const std::string next = scene.top + "/next";
+            if (c.meanwhile == Meanwhile::Nothing) return;
+            if (c.meanwhile == Meanwhile::RootsFile) PutFile(next, RootsContent);
+            else PlantLink(scene.RootsFile(), next, OtherUser);
+            ASSERT_EQ(::rename(next.c_str(), scene.Direct().c_str()), 0);
         });
         std::vector<std::uint8_t> bytes;
         FileReadError error = FileReadError::None;
         EXPECT_EQ(ReadWholeFile(c.path, bytes, MaxPresetFileSize, error), c.error == FileReadError::None);
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.error == FileReadError::None ? "the user's own\n" : "");
+    }
+}
+
+// A walk that makes the folders missing on its way makes none that a link's text names: such a
+// link leads nowhere, as it does for a walk that makes nothing. So the user's link from their
+// folder into a folder of root's that is not there makes nothing in root's folder when a run as
+// root writes through it with its folders made, and the write is refused.
+TEST(FilePlace, AWalkThatMakesFoldersMakesNoneALinkNames) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not running as root: there is no other user's link to meet";
+    SwapScene scene("presets.bin", "the user's own\n");
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // the user's: name in the user's folder, text
+        const char* path;                                         // within the user's folder
+    } cases[] = {
+        {"a link in the folder's place", {{"out", scene.roots + "/new/inner"}}, "out/x"},
+        {"a link in the folder's place, its text relative", {{"out", "../root/new/inner"}}, "out/x"},
+        {"a link in the place of a folder further up", {{"out", scene.roots + "/new/inner"}}, "out/deeper/x"},
+        {"a link to the missing folder itself", {{"out", scene.roots + "/new"}}, "out/inner/x"},
+        {"a link through another link to a missing folder", {{"out", "hop/inner"}, {"hop", scene.roots + "/new"}}, "out/x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, to] : c.links) PlantLink(to, scene.user + "/" + name, OtherUser);
+        const std::set<std::string> users = Listing(scene.user);
+        const std::string path = scene.user + "/" + c.path;
+
+        Descriptor folder;
+        FileProblem problem;
+        EXPECT_FALSE(ReachFolder(ParentFolder(path), folder, problem, true));
+        EXPECT_EQ(problem.kind, FileProblemKind::LinkLeadsNowhere);
+        EXPECT_EQ(problem.error, ENOENT);
+        EXPECT_EQ(Listing(scene.roots), std::set<std::string>{"presets.bin"}) << "something was made in root's folder";
+        EXPECT_EQ(Listing(scene.user), users);
+        // The next case begins afresh, whatever this one made.
+        for (const auto& link : c.links) fs::remove(scene.user + "/" + link.first);
+        for (const std::string& made : Without(Listing(scene.roots), {"presets.bin"})) fs::remove_all(scene.roots + "/" + made);
     }
 }
 

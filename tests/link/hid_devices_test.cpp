@@ -531,15 +531,19 @@ TEST(HidDevicesMarks, AFirstRunCountsItsOwnOpenBeforeTheKeyIsOnDisk)
 // for the disk, or before it even begins, behind an earlier change of this copy that the disk still
 // holds. That mark is the other copy's, saved after the wipe was decided: while the wipe waits the
 // device counts as taken for this copy, and once the wipe is saved the mark is still there. The
-// mark that stood when the wipe was decided goes.
+// mark that stood when the wipe was decided goes. Where the device's hold cannot be asked, the
+// mark alone keeps this copy out: the wipe waiting hides no mark but those it decided on.
 TEST(HidDevicesMarks, AWipeLeavesTheMarksSavedAfterItWasDecided)
 {
     const struct {
         const char* when;  // the other copy saves its mark
         bool behindAnEarlierChange;
+        bool askable;  // the device's hold
     } cases[] = {
-        {"while the wipe's removal waits", false},
-        {"before the wipe's save begins", true},
+        {"while the wipe's removal waits", false, true},
+        {"before the wipe's save begins", true, true},
+        {"while the wipe's removal waits, the hold cannot be asked", false, false},
+        {"before the wipe's save begins, the hold cannot be asked", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
@@ -559,6 +563,7 @@ TEST(HidDevicesMarks, AWipeLeavesTheMarksSavedAfterItWasDecided)
         ASSERT_TRUE(store.WaitForWaiting(1));
 
         bus.AddAmplifier(path);
+        bus.SetHoldAskable(path, c.askable);
         std::unique_ptr<HidDeviceIo> otherCopys = bus.Open(path);
         ASSERT_NE(otherCopys, nullptr);
         store.MemorySettingsStore::WriteValue(UsbMarkKey, path, "0");  // its own disk, not held

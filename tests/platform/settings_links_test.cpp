@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -99,6 +101,80 @@ TEST(SettingsLinks, ASwapOfAFolderOnTheWayAfterTheWalkSteersNoSave)
         EXPECT_EQ(std::string(users.bytes.begin(), users.bytes.end()), "[DspMcu]\n.=\nLanguage=Chinese\n");
         EXPECT_EQ(users.user, OtherUser);
     }
+}
+
+// The same swap just after the walk to a damaged settings file: the copy kept of it goes beside
+// the file the walk reached, in the user's own folder, and belongs to the user; nothing is made in
+// root's folder and root's file keeps its bytes.
+TEST(SettingsLinks, ASwapAfterTheWalkSteersNoCopyOfADamagedFile)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "not running as root: there is no other user's folder to meet";
+    const std::string damaged = UsersSettings + "Stray=\"x\n";
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "through the user's dotfiles link" : "in the settings folder itself");
+        SwapScene scene("voxa.ini", damaged);
+        IniSettingsStore store(linked ? scene.Linked() : scene.Direct());
+        const FileState roots = StateOf(scene.RootsFile());
+        int swaps = 0;
+        const ReachedScope swap([&] {
+            if (swaps++ > 0) return;
+            ASSERT_EQ(::renameat2(AT_FDCWD, scene.dotfiles.c_str(), AT_FDCWD, scene.elsewhere.c_str(), RENAME_EXCHANGE), 0);
+        });
+
+        EXPECT_TRUE(store.WriteValue(DspMcu, "Language", "Chinese")) << FileProblemText(store.SaveFailure(), 0);
+        EXPECT_GT(swaps, 0);
+        EXPECT_EQ(StateOf(scene.RootsFile()), roots) << "root's file was written";
+        EXPECT_EQ(Listing(scene.roots), std::set<std::string>{"voxa.ini"});
+        const FileState copy = StateOf(scene.UsersFile() + ".bak");
+        EXPECT_EQ(std::string(copy.bytes.begin(), copy.bytes.end()), damaged);
+        EXPECT_EQ(copy.user, OtherUser);
+        EXPECT_EQ(StateOf(scene.UsersFile()).user, OtherUser);
+        IniSettingsStore users(scene.UsersFile());
+        EXPECT_EQ(Language(users), "Chinese");
+    }
+}
+
+// The user swaps their settings folder with their link to root's folder once the change has
+// walked to the folder and before it takes the lock there (the store's seam): the lock is taken on
+// the folder the walk reached, the user's, and its lock file made there; root's folder is neither
+// locked nor given a lock file.
+TEST(SettingsLinks, ASwapBeforeTheLockSteersNoLock)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "not running as root: there is no other user's folder to meet";
+    SwapScene scene("voxa.ini", UsersSettings);
+    IniSettingsStore store(scene.Direct());
+    const FileState roots = StateOf(scene.RootsFile());
+    bool swapped = false;
+    // Whether another holder finds the folder locked, asked through a fresh open of its own.
+    const auto locked = [](const std::string& folder) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        EXPECT_GE(fd, 0) << folder;
+        const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(fd);
+        return taken;
+    };
+    std::optional<bool> usersLocked;
+    std::optional<bool> rootsLocked;
+    IniSettingsStore::Seams seams;
+    seams.folderReached = [&] {
+        ASSERT_EQ(::renameat2(AT_FDCWD, scene.dotfiles.c_str(), AT_FDCWD, scene.elsewhere.c_str(), RENAME_EXCHANGE), 0);
+        swapped = true;
+    };
+    seams.changeRead = [&] {
+        usersLocked = locked(scene.elsewhere);
+        rootsLocked = locked(scene.roots);
+    };
+    store.SetSeams(seams);
+
+    EXPECT_TRUE(store.WriteValue(DspMcu, "Language", "Chinese")) << FileProblemText(store.SaveFailure(), 0);
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(usersLocked, std::optional<bool>(true)) << "the user's folder, which the walk reached, was not locked";
+    EXPECT_EQ(rootsLocked, std::optional<bool>(false)) << "root's folder was locked";
+    EXPECT_EQ(StateOf(scene.RootsFile()), roots) << "root's file was written";
+    EXPECT_EQ(Listing(scene.roots), std::set<std::string>{"voxa.ini"});
+    EXPECT_EQ(Listing(scene.elsewhere), (std::set<std::string>{"voxa.ini", "voxa.ini.lck"}));
+    const FileState users = StateOf(scene.UsersFile());
+    EXPECT_EQ(std::string(users.bytes.begin(), users.bytes.end()), "[DspMcu]\n.=\nLanguage=Chinese\n");
 }
 
 // The user swaps the two back and forth without pause while root saves the settings hundreds of

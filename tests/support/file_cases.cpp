@@ -313,6 +313,8 @@ void ExpectWriterKeepsToTheLinkRule(const std::string& fileName, const TellingFi
         {"the user's link to root's", {OtherUser}, true, 0},
         {"the user's link to another of the user's links to root's", {OtherUser, OtherUser}, true, 0},
         {"root's own link to the user's link to root's", {Root, OtherUser}, true, 1},
+        // Root's own link would be followed alone: the chain is refused for the user's link before it.
+        {"the user's link to root's own link to root's", {OtherUser, Root}, true, 0},
         {"the user's link to the user's own", {OtherUser}, false, -1},
         {"the user's link to root's own link to the user's own", {OtherUser, Root}, false, -1},
         {"root's own link to root's", {Root}, true, -1},

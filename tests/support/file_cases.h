@@ -38,7 +38,7 @@ using TellingFileWriter = std::function<FileProblem(const std::string& path)>;
 // Runs the writer as root in a folder of the ordinary user (support/other_user.h), as a run under
 // sudo that keeps the user's home does, with links in the place of the file, and apart in the
 // place of its folder: one the user planted to root's file or folder (alone, behind another link
-// of the user's, or behind root's own link) is refused with LinkNotFollowed naming the planted
+// of the user's, behind root's own link, or in front of root's own link) is refused with LinkNotFollowed naming the planted
 // link, root's file keeps its bytes, owner and access and nothing is made in root's folder; the
 // user's link to the user's own file or folder (a dotfiles folder, a settings folder on another
 // disk), and root's own link to root's, are written through and the file keeps its owner. No

@@ -152,7 +152,9 @@ bool IniSettingsStore::Run(bool write, Op op)
     const std::string name = BaseName(path_);
     std::optional<CopyLock> lock;
     if (write) {
+        if (seams_.folderReached) seams_.folderReached();
         // A change that cannot take the lock fails as a full disk would, before anything is written.
+        // It is taken in the folder reached, never by the path's name again.
         lock.emplace(folder.Get(), name + ".lck", LockWait());
         lockOverdue_ = lock->TimedOut();
         if (lock->TimedOut()) return Fail({FileProblemKind::LockKeptBusy, path_, 0});

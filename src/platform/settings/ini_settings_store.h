@@ -64,13 +64,16 @@ public:
 
     // For tests: hooks at the points where copies of the program meet. lockBusy runs when another
     // copy holds the lock, before this one waits for it; changeRead runs once a change has read
-    // the file under the lock, before the file is written back. Both run on the changing thread.
-    // nowMs is the clock in milliseconds that the lock's limit is measured on (the steady clock
-    // when empty); a clock that stands still waits for the lock as long as it is held.
+    // the file under the lock, before the file is written back; folderReached runs once a change
+    // has walked to the file's folder, before it takes the lock there (the moment at which somebody
+    // may swap the path's folders and links). All run on the changing thread. nowMs is the clock
+    // in milliseconds that the lock's limit is measured on (the steady clock when empty); a clock
+    // that stands still waits for the lock as long as it is held.
     struct Seams {
         std::function<void()> lockBusy;
         std::function<void()> changeRead;
         std::function<std::int64_t()> nowMs = {};
+        std::function<void()> folderReached = {};
     };
     void SetSeams(Seams seams);
 
