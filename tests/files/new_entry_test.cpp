@@ -27,30 +27,6 @@ namespace {
 constexpr uid_t Root = 0;
 constexpr gid_t OtherGroup = 100;  // a group that is neither root's nor the user's own
 
-// The creation mask in force (the test's only thread reads it).
-mode_t Mask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-struct Owned {
-    uid_t user;
-    gid_t group;
-    mode_t mode;
-    bool operator==(const Owned&) const = default;
-};
-
-Owned OwnedOf(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return {st.st_uid, st.st_gid, st.st_mode & 07777};
-}
-
-std::ostream& operator<<(std::ostream& out, const Owned& o) {
-    return out << o.user << ":" << o.group << " " << std::oct << o.mode << std::dec;
-}
-
 bool WriteText(const std::string& path, const std::string& text) {
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     return WriteFileReplacing(path, bytes.data(), bytes.size());
@@ -64,7 +40,7 @@ bool MakeFolders(const std::string& path) {
 
 // A folder of the given owner, group and access, made by root (the test) in a fresh top folder the
 // user may walk through.
-std::string FolderOf(const std::string& top, const std::string& name, uid_t user, gid_t group, mode_t mode) {
+std::string FolderAs(const std::string& top, const std::string& name, uid_t user, gid_t group, mode_t mode) {
     const std::string path = top + "/" + name;
     EXPECT_EQ(::mkdir(path.c_str(), 0700), 0) << path;
     EXPECT_EQ(::chown(path.c_str(), user, group), 0) << path;
@@ -79,7 +55,7 @@ std::string FolderOf(const std::string& top, const std::string& name, uid_t user
 // stay root's own. Then the user replaces the file and makes a folder in what root made.
 TEST(NewEntryOwner, WhatRootMakesIsTheFoldersOwnersWhereTheFolderIsAnotherUsers) {
     if (::geteuid() != 0) GTEST_SKIP() << "not running as root: there is no other user's folder to make things in";
-    const mode_t mask = Mask();
+    const mode_t mask = CreationMask();
     const struct {
         const char* what;
         uid_t user;
@@ -95,15 +71,15 @@ TEST(NewEntryOwner, WhatRootMakesIsTheFoldersOwnersWhereTheFolderIsAnotherUsers)
         SCOPED_TRACE(c.what);
         const std::string top = FreshFolder("new-entry-owner");
         ::chmod(top.c_str(), 0755);
-        const std::string home = FolderOf(top, "home", c.user, c.group, 0775);
+        const std::string home = FolderAs(top, "home", c.user, c.group, 0775);
         ASSERT_TRUE(MakeFolders(home + "/made/inner"));
         ASSERT_TRUE(WriteText(home + "/made/inner/kept.ini", "made\n"));
         ASSERT_TRUE(WriteText(home + "/beside.ini", "made\n"));
-        EXPECT_EQ(OwnedOf(home + "/made"), (Owned{c.madeUser, c.madeGroup, 0777 & ~mask}));
-        EXPECT_EQ(OwnedOf(home + "/made/inner"), (Owned{c.madeUser, c.madeGroup, 0777 & ~mask}));
-        EXPECT_EQ(OwnedOf(home + "/made/inner/kept.ini"), (Owned{c.madeUser, c.madeGroup, 0666 & ~mask}));
-        EXPECT_EQ(OwnedOf(home + "/beside.ini"), (Owned{c.madeUser, c.madeGroup, 0666 & ~mask}));
-        EXPECT_EQ(OwnedOf(home), (Owned{c.user, c.group, 0775}));
+        EXPECT_EQ(OwnershipOf(home + "/made"), (Ownership{c.madeUser, c.madeGroup, 0777 & ~mask}));
+        EXPECT_EQ(OwnershipOf(home + "/made/inner"), (Ownership{c.madeUser, c.madeGroup, 0777 & ~mask}));
+        EXPECT_EQ(OwnershipOf(home + "/made/inner/kept.ini"), (Ownership{c.madeUser, c.madeGroup, 0666 & ~mask}));
+        EXPECT_EQ(OwnershipOf(home + "/beside.ini"), (Ownership{c.madeUser, c.madeGroup, 0666 & ~mask}));
+        EXPECT_EQ(OwnershipOf(home), (Ownership{c.user, c.group, 0775}));
         if (c.user == OtherUser) {
             const int code = RunAsOtherUser([&] {
                 if (!WriteText(home + "/made/inner/kept.ini", "the user's\n")) return 1;
@@ -130,23 +106,23 @@ TEST(NewEntryOwner, ANameSwappedIntoTheMadeFoldersPlaceKeepsItsOwner) {
         // As the walk makes its own folders: root's, empty and without access.
         {"the user's link to an empty folder of root's",
          [](const std::string& top, const std::string& home) {
-             const std::string roots = FolderOf(top, "roots", Root, Root, 0755);
-             const std::string empty = FolderOf(roots, "empty", Root, Root, 0);
+             const std::string roots = FolderAs(top, "roots", Root, Root, 0755);
+             const std::string empty = FolderAs(roots, "empty", Root, Root, 0);
              PlantLink(empty, home + "/planted", OtherUser);
              return home + "/planted";
          }},
         {"a folder of root's beside it, without access, holding a file",
          [](const std::string&, const std::string& home) {
-             const std::string full = FolderOf(home, "full", Root, Root, 0700);
+             const std::string full = FolderAs(home, "full", Root, Root, 0700);
              PutFile(full + "/root.ini", "root's own\n");
              ::chmod(full.c_str(), 0);
              return full;
          }},
         {"an empty folder of root's beside it", [](const std::string&, const std::string& home) {
-             return FolderOf(home, "empty", Root, Root, 0755);
+             return FolderAs(home, "empty", Root, Root, 0755);
          }},
         {"the user's own empty folder without access, of another group", [](const std::string&, const std::string& home) {
-             return FolderOf(home, "own", OtherUser, OtherGroup, 0);
+             return FolderAs(home, "own", OtherUser, OtherGroup, 0);
          }},
     };
     for (const FolderMadeScope::Step step : {FolderMadeScope::Step::Made, FolderMadeScope::Step::Taken})
@@ -154,12 +130,12 @@ TEST(NewEntryOwner, ANameSwappedIntoTheMadeFoldersPlaceKeepsItsOwner) {
             SCOPED_TRACE(std::string(c.what) + (step == FolderMadeScope::Step::Made ? ", before the open" : ", before the owner"));
             const std::string top = FreshFolder("new-entry-swap");
             ::chmod(top.c_str(), 0755);
-            const std::string home = FolderOf(top, "home", OtherUser, OtherUser, 0755);
+            const std::string home = FolderAs(top, "home", OtherUser, OtherUser, 0755);
             const std::string planted = c.plant(top, home);
             // Everything that stands before the walk, but the user's home, which gains ".config".
-            std::vector<std::pair<std::string, Owned>> before;
+            std::vector<std::pair<std::string, Ownership>> before;
             for (const auto& entry : fs::recursive_directory_iterator(top))
-                before.emplace_back(entry.path().string(), OwnedOf(entry.path().string()));
+                before.emplace_back(entry.path().string(), OwnershipOf(entry.path().string()));
             const std::string config = home + "/.config";
             const std::string away = home + "/away";
             int swaps = 0;
@@ -176,10 +152,10 @@ TEST(NewEntryOwner, ANameSwappedIntoTheMadeFoldersPlaceKeepsItsOwner) {
                 const bool within = path.compare(0, planted.size(), planted) == 0 &&
                                     (path.size() == planted.size() || path[planted.size()] == '/');
                 const std::string now = within ? config + path.substr(planted.size()) : path;
-                EXPECT_EQ(OwnedOf(now), owned) << now;
+                EXPECT_EQ(OwnershipOf(now), owned) << now;
             }
             if (step == FolderMadeScope::Step::Taken) {
-                EXPECT_EQ(OwnedOf(away), (Owned{OtherUser, OtherUser, 0777 & ~Mask()})) << "the folder made was not given";
+                EXPECT_EQ(OwnershipOf(away), (Ownership{OtherUser, OtherUser, 0777 & ~CreationMask()})) << "the folder made was not given";
             }
             fs::remove_all(top);
         }

@@ -24,30 +24,6 @@ namespace {
 
 constexpr const char* OwnerDspMcu = "Software/VOXT218K_ZAZO-AV1.00_GB2312.exe/DspMcu";
 
-// The creation mask in force (the test's only thread reads it).
-mode_t CreationMask() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-struct Made {
-    uid_t user;
-    gid_t group;
-    mode_t mode;
-    bool operator==(const Made&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Made& m) {
-    return out << m.user << ":" << m.group << " " << std::oct << m.mode << std::dec;
-}
-
-Made MadeOf(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return {st.st_uid, st.st_gid, st.st_mode & 07777};
-}
-
 // A line no settings file holds: the next change keeps a copy of the file first.
 void Damage(const std::string& path) { std::ofstream(path, std::ios::app) << "Stray=\"x\n"; }
 
@@ -77,13 +53,13 @@ TEST(SettingsOwner, AFirstSaveAsRootInAUsersHomeLeavesAllItMadeTheUsers) {
         Damage(path);
         ASSERT_TRUE(root.WriteValue(OwnerDspMcu, "Language", "Chinese"));
 
-        const Made folders{OtherUser, OtherUser, 0777 & ~mask};
-        EXPECT_EQ(MadeOf(config), (configThere ? Made{OtherUser, OtherUser, 0700} : folders)) << config;
-        EXPECT_EQ(MadeOf(folder), folders) << folder;
-        EXPECT_EQ(MadeOf(path), (Made{OtherUser, OtherUser, 0666 & ~mask})) << path;
+        const Ownership folders{OtherUser, OtherUser, 0777 & ~mask};
+        EXPECT_EQ(OwnershipOf(config), (configThere ? Ownership{OtherUser, OtherUser, 0700} : folders)) << config;
+        EXPECT_EQ(OwnershipOf(folder), folders) << folder;
+        EXPECT_EQ(OwnershipOf(path), (Ownership{OtherUser, OtherUser, 0666 & ~mask})) << path;
         // The copy is no more open than the file.
-        EXPECT_EQ(MadeOf(path + ".bak"), (Made{OtherUser, OtherUser, 0666 & ~mask})) << path << ".bak";
-        EXPECT_EQ(MadeOf(path + ".lck"), (Made{OtherUser, OtherUser, 0600 & ~mask})) << path << ".lck";
+        EXPECT_EQ(OwnershipOf(path + ".bak"), (Ownership{OtherUser, OtherUser, 0666 & ~mask})) << path << ".bak";
+        EXPECT_EQ(OwnershipOf(path + ".lck"), (Ownership{OtherUser, OtherUser, 0600 & ~mask})) << path << ".lck";
         EXPECT_EQ(Listing(folder), (std::set<std::string>{"voxa218k.ini", "voxa218k.ini.bak", "voxa218k.ini.lck"}));
 
         const int code = RunAsOtherUser([&] {
