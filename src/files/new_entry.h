@@ -40,6 +40,8 @@ int MakeFile(int folder, const std::string& name, int flags, mode_t mode, const 
 // still without access (a name swapped in its place, a link, another user's or another of root's
 // folders, is left as it is and its owner never changed); then it gets its owner and the access
 // the creation mask gives, and made holds it open. Where nothing is to be given, or what stands
-// there was not taken, made stays closed and the caller looks at the name afresh. False, with
-// errno, when the folder cannot be made (an existing name is no failure).
+// there was not taken, made stays closed and the caller looks at the name afresh. The access is
+// set by hand from the creation mask, so where the system does not tell the mask the folder is
+// made as the system makes it and stays the maker's. False, with errno, when the folder cannot be
+// made or its access set (an existing name is no failure).
 bool MakeFolder(int folder, const std::string& name, Descriptor& made);
