@@ -12,6 +12,7 @@
 
 #include "files/file_fault.h"
 #include "files/leftover.h"
+#include "files/new_entry.h"
 
 // Telling a stale companion from one being written right now is the rule of leftover.h: every
 // write marks its companion at work from just after creating it until the companion has replaced
@@ -62,28 +63,29 @@ std::size_t NameMax(int folder) {
     return static_cast<std::size_t>(max > 0 && max < NAME_MAX ? max : NAME_MAX);
 }
 
-int CreateExclusive(int folder, const std::string& name, mode_t mode) {
+int CreateExclusive(int folder, const std::string& name, mode_t mode, const std::optional<FileOwner>& owner) {
     const NameLimitScope* seam = NameLimitScope::Active();
     if (seam != nullptr && seam->Kept() != 0 && name.size() > seam->Kept()) {
         errno = ENAMETOOLONG;
         return -1;
     }
-    return ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    return MakeFile(folder, name, O_WRONLY, mode, owner);
 }
 
 }  // namespace
 
-Companion::Companion(int folder, const std::string& target, mode_t mode) : folder_(folder), target_(target) {
-    if (!Create(mode)) name_.clear();
+Companion::Companion(int folder, const std::string& target, mode_t mode, const std::optional<FileOwner>& owner)
+    : folder_(folder), target_(target) {
+    if (!Create(mode, owner)) name_.clear();
 }
 
-bool Companion::Create(mode_t mode) {
+bool Companion::Create(mode_t mode, const std::optional<FileOwner>& owner) {
     const std::string& base = target_;
     std::string stem = base.size() + Mark.size() + TagSize <= NameMax(folder_) ? base + Mark : ShortPrefix(base);
     const std::string* fixed = CompanionTagScope::Active();
     for (int attempt = 0; attempt < 100; ++attempt) {
         name_ = stem + (attempt == 0 && fixed != nullptr ? *fixed : RandomTag());
-        Descriptor file(CreateExclusive(folder_, name_, mode));
+        Descriptor file(CreateExclusive(folder_, name_, mode, owner));
         if (file.Get() < 0) {
             // The folder's limit as reported was more than it keeps to: the short form fits.
             if (errno == ENAMETOOLONG && stem != ShortPrefix(base)) {

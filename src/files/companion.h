@@ -7,19 +7,22 @@
 // killed write left behind.
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 
 #include "files/descriptor.h"
 #include "files/leftover.h"
+#include "files/new_entry.h"
 
 class Companion {
 public:
     // Creates the companion of the file called target in the folder held open as folder,
     // exclusively and never through a link (a leftover, or a link or a file planted under its
-    // name, is never written: another name is tried), with at most the given access. Fd() is
-    // negative when it cannot be made, with errno saying why. The folder stays open while the
+    // name, is never written: another name is tried), with at most the given access, owned by
+    // owner where one is given and else as anything new in that folder (files/new_entry.h). Fd()
+    // is negative when it cannot be made, with errno saying why. The folder stays open while the
     // companion lives.
-    Companion(int folder, const std::string& target, mode_t mode);
+    Companion(int folder, const std::string& target, mode_t mode, const std::optional<FileOwner>& owner = std::nullopt);
     // Removes the companion unless it has replaced the target.
     ~Companion();
     Companion(const Companion&) = delete;
@@ -35,7 +38,7 @@ public:
     bool Replace();
 
 private:
-    bool Create(mode_t mode);
+    bool Create(mode_t mode, const std::optional<FileOwner>& owner);
 
     int folder_;
     std::string target_;

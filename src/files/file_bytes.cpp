@@ -55,21 +55,6 @@ bool Sync(int fd) {
     return r == 0;
 }
 
-struct Owner {
-    uid_t user;
-    gid_t group;
-};
-
-// Gives the new file the owner and group it is to have. Root may give it to anyone; an ordinary
-// user may keep only a group it is in, and where that too is refused the file stays the writer's,
-// as a new file would be: a write that can go on is never failed for its owner.
-void GiveOwner(int fd, const Owner& owner) {
-    struct stat now {};
-    if (::fstat(fd, &now) != 0 || (now.st_uid == owner.user && now.st_gid == owner.group)) return;
-    if (::fchown(fd, owner.user, owner.group) == 0 || now.st_gid == owner.group) return;
-    static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), owner.group));
-}
-
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxSize) {
@@ -90,12 +75,15 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 
 namespace {
 
-// Reads an open file from its start to its end, as ReadWholeFile says.
+// Reads an open file from its start to its end, as ReadWholeFile says. The system's word on a
+// failure outlives the clearing.
 bool ReadOpen(int fd, const struct stat& st, std::vector<std::uint8_t>& bytes, std::size_t maxSize, FileReadError& error) {
     auto fail = [&](FileReadError why) {
+        const int saved = errno;
         bytes.clear();
         bytes.shrink_to_fit();
         error = why;
+        errno = saved;
         return false;
     };
     if (!S_ISREG(st.st_mode)) return fail(FileReadError::NotRegular);
@@ -155,13 +143,30 @@ bool ReadWholeFile(int fd, std::vector<std::uint8_t>& bytes, std::size_t maxSize
     return ReadOpen(fd, st, bytes, maxSize, error);
 }
 
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxSize, FileProblem& problem) {
+    FilePlace place;
+    if (!ReachFile(path, place, problem)) {
+        bytes.clear();
+        return false;
+    }
+    FileReadError error = FileReadError::None;
+    if (ReadWholeFile(place, bytes, maxSize, error)) return true;
+    const int system = place.exists ? errno : ENOENT;
+    switch (error) {
+    case FileReadError::NotRegular: return Fail(problem, FileProblemKind::NotRegular, path);
+    case FileReadError::TooLarge: return Fail(problem, FileProblemKind::CannotRead, path, EFBIG);
+    case FileReadError::NotFollowed: return Fail(problem, FileProblemKind::LinkNotFollowed, path);
+    default: return Fail(problem, FileProblemKind::CannotRead, path, system);
+    }
+}
+
 namespace {
 
 // Writes the file reached at place as WriteFileReplacing says, with no wider access than
-// accessLimit and, where the file is new, newOwner as its owner where one is given. A file
-// replaced keeps its own owner. Every step is taken in the held folder, never by a path.
+// accessLimit and, where the file is new, newOwner as its owner where one is given (else the owner
+// anything new in its folder gets, files/new_entry.h). A file replaced keeps its own owner. Every step is taken in the held folder, never by a path.
 bool Replace(const FilePlace& place, const std::uint8_t* data, std::size_t size, FileProblem& problem, unsigned accessLimit,
-             std::optional<Owner> newOwner) {
+             std::optional<FileOwner> newOwner) {
     problem = {};
     const std::string& path = place.path;
     if (data == nullptr && size != 0) return Fail(problem, FileProblemKind::NoName, path);
@@ -169,19 +174,20 @@ bool Replace(const FilePlace& place, const std::uint8_t* data, std::size_t size,
     const struct stat& st = place.seen;
     const bool exists = place.exists;
     mode_t mode = 0666 & accessLimit;  // the creation mask applies as to any new file
-    std::optional<Owner> owner = newOwner;
+    std::optional<FileOwner> owner = newOwner;
     if (exists) {
         if (!S_ISREG(st.st_mode)) return Fail(problem, FileProblemKind::NotRegular, path);
         // Read-only is refused even where the folder would allow a replacement (and for root).
         if ((st.st_mode & 0222) == 0 || ::faccessat(folder, place.name.c_str(), W_OK, 0) != 0)
             return Fail(problem, FileProblemKind::ReadOnly, path);
         mode = st.st_mode & 07777 & accessLimit;
-        owner = Owner{st.st_uid, st.st_gid};
+        owner = FileOwner{st.st_uid, st.st_gid};
     }
 
-    // What killed writes of this file left behind goes before this one adds its own.
+    // What killed writes of this file left behind goes before this one adds its own. The owner is
+    // given as the companion is made, before a byte is in it.
     RemoveStaleCompanions(folder, place.name);
-    Companion companion(folder, place.name, mode);
+    Companion companion(folder, place.name, mode, owner);
     if (companion.Fd() < 0) return Fail(problem, FileProblemKind::CannotCreate, path, errno);
     FileProblemKind failed = FileProblemKind::None;
     int error = 0;
@@ -189,8 +195,7 @@ bool Replace(const FilePlace& place, const std::uint8_t* data, std::size_t size,
         if (!done && failed == FileProblemKind::None) failed = kind, error = errno;
         return done;
     };
-    // The owner before the access: a change of owner may clear mode bits.
-    if (owner) GiveOwner(companion.Fd(), *owner);
+    // The access after the owner: a change of owner may clear mode bits.
     bool ok = !exists || step(::fchmod(companion.Fd(), mode) == 0, FileProblemKind::CannotSetAccess);
     ok = ok && step(WriteAll(companion.Fd(), data, size), FileProblemKind::CannotWrite);
     ok = ok && step(Sync(companion.Fd()), FileProblemKind::CannotSync);
@@ -227,5 +232,5 @@ bool WriteCopyReplacing(const FilePlace& copy, const std::uint8_t* data, std::si
                         const FilePlace& original) {
     if (!original.exists) return Replace(copy, data, size, problem, 0600, std::nullopt);
     const struct stat& st = original.seen;
-    return Replace(copy, data, size, problem, 0600 | (st.st_mode & 077), Owner{st.st_uid, st.st_gid});
+    return Replace(copy, data, size, problem, 0600 | (st.st_mode & 077), FileOwner{st.st_uid, st.st_gid});
 }

@@ -36,6 +36,10 @@ bool ReadWholeFile(const FilePlace& place, std::vector<std::uint8_t>& bytes, std
 // The same for a file already open (a memory file, files/memory_file.h), from its start whatever
 // its offset.
 bool ReadWholeFile(int fd, std::vector<std::uint8_t>& bytes, std::size_t maxSize, FileReadError& error);
+// The same as the first, saying what went wrong for the user's message (kind None after a
+// success): the walk's own problem, CannotRead with the system's error (EFBIG for a file beyond
+// the limit), NotRegular, or LinkNotFollowed.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxSize, FileProblem& problem);
 
 // Writes size bytes as the file's whole content, creating or replacing it. The bytes go to a new
 // file created beside it (never through a link), which is synced and renamed over the file once

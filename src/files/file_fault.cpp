@@ -10,6 +10,7 @@ thread_local const std::string* activeTag = nullptr;
 thread_local const NameLimitScope* activeLimit = nullptr;
 thread_local bool listingFails = false;
 thread_local const std::function<void()>* activeReached = nullptr;
+thread_local const FolderMadeScope::Work* activeMade = nullptr;
 
 struct SyncGate {
     std::mutex mutex;
@@ -74,6 +75,19 @@ void ReachedScope::AtReached() {
     activeReached = nullptr;
     (*work)();
     activeReached = work;
+}
+
+FolderMadeScope::FolderMadeScope(Work work) : work_(std::move(work)), previous_(activeMade) { activeMade = &work_; }
+
+FolderMadeScope::~FolderMadeScope() { activeMade = previous_; }
+
+void FolderMadeScope::At(Step step, const std::string& name) {
+    // Not while it runs: the work may make folders of its own.
+    const Work* work = activeMade;
+    if (work == nullptr || !*work) return;
+    activeMade = nullptr;
+    (*work)(step, name);
+    activeMade = work;
 }
 
 SyncGateScope::SyncGateScope(Wait wait) {

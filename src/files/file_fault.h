@@ -108,6 +108,29 @@ private:
     const std::function<void()>* previous_;
 };
 
+// For tests only: work that runs on the calling thread while a folder made to be given to another
+// user (files/new_entry.h) is on its way: once it is made and before it is opened (Made), and once
+// what was opened has been found to be that folder and before its owner is given (Taken). These
+// are the moments at which the folder's owner may swap another name into its place, which a test
+// can then do exactly there. The work is told the step and the made folder's name.
+class FolderMadeScope {
+public:
+    enum class Step { Made, Taken };
+    using Work = std::function<void(Step step, const std::string& name)>;
+
+    explicit FolderMadeScope(Work work);
+    ~FolderMadeScope();
+    FolderMadeScope(const FolderMadeScope&) = delete;
+    FolderMadeScope& operator=(const FolderMadeScope&) = delete;
+
+    // Runs the work in force on this thread, if any (the maker's hook).
+    static void At(Step step, const std::string& name);
+
+private:
+    Work work_;
+    const Work* previous_;
+};
+
 // For tests only, and unlike the scopes above for every thread of the process: while it lives it
 // counts the syncs and the replacements (a new file renamed over the old one) of every file write,
 // and while its gate is closed each sync waits at the gate until the test opens it, so that a test

@@ -11,6 +11,7 @@
 
 #include "files/file_fault.h"
 #include "files/link_rule.h"
+#include "files/new_entry.h"
 #include "files/path_parts.h"
 
 namespace {
@@ -175,8 +176,13 @@ Descriptor Resolve(int at, const std::string& atName, const std::string& text, W
         Chain chain;
         if (!FollowChain(here.Get(), part, partName, walk, chain)) return Descriptor();
         if (chain.end.Get() < 0 && make && part != "..") {
-            if (::mkdirat(here.Get(), part.c_str(), 0777) != 0 && errno != EEXIST)
-                return Failed(walk, FileProblemKind::CannotMakeFolder, errno);
+            // Made as files/new_entry.h makes a folder: one given to another user is taken as made.
+            Descriptor made;
+            if (!MakeFolder(here.Get(), part, made)) return Failed(walk, FileProblemKind::CannotMakeFolder, errno);
+            if (made.Get() >= 0) {
+                here = std::move(made);
+                continue;
+            }
             if (!FollowChain(here.Get(), part, partName, walk, chain)) return Descriptor();
         }
         if (chain.end.Get() < 0) return Failed(walk, make ? FileProblemKind::CannotMakeFolder : FileProblemKind::CannotReach, ENOENT);

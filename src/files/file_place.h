@@ -26,7 +26,8 @@ struct FilePlace {
 };
 
 // Opens the folder that path names, walking it as above. With make, the folders missing on the way
-// are made (as the user at work makes a folder). False, saying why, when a link may not be followed
+// are made as files/new_entry.h makes them (in another user's folder, a run as root gives them to
+// that user). False, saying why, when a link may not be followed
 // (LinkNotFollowed, naming the link), a link leads nowhere or in a ring (LinkLeadsNowhere, naming
 // path; errno ELOOP for a ring, ENOTDIR for a link whose text ends in '/' to what is no folder),
 // or a part cannot be looked at or made (CannotReach, or CannotMakeFolder with make, naming path).

@@ -1,5 +1,5 @@
 #pragma once
-// Why a file could not be written: what went wrong, the file it went wrong with and the system's
+// Why a file could not be written or read: what went wrong, the file it went wrong with and the system's
 // error number. It is kept as these three and never as a sentence, so that each layer words it
 // for the user in the language in force (model/file_problem_text.h).
 #include <string>
@@ -32,6 +32,10 @@ enum class FileProblemKind {
     NoColumns,         // a table without columns makes no workbook
     WorkbookNotMade,
     CellNotWritten,
+    NotPresetFile,     // read, but no preset file of the program (or a damaged one)
+    OtherBrand,        // a preset file of another brand
+    OtherMachine,      // a preset file of another model
+    OtherPresetKind,   // a complete preset file where a single one was asked for, or the reverse
 };
 
 struct FileProblem {

@@ -45,6 +45,11 @@ Words What(FileProblemKind kind)
     case FileProblemKind::NoColumns: return {"no columns", "没有列"};
     case FileProblemKind::WorkbookNotMade: return {"the workbook cannot be created", "无法创建工作簿"};
     case FileProblemKind::CellNotWritten: return {"a cell could not be written", "无法写入单元格"};
+    case FileProblemKind::NotPresetFile: return {"not a preset file of this program, or a damaged one", "不是本程序的场景文件, 或文件已损坏"};
+    case FileProblemKind::OtherBrand: return {"a preset file of another brand", "其他品牌的场景文件"};
+    case FileProblemKind::OtherMachine: return {"a preset file of another model", "其他机型的场景文件"};
+    case FileProblemKind::OtherPresetKind:
+        return {"a preset file of the other kind (single or complete)", "场景文件类型不符 (单个或整机)"};
     }
     return {"", ""};
 }

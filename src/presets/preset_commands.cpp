@@ -7,6 +7,7 @@
 
 #include "model/system_rows.h"
 #include "model/default_image.h"
+#include "model/file_problem_text.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "model/input_choice.h"
@@ -77,18 +78,22 @@ bool PresetCommands::Choose(int kind, bool save, const char* extension, bool rem
     return true;
 }
 
-void PresetCommands::Fail(const char* english, const char* chinese)
+void PresetCommands::Fail(const char* english, const char* chinese, const FileProblem& reason)
 {
-    if (Chinese()) host_.ShowMessage(UiText(chinese), PromptChinese);
-    else host_.ShowMessage(english, PromptEnglish);
+    // The reason speaks the language of the words before it, which stay as they are.
+    const int language = LanguageFlag.load();
+    const std::string why = reason.Failed() ? " " + FileProblemText(reason, language) : std::string();
+    if (Chinese()) host_.ShowMessage(UiText(chinese) + why, PromptChinese);
+    else host_.ShowMessage(english + why, PromptEnglish);
 }
 
-bool PresetCommands::FileRoad(const Road& road, const std::function<bool(const std::string&)>& work, std::string& title)
+bool PresetCommands::FileRoad(const Road& road, const Work& work, std::string& title)
 {
     std::string path;
     if (!Choose(road.kind, road.save, road.extension, road.rememberFolder, path, title)) return false;
-    if (work(path)) return true;
-    Fail(road.english, road.chinese);
+    FileProblem reason;
+    if (work(path, reason)) return true;
+    Fail(road.english, road.chinese, reason);
     return false;
 }
 
@@ -117,9 +122,11 @@ int PresetCommands::SaveSinglePresetFile()
     std::string title;
     // The single save remembers no folder.
     const Road road{FolderSingleFiles, true, SingleFileExt, false, "Save presets file error!", "保存场景文件错误!"};
-    const bool saved = FileRoad(road, [this](const std::string& path) {
+    const bool saved = FileRoad(road, [this](const std::string& path, FileProblem& reason) {
         host_.StoreModelToImage();
-        return file_.SaveSingle(path);
+        const bool ok = file_.SaveSingle(path);
+        reason = file_.Problem();
+        return ok;
     }, title);
     if (!saved) return 0;
     NameFromFileTitle(title);
@@ -131,7 +138,12 @@ int PresetCommands::ReadSinglePresetFile()
 {
     std::string title;
     const Road road{FolderSingleFiles, false, SingleFileExt, true, "Read presets file  error!", "读场景文件错误!"};
-    if (!FileRoad(road, [this](const std::string& path) { return Took(file_.LoadSingle(path)); }, title)) return 0;
+    const Work work = [this](const std::string& path, FileProblem& reason) {
+        const bool loaded = Took(file_.LoadSingle(path));
+        reason = file_.Problem();
+        return loaded;
+    };
+    if (!FileRoad(road, work, title)) return 0;
     host_.StartEchoHold();
     host_.LoadModelFromImage();
     host_.ApplyLinkStateFromImage();
@@ -156,7 +168,12 @@ int PresetCommands::ReadAllPresetsFile()
 {
     std::string title;
     const Road road{FolderCompleteFiles, false, CompleteFileExt, true, "Read all presets file error!", "读整机场景文件错误!"};
-    if (!FileRoad(road, [this](const std::string& path) { return Took(file_.LoadComplete(path)); }, title)) return 0;
+    const Work work = [this](const std::string& path, FileProblem& reason) {
+        const bool loaded = Took(file_.LoadComplete(path));
+        reason = file_.Problem();
+        return loaded;
+    };
+    if (!FileRoad(road, work, title)) return 0;
     // Values from a file are only taken within their ranges.
     CurrentInputSource = InputSourceFromByte(SystemRows.inputRow[0]);
     SetInputChoiceFromOptionByte(SystemRows.optionRow[4]);
@@ -182,7 +199,7 @@ int PresetCommands::ChooseAllPresetsFile()
 int PresetCommands::WriteAllPresetsFile()
 {
     if (!file_.SaveComplete(PresetFilePathA.Get())) {
-        Fail("Save all presets file error!", "保存整机场景文件错误!");
+        Fail("Save all presets file error!", "保存整机场景文件错误!", file_.Problem());
         return 0;
     }
     PresetFilePathB.Set("");
@@ -264,12 +281,12 @@ int PresetCommands::SaveOutputMapFile()
 {
     std::string title;
     const Road road{FolderOutputMaps, true, MapFileExt, true, "Save output map error!", "保存输出配置错误!"};
-    return FileRoad(road, [this](const std::string& path) { return host_.WriteOutputMap(path); }, title) ? 1 : 0;
+    return FileRoad(road, [this](const std::string& path, FileProblem&) { return host_.WriteOutputMap(path); }, title) ? 1 : 0;
 }
 
 int PresetCommands::ReadOutputMapFile()
 {
     std::string title;
     const Road road{FolderOutputMaps, false, MapFileExt, true, "Read output map error!", "读输出配置错误!"};
-    return FileRoad(road, [this](const std::string& path) { return host_.ReadOutputMap(path); }, title) ? 1 : 0;
+    return FileRoad(road, [this](const std::string& path, FileProblem&) { return host_.ReadOutputMap(path); }, title) ? 1 : 0;
 }

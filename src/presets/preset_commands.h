@@ -101,12 +101,14 @@ private:
         const char* chinese;
     };
     bool Choose(int kind, bool save, const char* extension, bool rememberFolder, std::string& path, std::string& title);
-    void Fail(const char* english, const char* chinese);
+    // The road's message in the language in force, with the reason after it where one is known.
+    void Fail(const char* english, const char* chinese, const FileProblem& reason);
     // A read's result; a read image that is locked brings its password along.
     bool Took(bool loaded);
-    // The road's dialog, then work on the chosen path; a failed work shows the road's message.
-    // False when cancelled or failed; title is the chosen file's title.
-    bool FileRoad(const Road& road, const std::function<bool(const std::string&)>& work, std::string& title);
+    // The road's dialog, then work on the chosen path; a failed work shows the road's message with
+    // the reason the work gives. False when cancelled or failed; title is the chosen file's title.
+    using Work = std::function<bool(const std::string& path, FileProblem& reason)>;
+    bool FileRoad(const Road& road, const Work& work, std::string& title);
     // A complete image taken (a complete file or the default data): the model, the source, the
     // stereo note, the links and positions follow it; the device gets it all; the panels refresh.
     void TakeCompleteImage();

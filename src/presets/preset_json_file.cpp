@@ -3,6 +3,7 @@
 #include <cjson/cJSON.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -452,30 +453,45 @@ bool CPresetJsonFile::ReadCompleteBytes(const std::uint8_t* bytes, std::size_t s
     return parts != 0;
 }
 
-bool CPresetJsonFile::SaveSingle(const std::string& path)
+namespace {
+
+// What a read that took the file's bytes found wrong in them, as the user is told it.
+FileProblemKind ContentProblem(PresetFileError error)
 {
-    const std::vector<std::uint8_t> bytes = WriteSingleBytes();
-    if (bytes.empty() || !WriteFileReplacing(path, bytes.data(), bytes.size())) return Refuse(PresetFileError::Unwritable) != 0;
+    switch (error) {
+    case PresetFileError::WrongBrand: return FileProblemKind::OtherBrand;
+    case PresetFileError::WrongMachine: return FileProblemKind::OtherMachine;
+    case PresetFileError::WrongFileType: return FileProblemKind::OtherPresetKind;
+    default: return FileProblemKind::NotPresetFile;
+    }
+}
+
+}  // namespace
+
+bool CPresetJsonFile::Save(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    problem_ = {};
+    // The printer gives nothing only where it ran out of memory.
+    if (bytes.empty()) Fail(problem_, FileProblemKind::CannotWrite, path, ENOMEM);
+    if (bytes.empty() || !WriteFileReplacing(path, bytes.data(), bytes.size(), problem_))
+        return Refuse(PresetFileError::Unwritable) != 0;
     return true;
 }
 
-bool CPresetJsonFile::SaveComplete(const std::string& path)
+bool CPresetJsonFile::Load(const std::string& path, bool complete)
 {
-    const std::vector<std::uint8_t> bytes = WriteCompleteBytes();
-    if (bytes.empty() || !WriteFileReplacing(path, bytes.data(), bytes.size())) return Refuse(PresetFileError::Unwritable) != 0;
-    return true;
+    problem_ = {};
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, MaxPresetFileSize, problem_)) return Refuse(PresetFileError::Unreadable) != 0;
+    const bool read = complete ? ReadCompleteBytes(bytes.data(), bytes.size()) : ReadSingleBytes(bytes.data(), bytes.size());
+    if (!read) problem_ = {ContentProblem(lastError_), path, 0};
+    return read;
 }
 
-bool CPresetJsonFile::LoadSingle(const std::string& path)
-{
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return Refuse(PresetFileError::Unreadable) != 0;
-    return ReadSingleBytes(bytes.data(), bytes.size());
-}
+bool CPresetJsonFile::SaveSingle(const std::string& path) { return Save(path, WriteSingleBytes()); }
 
-bool CPresetJsonFile::LoadComplete(const std::string& path)
-{
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return Refuse(PresetFileError::Unreadable) != 0;
-    return ReadCompleteBytes(bytes.data(), bytes.size());
-}
+bool CPresetJsonFile::SaveComplete(const std::string& path) { return Save(path, WriteCompleteBytes()); }
+
+bool CPresetJsonFile::LoadSingle(const std::string& path) { return Load(path, false); }
+
+bool CPresetJsonFile::LoadComplete(const std::string& path) { return Load(path, true); }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_problem.h"
 #include "model/shared_state.h"
 #include "model/ui_text.h"
 #include "presets/file_scramble.h"
@@ -93,6 +94,9 @@ public:
     void SetClock(std::function<std::tm()> clock) { clock_ = std::move(clock); }
 
     PresetFileError LastError() const { return lastError_; }
+    // Why the last whole-file road failed, for the user's message (kind None after a success): the
+    // file's own problem, or what the read found in it.
+    const FileProblem& Problem() const { return problem_; }
 
     CompanyHeader kldHeader;
     CompanyHeader clientHeader;
@@ -112,7 +116,10 @@ private:
     void AddSystem(cJSON* parent, const PresetFileData& data);
     void AddGroupMembers(cJSON* group, const std::uint8_t* image, PresetFileData* lockedLive);
     unsigned Refuse(PresetFileError error);
+    bool Save(const std::string& path, const std::vector<std::uint8_t>& bytes);
+    bool Load(const std::string& path, bool complete);
 
     std::function<std::tm()> clock_;
     PresetFileError lastError_ = PresetFileError::None;
+    FileProblem problem_;
 };

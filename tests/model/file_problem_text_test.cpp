@@ -16,7 +16,7 @@ const std::vector<FileProblemKind>& EveryKind()
 {
     static const std::vector<FileProblemKind> kinds = [] {
         std::vector<FileProblemKind> all;
-        for (int k = static_cast<int>(FileProblemKind::NoName); k <= static_cast<int>(FileProblemKind::CellNotWritten); ++k)
+        for (int k = static_cast<int>(FileProblemKind::NoName); k <= static_cast<int>(FileProblemKind::OtherPresetKind); ++k)
             all.push_back(static_cast<FileProblemKind>(k));
         return all;
     }();

@@ -2,6 +2,9 @@
 // title gives, failures, and the default data of a factory reset.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "model/default_image.h"
@@ -13,6 +16,7 @@
 #include "presets/preset_commands.h"
 #include "presets/preset_fakes.h"
 #include "presets/preset_fixtures.h"
+#include "support/other_user.h"
 
 namespace {
 
@@ -90,6 +94,7 @@ TEST_F(PresetCommandsTest, ASingleSaveWritesTheFileAndNamesTheLiveDataAfterIt)
     EXPECT_EQ(ImageChangedFlag, 0);
 }
 
+// The box says why after its own words, in the same language.
 TEST_F(PresetCommandsTest, AFailedSaveSaysSoByLanguage)
 {
     for (int language : {0, 1, 2}) {
@@ -100,13 +105,54 @@ TEST_F(PresetCommandsTest, AFailedSaveSaysSoByLanguage)
         PresetFilePathA.Set(host.chosen);
         EXPECT_EQ(commands.WriteAllPresetsFile(), 0);
     }
-    EXPECT_EQ(host.messages, (std::vector<Shown>{{"Save presets file error!", -3},
-                                                 {"Save all presets file error!", -3},
-                                                 {"保存场景文件错误!", -2},
-                                                 {"保存整机场景文件错误!", -2},
-                                                 {"保存場景文件錯誤!", -2},
-                                                 {"保存整機場景文件錯誤!", -2}}));
+    const std::string single = dir + "/no/such/folder/x.qpjs";
+    const std::string complete = dir + "/no/such/folder/x.qpja";
+    EXPECT_EQ(host.messages,
+              (std::vector<Shown>{{"Save presets file error! " + single + ": cannot reach the file: no such file or folder", -3},
+                                  {"Save all presets file error! " + complete + ": cannot reach the file: no such file or folder", -3},
+                                  {"保存场景文件错误! " + single + ": 无法访问文件: 文件或文件夹不存在", -2},
+                                  {"保存整机场景文件错误! " + complete + ": 无法访问文件: 文件或文件夹不存在", -2},
+                                  {"保存場景文件錯誤! " + single + ": 無法訪問文件: 文件或文件夾不存在", -2},
+                                  {"保存整機場景文件錯誤! " + complete + ": 無法訪問文件: 文件或文件夾不存在", -2}}));
     EXPECT_EQ(PresetNameSendPending, 0);
+}
+
+// A preset file that a run as root (sudo that keeps the user's home) saved in the user's folder is
+// the user's: the user's own Save As over it succeeds. Where a save as the user still fails (a
+// file made read-only), the box says why, in the user's language.
+TEST_F(PresetCommandsTest, APresetSavedByRootInTheUsersFolderIsTheUsersToReplace)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "not running as root: there is no other user's folder to save in";
+    const std::string folder = dir + "/user";
+    fs::create_directories(folder);
+    ::chmod(dir.c_str(), 0755);
+    ::chmod(folder.c_str(), 0755);
+    GiveToOtherUser(folder);
+    const std::string path = folder + "/Car.qpjs";
+    host.chosen = path;
+    ASSERT_EQ(commands.SaveSinglePresetFile(), 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, OtherUser);
+    EXPECT_EQ(st.st_gid, OtherUser);
+
+    const int code = RunAsOtherUser([&] {
+        if (commands.SaveSinglePresetFile() != 1) return 1;
+        if (!host.messages.empty()) return 2;
+        // Read-only by the user's own choice: the user is told so.
+        ::chmod(path.c_str(), 0444);
+        for (int language : {0, 1}) {
+            LanguageFlag = language;
+            if (commands.SaveSinglePresetFile() != 0) return 3;
+        }
+        const std::vector<Shown> told{{"Save presets file error! " + path + ": the file is read-only", -3},
+                                      {"保存场景文件错误! " + path + ": 文件不可写", -2}};
+        return host.messages == told ? 0 : 4;
+    });
+    ASSERT_NE(code, -1) << "running as root without the right to become another user";
+    EXPECT_EQ(code, 0) << (code == 1 ? "the user's save over root's file failed" : "the user was not told why");
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, OtherUser);
 }
 
 TEST_F(PresetCommandsTest, CancelledDialogsChangeNothing)
@@ -150,6 +196,7 @@ TEST_F(PresetCommandsTest, AFailedReadSaysSoAndLeavesEverything)
         std::vector<std::uint8_t> junk(300, 'x');
         ASSERT_TRUE(WriteFileReplacing(dir + "/junk.qpjs", junk.data(), junk.size()));
     }
+    WriteSingle(dir + "/single.qpjs", 7);
     for (int language : {0, 1}) {
         LanguageFlag = language;
         const ProgramSnapshot before = ProgramSnapshot::Take();
@@ -157,12 +204,21 @@ TEST_F(PresetCommandsTest, AFailedReadSaysSoAndLeavesEverything)
         EXPECT_EQ(commands.ReadSinglePresetFile(), 0);
         host.chosen = dir + "/junk.qpja";
         EXPECT_EQ(commands.ReadAllPresetsFile(), 0);
+        host.chosen = dir + "/single.qpjs";
+        EXPECT_EQ(commands.ReadAllPresetsFile(), 0);
         EXPECT_TRUE(ProgramSnapshot::Take() == before);
     }
-    EXPECT_EQ(host.messages, (std::vector<Shown>{{"Read presets file  error!", -3},
-                                                 {"Read all presets file error!", -3},
-                                                 {"读场景文件错误!", -2},
-                                                 {"读整机场景文件错误!", -2}}));
+    // Each box says why after its own words, in the same language.
+    const std::string junk = dir + "/junk.qpjs";
+    const std::string missing = dir + "/junk.qpja";
+    const std::string single = dir + "/single.qpjs";
+    EXPECT_EQ(host.messages,
+              (std::vector<Shown>{{"Read presets file  error! " + junk + ": not a preset file of this program, or a damaged one", -3},
+                                  {"Read all presets file error! " + missing + ": the file cannot be read: no such file or folder", -3},
+                                  {"Read all presets file error! " + single + ": a preset file of the other kind (single or complete)", -3},
+                                  {"读场景文件错误! " + junk + ": 不是本程序的场景文件, 或文件已损坏", -2},
+                                  {"读整机场景文件错误! " + missing + ": 无法读取文件: 文件或文件夹不存在", -2},
+                                  {"读整机场景文件错误! " + single + ": 场景文件类型不符 (单个或整机)", -2}}));
     // The reads remember their folders; nothing else ran.
     for (const std::string& step : host.steps) EXPECT_EQ(step.rfind("Folder ", 0), 0u) << step;
     EXPECT_TRUE(link.calls.empty());

@@ -1,7 +1,7 @@
 // Every preset-side file writer and reader on the one file road: a failed write (full disk, failing
-// sync, read-only file, missing folder) keeps the earlier file and shows the road's message; a
-// link planted under the companion's name is never written through; a pipe, a device, a folder
-// or an unreadable file is refused at once.
+// sync, read-only file, missing folder) keeps the earlier file and shows the road's message and
+// why; a link planted under the companion's name is never written through; a pipe, a device, a
+// folder or an unreadable file is refused at once.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -25,7 +25,8 @@ protected:
         ResetPresetWorld();
         commands.File().SetClock(FixedTime);
     }
-    // A road's result, with its message checked: shown exactly when the road failed.
+    // A road's result, with its message checked: shown exactly when the road failed, its words
+    // followed by the reason, which names the chosen file.
     bool Reported(int result, const char* message) {
         const bool ok = result == 1;
         if (ok) {
@@ -33,7 +34,8 @@ protected:
         } else {
             EXPECT_EQ(host.messages.size(), 1u);
             if (!host.messages.empty()) {
-                EXPECT_EQ(host.messages.back().text, message);
+                const std::string& text = host.messages.back().text;
+                EXPECT_EQ(text.rfind(std::string(message) + " " + host.chosen + ": ", 0), 0u) << text;
             }
         }
         host.messages.clear();

@@ -1,5 +1,5 @@
-// The running program's preset files on a bad day: a save that fails (a full disk) says so and
-// keeps the earlier file, a good save read back after an edit brings the file's settings to the
+// The running program's preset files on a bad day: a save that fails (a full disk) says so, and
+// why, and keeps the earlier file, a good save read back after an edit brings the file's settings to the
 // simulated device, and a pipe chosen for reading is refused at once instead of holding the
 // program.
 #include <gtest/gtest.h>
@@ -62,14 +62,14 @@ TEST_F(PresetFileRoad, AFailedSaveSaysSoAndKeepsTheFileAndAGoodOneBringsItsSetti
         const FileFaultScope fullDisk({FileFault::Step::Write, 4096, ENOSPC});
         EXPECT_EQ(presets_->OnSavePresetFile(), 0);
     }
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Save presets file error!"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Save presets file error! " + path + ": cannot write the file: no space left on the disk"});
     const std::vector<unsigned char> earlier = FileContent(path);
     EXPECT_EQ(std::string(earlier.begin(), earlier.end()), "an earlier preset file");
 
     // A read-only file is refused alike.
     ::chmod(path.c_str(), 0444);
     EXPECT_EQ(presets_->OnSavePresetFile(), 0);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Save presets file error!"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Save presets file error! " + path + ": the file is read-only"});
     ::chmod(path.c_str(), 0644);
 
     ASSERT_EQ(presets_->OnSavePresetFile(), 1);
@@ -92,9 +92,9 @@ TEST_F(PresetFileRoad, APipeChosenForReadingIsRefusedAtOnce) {
     const Bytes live(LiveParameterImage, LiveParameterImage + ImageSize);
     chosen_ = pipe;
     EXPECT_EQ(presets_->OnReadPresetFile(), 0);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Read presets file  error!"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Read presets file  error! " + pipe + ": not a regular file"});
     EXPECT_EQ(presets_->OnReadAllPresetsFile(), 0);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Read all presets file error!"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Read all presets file error! " + pipe + ": not a regular file"});
     EXPECT_TRUE(std::equal(live.begin(), live.end(), LiveParameterImage));
     EXPECT_EQ(rig_.View().Model().GetOutput(2)->GetGain(), 250);
     EXPECT_EQ(DeviceGain(2), 250);

@@ -46,7 +46,7 @@ FileProblem LongestReason(int language)
 {
     FileProblem longest;
     std::size_t size = 0;
-    for (int k = static_cast<int>(FileProblemKind::NoName); k <= static_cast<int>(FileProblemKind::CellNotWritten); ++k)
+    for (int k = static_cast<int>(FileProblemKind::NoName); k <= static_cast<int>(FileProblemKind::OtherPresetKind); ++k)
         for (const int error : {0, ENOSPC, EDQUOT, EACCES, EROFS, EIO, ENOENT, ENOTDIR, ENAMETOOLONG, EMFILE, EBUSY, ENOLCK}) {
             const FileProblem problem{static_cast<FileProblemKind>(k), LongestSettingsPath(), error};
             const std::size_t words = FileProblemText(problem, language).size();

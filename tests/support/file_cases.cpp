@@ -296,6 +296,22 @@ FileState StateOf(const std::string& path) {
     return {FileContent(path), st.st_uid, st.st_gid, st.st_mode & 07777};
 }
 
+Ownership OwnershipOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return {st.st_uid, st.st_gid, st.st_mode & 07777};
+}
+
+std::ostream& operator<<(std::ostream& out, const Ownership& ownership) {
+    return out << ownership.user << ":" << ownership.group << " " << std::oct << ownership.mode << std::dec;
+}
+
+mode_t CreationMask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 void PlantLink(const std::string& target, const std::string& at, uid_t owner) {
     fs::create_symlink(target, at);
     ASSERT_EQ(::lchown(at.c_str(), owner, owner), 0) << at;

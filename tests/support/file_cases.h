@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +63,17 @@ struct FileState {
     bool operator==(const FileState&) const = default;
 };
 FileState StateOf(const std::string& path);
+// A file's or folder's owner, group and access (a link's own, not its file's).
+struct Ownership {
+    uid_t user = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    bool operator==(const Ownership&) const = default;
+};
+Ownership OwnershipOf(const std::string& path);
+std::ostream& operator<<(std::ostream& out, const Ownership& ownership);
+// The creation mask in force; read where no other thread makes a file meanwhile.
+mode_t CreationMask();
 // Makes a link at at to target, owned by owner (the link itself, not its file).
 void PlantLink(const std::string& target, const std::string& at, uid_t owner);
 // The companion files (files/companion.h) that writes left in a folder.

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <thread>
 
+#include "files/new_entry.h"
+
 namespace {
 
 // A plain file of the held folder opened without following a link; -1 (errno set) for anything
@@ -26,6 +28,22 @@ int OpenPlain(int folder, const std::string& name, int flags)
     return fd;
 }
 
+// The lock file opened for writing, made where it is missing as anything new in the folder is
+// (files/new_entry.h: in another user's folder, a run as root makes it that user's, so the user's
+// own copies can open it as ever). -1 (errno set) where it cannot be.
+int OpenOrMake(int folder, const std::string& name)
+{
+    // A name that comes and goes between the two (another copy making it, a tidy-up) is tried again.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = OpenPlain(folder, name, O_RDWR);
+        if (fd >= 0 || errno != ENOENT) return fd;
+        const int made = MakeFile(folder, name, O_RDWR | O_NONBLOCK | O_NOCTTY, 0600);
+        if (made >= 0 || errno != EEXIST) return made;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 // flock can only be waited on without a limit, so a held lock is tried again after short
 // pauses; the first pauses are the shortest, as most holds last one write of a small file.
 constexpr std::int64_t FirstPauseMs = 2;
@@ -39,7 +57,7 @@ CopyLock::CopyLock(int folder, const std::string& name, const CopyLockWait& wait
     // the same folder for every copy, and the file is written there.
     folder_ = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
     const int folderError = errno;
-    file_ = OpenPlain(folder, name, O_RDWR | O_CREAT);
+    file_ = OpenOrMake(folder, name);
     if (file_ < 0 && errno == EACCES) file_ = OpenPlain(folder, name, O_RDONLY);
     if (folder_ < 0 && file_ < 0) {
         error_ = folderError;

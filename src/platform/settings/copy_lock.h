@@ -7,6 +7,9 @@
 // they could, so holding both keeps those out as well. The two are always taken in this order, so
 // two copies never hold one each while waiting for the other.
 //
+// A lock file that is missing is made as anything new in its folder (files/new_entry.h): one a run
+// as root makes in a user's settings folder is the user's.
+//
 // flock needs no right to write, so a lock file left by another user (a run under sudo) is locked
 // through a read-only open; a lock name that cannot be opened at all (another user's private
 // file, a link, which is never followed, anything but a plain file) is left out, and the folder
