@@ -22,13 +22,19 @@ bool NamesStayPut(int folder) {
 
 }  // namespace
 
+Descriptor ReachPrivateFolder(const std::string& path) {
+    Descriptor folder;
+    FileProblem problem;
+    if (path.empty() || !ReachFolder(path, folder, problem) || !NamesStayPut(folder.Get())) return Descriptor();
+    return folder;
+}
+
 HeldTempFolder::HeldTempFolder() {
     std::error_code error;
     const std::string temp = std::filesystem::temp_directory_path(error).string();
     for (const std::string& path : {error ? std::string() : temp, std::string("/tmp")}) {
-        Descriptor folder;
-        FileProblem problem;
-        if (path.empty() || !ReachFolder(path, folder, problem) || !NamesStayPut(folder.Get())) continue;
+        Descriptor folder = ReachPrivateFolder(path);
+        if (folder.Get() < 0) continue;
         folder_ = std::move(folder);
         name_ = OpenFileName(folder_.Get());
         return;

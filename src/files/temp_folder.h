@@ -11,6 +11,10 @@
 
 #include "files/descriptor.h"
 
+// The folder that path names, reached through the walk under the link rule and held open, where no
+// user but this one and root can change a name in it (as above); closed otherwise.
+Descriptor ReachPrivateFolder(const std::string& path);
+
 class HeldTempFolder {
 public:
     HeldTempFolder();

@@ -2,8 +2,9 @@
 // started as main() starts it, against the simulated device, with the home and the runtime folder
 // of uid 65534. The user has run the program before, so its settings folder and file are theirs.
 // Real input events open the preset file dialog and the firmware file dialog and close each with
-// Escape. Qt would keep those dialogs' state in the home's .config/QtProject.conf, and fontconfig
-// its cache where the user's own font configuration says; the user's link must lead root nowhere,
+// Escape. Qt would keep those dialogs' state in the home's .config/QtProject.conf, fontconfig its
+// cache where the user's own font configuration says, and Qt its runtime folder, where none is
+// named, in the temporary folder (TMPDIR, here the user's); the user's link must lead root nowhere,
 // Qt's state must go to root's own home, and afterwards everything in the home and the runtime
 // folder is still the user's.
 #include <gtest/gtest.h>
@@ -86,6 +87,8 @@ TEST(ForeignHome, FileDialogsOfARunAsRootLeaveTheUsersHomeTheUsersAndRootsFilesA
         std::function<void(const fs::path& roots)> check;
         // XDG_RUNTIME_DIR as the user left it, where it is not their runtime folder
         std::function<fs::path(const fs::path& home)> runtime = {};
+        // the temporary folder (TMPDIR) as the user left it, with no runtime folder named at all
+        std::function<fs::path(const fs::path& home)> temporary = {};
     };
     const Case cases[] = {
         {"the user's link to a file of root's",
@@ -115,6 +118,9 @@ TEST(ForeignHome, FileDialogsOfARunAsRootLeaveTheUsersHomeTheUsersAndRootsFilesA
          },
          [](const fs::path& roots) { EXPECT_FALSE(fs::exists(roots / "run")) << "a folder of root's was made"; },
          [](const fs::path& home) { return home / "link" / "run"; }},
+        {"the user's temporary folder in the home, with no runtime folder named",
+         [](const fs::path& config, const fs::path&) { fs::create_directory(config.parent_path() / "tmp"); },
+         [](const fs::path&) {}, {}, [](const fs::path& home) { return home / "tmp"; }},
     };
     const passwd* own = ::getpwuid(::geteuid());
     ASSERT_NE(own, nullptr);
@@ -137,8 +143,14 @@ TEST(ForeignHome, FileDialogsOfARunAsRootLeaveTheUsersHomeTheUsersAndRootsFilesA
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
             env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("HOME"), QString::fromStdString(home.string()));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"),
-                   QString::fromStdString((c.runtime ? c.runtime(home) : runtime).string()));
+        for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) env.remove(QString::fromLatin1(name));
+        if (c.temporary) {
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            env.insert(QStringLiteral("TMPDIR"), QString::fromStdString(c.temporary(home).string()));
+        } else {
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                       QString::fromStdString((c.runtime ? c.runtime(home) : runtime).string()));
+        }
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("VOXA_DRIVE"), QStringLiteral("load-dialog;firmware-dialog;qt-state"));
         Started program(QStringLiteral(VOXA_DRIVEN), {QStringLiteral("--device"), QStringLiteral("127.0.0.1:%1").arg(port)},

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "files/temp_folder.h"
+
 namespace {
 
 // A folder in which nothing can be made by anyone, root included: Qt's state put there is kept in
@@ -32,6 +34,17 @@ void KeepRuntimeFolderOwn()
         ::setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
     else
         ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+// The temporary folder the environment names, where another user can change the names in it, is
+// dropped: the libraries (Qt's runtime folder where none is set, its temporary files) then work in
+// /tmp, where no one may rename or replace root's own entries.
+void KeepTemporaryFolderOwn()
+{
+    for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+        const char* path = std::getenv(name);
+        if (path != nullptr && ReachPrivateFolder(path).Get() < 0) ::unsetenv(name);
+    }
 }
 
 }  // namespace
@@ -59,5 +72,6 @@ void KeepLibraryStateInOwnHome()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
     FcConfigEnableHome(FcFalse);
+    KeepTemporaryFolderOwn();
     KeepRuntimeFolderOwn();
 }

@@ -18,6 +18,10 @@
 //   through a link of the user's on its way, a folder of root's anywhere. Such a run takes its own
 //   runtime folder (/run/user/<its uid>) where the system made one, and none otherwise (Qt then
 //   makes one of its own in the temporary folder).
+// - The temporary folder (TMPDIR and its kin) may be the user's too: a folder of root's that Qt
+//   makes there is left in the user's folder, and a name the user swaps in steers it. Such a run
+//   drops a temporary folder in which another user can change a name (files/temp_folder.h), so
+//   the libraries work in /tmp.
 //
 // Other runs are left as they are. The program's own settings file and documents folder still
 // follow HOME: they are walked under the link rule (src/files).
