@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "protocol/device_frame.h"
+#include "support/input_records.h"
 #include "support/model_world.h"
 
 namespace {
-
-class InputRecords : public ::testing::Test {
-protected:
-    void SetUp() override { model = StartQuietModel(); }
-    std::unique_ptr<CKTV_Data> model;
-};
 
 TEST_F(InputRecords, MicRowRoundTripIsByteExact)
 {
