@@ -129,6 +129,5 @@ void RemoveStaleCompanions(int folder, const std::string& target) {
         folder,
         [&](const std::string& name) {
             return (Starts(name, longPrefix) && IsTag(name, longPrefix.size())) || (Starts(name, shortPrefix) && IsTag(name, shortPrefix.size()));
-        },
-        LeftoverKind::File);
+        });
 }

@@ -8,7 +8,6 @@ namespace {
 thread_local const FileFault* activeFault = nullptr;
 thread_local const std::string* activeTag = nullptr;
 thread_local const NameLimitScope* activeLimit = nullptr;
-thread_local bool listingFails = false;
 thread_local const std::function<void()>* activeReached = nullptr;
 thread_local const FolderMadeScope::Work* activeMade = nullptr;
 
@@ -47,12 +46,6 @@ CompanionTagScope::CompanionTagScope(std::string tag) : tag_(std::move(tag)), pr
 CompanionTagScope::~CompanionTagScope() { activeTag = previous_; }
 
 const std::string* CompanionTagScope::Active() { return activeTag; }
-
-ListingFaultScope::ListingFaultScope() : previous_(listingFails) { listingFails = true; }
-
-ListingFaultScope::~ListingFaultScope() { listingFails = previous_; }
-
-bool ListingFaultScope::Active() { return listingFails; }
 
 NameLimitScope::NameLimitScope(long reported, std::size_t kept) : reported_(reported), kept_(kept), previous_(activeLimit) {
     activeLimit = this;

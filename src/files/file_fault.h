@@ -53,22 +53,6 @@ private:
     const std::string* previous_;
 };
 
-// For tests only: listing a folder's files from an open descriptor (fdopendir) fails on the
-// calling thread as it does when memory runs out, so that the tidy-up's way out of that failure
-// can be reached.
-class ListingFaultScope {
-public:
-    ListingFaultScope();
-    ~ListingFaultScope();
-    ListingFaultScope(const ListingFaultScope&) = delete;
-    ListingFaultScope& operator=(const ListingFaultScope&) = delete;
-
-    static bool Active();
-
-private:
-    bool previous_;
-};
-
 // For tests only: a folder's name limit as an odd file system reports it, and, where kept is not
 // zero, as it keeps it (a companion whose name is longer than kept bytes is refused as too long),
 // for the calling thread's writes.

@@ -42,42 +42,23 @@ std::vector<std::string> Names(DIR* list) {
 }
 
 // A killed write's file has its one name; a file with a second name is someone's data.
-bool IsKind(const struct stat& st, LeftoverKind kind) {
-    return kind == LeftoverKind::File ? S_ISREG(st.st_mode) && st.st_nlink == 1 : S_ISDIR(st.st_mode);
-}
+bool IsLeftover(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 1; }
 
-int OpenLeftover(int at, const std::string& name, LeftoverKind kind) {
+int OpenLeftover(int at, const std::string& name) {
     const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    if (kind == LeftoverKind::Folder) return ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | flags);
     // Opening a plain file changes nothing; a write-only leftover is opened for writing.
     const int file = ::openat(at, name.c_str(), O_RDONLY | flags);
     return file < 0 && errno == EACCES ? ::openat(at, name.c_str(), O_WRONLY | flags) : file;
 }
 
-DIR* ListingOf(int fd) {
-    if (ListingFaultScope::Active()) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    return ::fdopendir(fd);
-}
-
-// The listing of a folder held open, on a descriptor of its own made by list; null when it cannot
-// be made.
-Listing ListOf(int folder, DIR* (*list)(int)) {
+// The listing of a folder held open, on a descriptor of its own; null when it cannot be made.
+Listing ListOf(int folder) {
     // The listing takes the descriptor over only once it is made: until then it is ours to close.
     Descriptor own(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (own.Get() < 0) return Listing(nullptr, ::closedir);
-    Listing made(list(own.Get()), ::closedir);
+    Listing made(::fdopendir(own.Get()), ::closedir);
     if (made) own.Release();
     return made;
-}
-
-// Empties a locked folder of the files in it; a folder within stays, and so does the folder.
-void EmptyFolder(int folder) {
-    const Listing list = ListOf(folder, ListingOf);
-    if (!list) return;
-    for (const std::string& name : Names(list.get())) ::unlinkat(folder, name.c_str(), 0);
 }
 
 }  // namespace
@@ -109,13 +90,8 @@ void AtWork::Drop() {
     claimed_ = false;
 }
 
-void RemoveLeftovers(const std::string& folder, const std::function<bool(const std::string& name)>& shape, LeftoverKind kind) {
-    const Descriptor held(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (held.Get() >= 0) RemoveLeftovers(held.Get(), shape, kind);
-}
-
-void RemoveLeftovers(int folder, const std::function<bool(const std::string& name)>& shape, LeftoverKind kind) {
-    const Listing list = ListOf(folder, ::fdopendir);
+void RemoveLeftovers(int folder, const std::function<bool(const std::string& name)>& shape) {
+    const Listing list = ListOf(folder);
     if (!list) return;
     std::vector<std::string> names;
     for (const std::string& name : Names(list.get()))
@@ -124,16 +100,15 @@ void RemoveLeftovers(int folder, const std::function<bool(const std::string& nam
     for (const std::string& name : names) {
         std::lock_guard guard(ClaimsMutex());
         struct stat seen {};
-        if (::fstatat(at, name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || !IsKind(seen, kind) || seen.st_uid != ::geteuid() ||
+        if (::fstatat(at, name.c_str(), &seen, AT_SYMLINK_NOFOLLOW) != 0 || !IsLeftover(seen) || seen.st_uid != ::geteuid() ||
             Claims().count({seen.st_dev, seen.st_ino}) != 0)
             continue;
-        Descriptor left(OpenLeftover(at, name, kind));
+        Descriptor left(OpenLeftover(at, name));
         struct stat opened {};
-        if (left.Get() < 0 || ::fstat(left.Get(), &opened) != 0 || !Same(opened, seen) || !IsKind(opened, kind)) continue;
+        if (left.Get() < 0 || ::fstat(left.Get(), &opened) != 0 || !Same(opened, seen) || !IsLeftover(opened)) continue;
         if (::flock(left.Get(), LOCK_EX | LOCK_NB) != 0) continue;  // at work, or no locks here
         struct stat still {};
         if (::fstatat(at, name.c_str(), &still, AT_SYMLINK_NOFOLLOW) != 0 || !Same(still, opened)) continue;
-        if (kind == LeftoverKind::Folder) EmptyFolder(left.Get());
-        ::unlinkat(at, name.c_str(), kind == LeftoverKind::Folder ? AT_REMOVEDIR : 0);
+        ::unlinkat(at, name.c_str(), 0);
     }
 }

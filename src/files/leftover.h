@@ -1,6 +1,5 @@
 #pragma once
-// What a task leaves in a shared folder while it runs (a companion file, a scratch
-// folder) and what a killed one leaves behind. Work at hand holds an exclusive flock on what it
+// What a task leaves in a shared folder while it runs (a companion file) and what a killed one leaves behind. Work at hand holds an exclusive flock on what it
 // made, from just after making it until it is gone; the lock ends with the process, so a kill
 // leaves the thing unlocked. A tidy-up takes only what it can lock itself, so it never takes what
 // a live process is using, whatever the clocks say and however slow that work is.
@@ -36,12 +35,8 @@ private:
     bool claimed_ = false;
 };
 
-enum class LeftoverKind { File, Folder };
-
-// Removes from folder what killed work of this user left there: the entries whose names have the
-// shape given, of the kind given (a plain file with no other name, or a folder and the files in
-// it), never a link, never another user's, never one that work of this or another process still
-// holds. Nothing else is touched; failures are ignored (this is tidying only).
-void RemoveLeftovers(const std::string& folder, const std::function<bool(const std::string& name)>& shape, LeftoverKind kind);
-// The same in a folder held open (for lookups at least).
-void RemoveLeftovers(int folder, const std::function<bool(const std::string& name)>& shape, LeftoverKind kind);
+// Removes from the folder held open (for lookups at least) what killed work of this user left
+// there: the plain files with no other name whose names have the shape given, never a link, never
+// another user's, never one that work of this or another process still holds. Nothing else is
+// touched; failures are ignored (this is tidying only).
+void RemoveLeftovers(int folder, const std::function<bool(const std::string& name)>& shape);

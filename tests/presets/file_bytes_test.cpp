@@ -380,37 +380,3 @@ TEST(FileBytes, TheLimitOfItsKindIsKept) {
 }
 
 }  // namespace
-
-namespace {
-
-std::size_t OpenDescriptors() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
-    return count;
-}
-
-// A killed work's folder is emptied and removed; when its files cannot be listed it stays, and the
-// tidy-up keeps no descriptor of it open: a program that tidies at every write would otherwise run
-// out of descriptors.
-TEST(Leftovers, AFolderWhoseFilesCannotBeListedCostsNoDescriptor) {
-    const std::string folder = FreshFolder("unlisted");
-    const auto shape = [](const std::string& name) { return name.rfind("killed-", 0) == 0; };
-    const auto plant = [&](const std::string& name) {
-        fs::create_directory(folder + "/" + name);
-        PutFile(folder + "/" + name + "/book.xlsx", "left by killed work");
-    };
-    plant("killed-1");
-    const std::size_t before = OpenDescriptors();
-    {
-        const ListingFaultScope noListing;
-        for (int i = 0; i < 3; ++i) RemoveLeftovers(folder, shape, LeftoverKind::Folder);
-    }
-    EXPECT_EQ(OpenDescriptors(), before);
-    EXPECT_TRUE(fs::exists(folder + "/killed-1/book.xlsx")) << "nothing listed, nothing removed";
-
-    RemoveLeftovers(folder, shape, LeftoverKind::Folder);
-    EXPECT_FALSE(fs::exists(folder + "/killed-1"));
-    EXPECT_EQ(OpenDescriptors(), before);
-}
-
-}  // namespace
