@@ -169,7 +169,9 @@ Descriptor Resolve(int at, const std::string& atName, const std::string& text, W
         // which a link refuses; anything else is looked at and followed below.
         Descriptor folder(::openat(here.Get(), part.c_str(), LookOnly | O_DIRECTORY));
         if (folder.Get() >= 0) {
-            here = std::move(folder);
+            Descriptor given;
+            if (make) FinishLeftFolder(here.Get(), part, folder.Get(), given);
+            here = std::move(given.Get() >= 0 ? given : folder);
             continue;
         }
         const std::string partName = Beyond(atName, text.substr(0, ends));

@@ -63,6 +63,23 @@ bool JustMade(int folder, int made) {
            (st.st_mode & 0777) == 0 && st.st_dev == parent.st_dev && Empty(made);
 }
 
+// Gives the folder called name in folder, made without access to be given to owner, where what
+// now stands under the name is that very folder (JustMade); made then holds it open. True also
+// where it is not (made stays closed); false, with errno, when its access cannot be set.
+bool GiveMade(int folder, const std::string& name, const FileOwner& owner, mode_t mask, Descriptor& made) {
+    Descriptor opened(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (opened.Get() < 0 || !JustMade(folder, opened.Get()) || ::fstat(opened.Get(), &st) != 0) return true;
+    // Given on what is held open, whatever stands under the name by now. The owner before the
+    // access: a change of owner may clear mode bits. A folder that cannot be given (a disk that
+    // keeps no owners) still gets its access.
+    FolderMadeScope::At(FolderMadeScope::Step::Taken, name);
+    GiveOwner(opened.Get(), owner);
+    if (::fchmod(opened.Get(), (st.st_mode & S_ISGID) | (0777 & ~mask)) != 0) return false;
+    made = std::move(opened);
+    return true;
+}
+
 }  // namespace
 
 std::optional<FileOwner> OwnerOfNew(int folder) {
@@ -96,15 +113,15 @@ bool MakeFolder(int folder, const std::string& name, Descriptor& made) {
     if (::mkdirat(folder, name.c_str(), giving ? 0 : 0777) != 0) return errno == EEXIST;
     if (!giving) return true;
     FolderMadeScope::At(FolderMadeScope::Step::Made, name);
-    Descriptor opened(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return GiveMade(folder, name, *owner, *mask, made);
+}
+
+void FinishLeftFolder(int folder, const std::string& name, int found, Descriptor& made) {
+    made.Close();
+    // The common case, a folder with any access at all, costs one look.
     struct stat st {};
-    if (opened.Get() < 0 || !JustMade(folder, opened.Get()) || ::fstat(opened.Get(), &st) != 0) return true;
-    // Given on what is held open, whatever stands under the name by now. The owner before the
-    // access: a change of owner may clear mode bits. A folder that cannot be given (a disk that
-    // keeps no owners) still gets its access.
-    FolderMadeScope::At(FolderMadeScope::Step::Taken, name);
-    GiveOwner(opened.Get(), *owner);
-    if (::fchmod(opened.Get(), (st.st_mode & S_ISGID) | (0777 & ~*mask)) != 0) return false;
-    made = std::move(opened);
-    return true;
+    if (::fstat(found, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 0777) != 0) return;
+    const std::optional<FileOwner> owner = OwnerOfNew(folder);
+    const std::optional<mode_t> mask = owner ? CreationMask() : std::nullopt;
+    if (owner && mask) static_cast<void>(GiveMade(folder, name, *owner, *mask, made));
 }

@@ -45,3 +45,10 @@ int MakeFile(int folder, const std::string& name, int flags, mode_t mode, const 
 // made as the system makes it and stays the maker's. False, with errno, when the folder cannot be
 // made or its access set (an existing name is no failure).
 bool MakeFolder(int folder, const std::string& name, Descriptor& made);
+
+// The folder called name in folder, found (open, for lookups at least) as a walk that makes folders
+// goes on: where it is one that MakeFolder made to give away and a kill left before it was given
+// (this run's, without access, empty), it is given now as MakeFolder would have given it, and made
+// holds it open; else made stays closed and found is the folder as it stands. Without this, a run
+// killed at that moment would leave the user's folder root's and closed to them for good.
+void FinishLeftFolder(int folder, const std::string& name, int found, Descriptor& made);

@@ -160,3 +160,30 @@ TEST(NewEntryOwner, ANameSwappedIntoTheMadeFoldersPlaceKeepsItsOwner) {
             fs::remove_all(top);
         }
 }
+
+// A run killed between making a folder in the user's folder and giving it leaves it root's and
+// without access. The next run that walks there making folders gives it as it would have then, so
+// the user is not shut out of their own folder for good; a folder of root's without access that
+// holds something is no such leftover and stays as it is.
+TEST(NewEntryOwner, AFolderAKilledRunLeftBeforeGivingItIsGivenByTheNextRun) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not running as root: there is no other user's folder to make things in";
+    const mode_t mask = CreationMask();
+    const std::string top = FreshFolder("new-entry-left");
+    ::chmod(top.c_str(), 0755);
+    const std::string home = FolderAs(top, "home", OtherUser, OtherUser, 0755);
+    const std::string left = FolderAs(home, "left", Root, ::getegid(), 0);  // as the kill left it
+    const std::string full = FolderAs(home, "full", Root, ::getegid(), 0700);
+    PutFile(full + "/root.ini", "root's own\n");
+    ::chmod(full.c_str(), 0);
+
+    ASSERT_TRUE(MakeFolders(left + "/inner"));
+    ASSERT_TRUE(MakeFolders(full + "/inner"));
+    EXPECT_EQ(OwnershipOf(left), (Ownership{OtherUser, OtherUser, 0777 & ~mask}));
+    EXPECT_EQ(OwnershipOf(left + "/inner"), (Ownership{OtherUser, OtherUser, 0777 & ~mask}));
+    EXPECT_EQ(OwnershipOf(full), (Ownership{Root, ::getegid(), 0}));
+    EXPECT_EQ(OwnershipOf(full + "/inner").user, Root);
+    const int code = RunAsOtherUser([&] { return ::mkdir((left + "/own").c_str(), 0755) == 0 ? 0 : 1; });
+    ASSERT_NE(code, -1) << "running as root without the right to become another user";
+    EXPECT_EQ(code, 0) << "the user could not work in the folder the killed run left";
+    fs::remove_all(top);
+}
