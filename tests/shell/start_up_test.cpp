@@ -47,6 +47,7 @@
 #include "shell/tuner_app.h"
 #include "platform/settings/ini_settings_store.h"
 #include "shell/view_defaults.h"
+#include "support/die_with_parent.h"
 #include "support/file_cases.h"
 #include "support/hid_fakes.h"
 #include "support/link_fakes.h"
@@ -222,8 +223,10 @@ public:
         const std::string name = file + ".lck";
         int ready[2];
         if (::pipe(ready) != 0) return;
+        const pid_t parent = ::getpid();
         pid_ = ::fork();
         if (pid_ == 0) {
+            DieWithParent(parent);
             const int a = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
             const int b = ::open(name.c_str(), O_RDWR | O_CREAT, 0600);
             const bool held = ::flock(a, LOCK_EX) == 0 && ::flock(b, LOCK_EX) == 0;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "support/die_with_parent.h"
 #include "support/other_user.h"
 
 namespace {
@@ -37,11 +38,13 @@ EntrySwapper::EntrySwapper(const std::string& folder, const std::string& stage, 
     }
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) return;
+    const pid_t parent = ::getpid();
     child_ = ::fork();
     if (child_ == 0) {
         ::close(pipe[0]);
         if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(OtherUser) != 0 || ::setuid(OtherUser) != 0))
             ::_exit(1);
+        DieWithParent(parent);
         const int watched = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const int staged = ::open(stage.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const int events = ::inotify_init1(IN_CLOEXEC);

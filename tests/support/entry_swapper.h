@@ -26,6 +26,8 @@ public:
 
     // False when the child could not start watching (the test then has nothing to show).
     bool Watching() const { return watching_; }
+    // The child's process id, -1 when it could not start.
+    pid_t Child() const { return child_; }
     // Waits for the child's next swap; false when it ended instead (it swaps a few hundred entries
     // at the most).
     bool NextSwap();

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include "support/die_with_parent.h"
 #include "support/other_user.h"
 
 NameSwapper::NameSwapper(const std::string& a, const std::string& b)
@@ -18,11 +19,13 @@ NameSwapper::NameSwapper(const std::string& a, const std::string& b)
     // Everything the child uses is made before the fork: it runs system calls only.
     const char* first = a.c_str();
     const char* second = b.c_str();
+    const pid_t parent = ::getpid();
     child_ = ::fork();
     if (child_ == 0) {
         ::close(ready[0]);
         if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(OtherUser) != 0 || ::setuid(OtherUser) != 0))
             ::_exit(1);
+        DieWithParent(parent);
         bool told = false;
         for (;;) {
             if (::renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE) != 0) ::_exit(2);

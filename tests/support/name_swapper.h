@@ -19,6 +19,8 @@ public:
 
     // False when the child could not start or swap (the test then has nothing to show).
     bool Swapping() const { return swapping_; }
+    // The child's process id, -1 when it could not start.
+    pid_t Child() const { return child_; }
 
 private:
     pid_t child_ = -1;

@@ -6,17 +6,21 @@
 
 #include <filesystem>
 
+#include "support/die_with_parent.h"
+
 namespace {
 constexpr int CannotSwitch = 100;
 }  // namespace
 
 int RunAsOtherUser(const std::function<int()>& body, const std::vector<gid_t>& groups)
 {
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
         if (::geteuid() == 0 &&
             (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(OtherUser) != 0 || ::setuid(OtherUser) != 0))
             ::_exit(CannotSwitch);
+        DieWithParent(parent);
         ::_exit(body());
     }
     int status = 0;

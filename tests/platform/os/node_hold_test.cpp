@@ -20,6 +20,7 @@
 #include "link/settings_store.h"
 #include "platform/os/hid_device.h"
 #include "platform/os/node_hold.h"
+#include "support/die_with_parent.h"
 #include "support/file_cases.h"
 #include "support/hid_fakes.h"
 #include "support/other_user.h"
@@ -37,8 +38,10 @@ protected:
     {
         int ready[2];
         if (::pipe(ready) != 0) return -1;
+        const pid_t parent = ::getpid();
         const pid_t child = ::fork();
         if (child == 0) {
+            DieWithParent(parent);
             const char took = take(node) >= 0 ? 'y' : 'n';
             static_cast<void>(::write(ready[1], &took, 1));
             for (;;) ::pause();

@@ -2,10 +2,16 @@
 
 #include <QRegularExpression>
 
+#include <unistd.h>
+
+#include "support/die_with_parent.h"
+
 Started::Started(const QString& program, const QStringList& args, const QProcessEnvironment& env, const QString& folder)
 {
     process_.setProcessEnvironment(env);
     if (!folder.isEmpty()) process_.setWorkingDirectory(folder);
+    const pid_t parent = ::getpid();
+    process_.setChildProcessModifier([parent] { DieWithParent(parent); });
     process_.start(program, args);
     process_.waitForStarted(-1);
 }
