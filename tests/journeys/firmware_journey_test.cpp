@@ -270,10 +270,15 @@ TEST_P(FirmwareJourney, AStopSignalDuringTheUpdateEndsTheProgramWithoutAQuestion
         if (!dialog) return;
         opened = true;
         Type(dialog->PathEditor(), QString::fromStdString(path));
-        // Slow answers: the update is still under way when the signal is taken.
-        rig->device.SetDelay(100);
+        // The device answers two data packets and leaves the third unanswered: the update is under
+        // way when the signal is taken, however slow the machine. With slow answers instead, a
+        // loaded machine could look only after the whole update had ended.
+        const int stalledBefore = rig->device.Counters().stalled;
+        rig->device.StallAt({FrameCmdWrite, 9, '8'}, 2);
         Click(GetDlgItem(dialog, CUpgradeDlg::UpdateButton));
-        updating = rig->PumpUntil([&] { return rig->device.Firmware().dataPackets >= 2 && FirmwareMode == 1; });
+        updating = rig->PumpUntil([&] {
+            return rig->device.Counters().stalled > stalledBefore && rig->device.Firmware().dataPackets >= 2 && FirmwareMode == 1;
+        });
         ::kill(::getpid(), SIGTERM);
     });
     // The settings button's menu opens the dialog inside the program's loop.
@@ -288,11 +293,11 @@ TEST_P(FirmwareJourney, AStopSignalDuringTheUpdateEndsTheProgramWithoutAQuestion
         EXPECT_NE(rig->boxes[i].style & 0xF, MB_YESNO) << "asked: " << rig->boxes[i].text;
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(View().window()->isVisible());
-    // Whether the device saw the last packet before the link closed depends on the machine's pace;
-    // the update is over either way.
+    // The update is over, short of its end.
+    EXPECT_FALSE(rig->device.Firmware().finished);
     EXPECT_EQ(FirmwareMode.load(), 0);
     EXPECT_EQ(LinkType.load(), LinkNone);
-    rig->device.SetDelay(0);
+    rig->device.ClearFaults();
 }
 
 // "WDSP", a DSP image of 0x3FFFF bytes and no MCU part, padded to the layout's least length.
