@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -265,21 +266,28 @@ TEST_P(FirmwareJourney, AStopSignalDuringTheUpdateEndsTheProgramWithoutAQuestion
     const CloseOnSignal stopSignals(std::chrono::hours(1));
     const std::size_t boxesBefore = rig->boxes.size();
     bool opened = false, updating = false;
+    // The device answers two data packets and leaves the third unanswered, and link time stops
+    // there: the update is under way when the signal is taken, however slow the machine. (Link
+    // time jumps while every link thread waits, so slow answers, or the receive limit of the
+    // unanswered packet, could end the update before this thread, which runs free, looks; the
+    // network's receive, a wait of the system's, is made endless for the same reason.)
+    std::atomic<bool> held{false};
+    rig->device.SetStallNotice([&] {
+        if (!held.exchange(true)) rig->linkClock->Hold();
+    });
+    rig->linkClock->SetSystemWaitsEndless(true);
     WhenModalOpens([&](QWidget* modal) {
         auto* dialog = dynamic_cast<CUpgradeDlg*>(modal);
         if (!dialog) return;
         opened = true;
         Type(dialog->PathEditor(), QString::fromStdString(path));
-        // The device answers two data packets and leaves the third unanswered: the update is under
-        // way when the signal is taken, however slow the machine. With slow answers instead, a
-        // loaded machine could look only after the whole update had ended.
-        const int stalledBefore = rig->device.Counters().stalled;
         rig->device.StallAt({FrameCmdWrite, 9, '8'}, 2);
         Click(GetDlgItem(dialog, CUpgradeDlg::UpdateButton));
-        updating = rig->PumpUntil([&] {
-            return rig->device.Counters().stalled > stalledBefore && rig->device.Firmware().dataPackets >= 2 && FirmwareMode == 1;
-        });
+        updating = rig->PumpUntil([&] { return held && rig->device.Firmware().dataPackets >= 2 && FirmwareMode == 1; });
         ::kill(::getpid(), SIGTERM);
+        // From here on the device's silence plays out as it would: the stop or the receive limit
+        // ends the update, whichever comes first.
+        if (held) rig->linkClock->Release();
     });
     // The settings button's menu opens the dialog inside the program's loop.
     QTimer::singleShot(0, &View(), [&] { Click(View().Button(SettingsButton)); });
@@ -297,6 +305,7 @@ TEST_P(FirmwareJourney, AStopSignalDuringTheUpdateEndsTheProgramWithoutAQuestion
     EXPECT_FALSE(rig->device.Firmware().finished);
     EXPECT_EQ(FirmwareMode.load(), 0);
     EXPECT_EQ(LinkType.load(), LinkNone);
+    rig->linkClock->SetSystemWaitsEndless(false);
     rig->device.ClearFaults();
 }
 

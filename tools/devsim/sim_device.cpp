@@ -107,7 +107,8 @@ void SimDevice::Violation(const SimFrame& req, const std::string& what)
 std::vector<SimReply> SimDevice::Receive(const std::uint8_t* data, std::size_t n)
 {
     std::vector<SimReply> out;
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    int stalled = 0;
     FrameScanner::Result found;
     m_scanner.Feed(data, n, found);
     m_counters.badFrames += found.badFrames;
@@ -122,6 +123,7 @@ std::vector<SimReply> SimDevice::Receive(const std::uint8_t* data, std::size_t n
         if (m_faults.stallAt.Take(req)) m_faults.stall = true;
         if (m_faults.stall) {
             ++m_counters.stalled;
+            ++stalled;
             continue;
         }
         if (m_faults.garbage.Take(req)) {
@@ -171,6 +173,9 @@ std::vector<SimReply> SimDevice::Receive(const std::uint8_t* data, std::size_t n
         if (cut) break;  // the link is gone: whatever followed in this piece is lost too
     }
     if (!found.frames.empty()) m_changed.notify_all();
+    const std::function<void()> notice = stalled > 0 ? m_stallNotice : nullptr;
+    lock.unlock();
+    for (int i = 0; notice && i < stalled; ++i) notice();
     return out;
 }
 
@@ -544,6 +549,12 @@ void SimDevice::StallAt(FrameMatch m, int skip)
     m_faults.stallAt = {1, m, skip};
 }
 
+void SimDevice::SetStallNotice(std::function<void()> fn)
+{
+    std::lock_guard lock(m_mutex);
+    m_stallNotice = std::move(fn);
+}
+
 void SimDevice::SetDelay(int ms)
 {
     std::lock_guard lock(m_mutex);
@@ -572,6 +583,7 @@ void SimDevice::ClearFaults()
 {
     std::lock_guard lock(m_mutex);
     m_faults = FaultSwitches{};
+    m_stallNotice = nullptr;
 }
 
 FaultSwitches SimDevice::Faults() const

@@ -118,6 +118,10 @@ public:
     // The device stalls (SetStall) at the first matching request after skip of them went through:
     // that request and every later one are received and logged, never acted on nor answered.
     void StallAt(FrameMatch m, int skip = 0);
+    // Runs on the thread that delivered a request the stall leaves unanswered, after the device's
+    // lock is let go, once for each such request: a test that keeps link time can stop it there,
+    // so that no time-out gives the request up before the test has looked. Cleared by ClearFaults.
+    void SetStallNotice(std::function<void()> fn);
     void SetDelay(int ms);
     void SetSplit(std::vector<std::size_t> offsets);
     void SetHidLeadBytes(int n);
@@ -149,6 +153,7 @@ private:
     int m_link = 0;         // counts connections, so that a bracket left by a broken one is told apart
     int m_selectLink = 0;   // the connection that opened m_selectOpen
     FaultSwitches m_faults;
+    std::function<void()> m_stallNotice;
     SimCounters m_counters;
     std::vector<SimFrame> m_log;
     std::uint64_t m_logBase = 0;  // the number of m_log's first frame
