@@ -9,8 +9,10 @@
 //   language          the settings menu's language entry
 //   qt-state          prints where Qt keeps its own settings: "qt-state native FILE" and
 //                     "qt-state ini FILE"
-// Each step prints "done STEP" when its last window has gone. Exit code 3: a step met a window it
-// did not expect, or its window never came.
+// Each step prints "done STEP" when its last window has gone. Exit code 3: a step's window never
+// came, or it lacked the entry or field the step uses. A window no step answers (a question, such
+// as the file dialog's own one before replacing a file: save= wants a new name) stays up until the
+// test that started the program ends it.
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
